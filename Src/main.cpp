@@ -1,0 +1,5 @@
+// Process entry of Fenrow.
+int main()
+{
+    return 0;
+}

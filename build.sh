@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Sets up, builds and then plays or tests Fenrow on Debian 12.
+#   ./build.sh play [game arguments]   install packages, build, start the game
+#   ./build.sh test                    install packages, build, run every test (plain and sanitizer builds)
+#   ./build.sh build                   install packages and build only
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(
+    cmake g++ make pkg-config git
+    libgtest-dev libgmock-dev libbenchmark-dev
+    libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libepoxy-dev
+    libtinyxml2-dev libutfcpp-dev
+    libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libegl1
+    libfreetype-dev libcairo2-dev fonts-dejavu-core
+    libsfml-dev
+    xvfb xauth xdotool imagemagick
+)
+
+install_packages() {
+    local missing=()
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+JOBS=$(nproc 2>/dev/null || echo 2)
+
+configure_and_build() { # <build dir> [cmake options...]
+    local dir=$1; shift
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake --build "$dir" -j "$JOBS"
+}
+
+run_tests() { # <build dir>
+    (cd "$1" && ctest --output-on-failure -j "$JOBS" --timeout 600)
+}
+
+mode=${1:-play}
+[ $# -gt 0 ] && shift
+install_packages
+case "$mode" in
+    play)
+        configure_and_build build
+        exec build/game/fenrow "$@"
+        ;;
+    build)
+        configure_and_build build
+        ;;
+    test)
+        configure_and_build build -DTD_WERROR=ON
+        run_tests build
+        configure_and_build build-sanitize -DTD_WERROR=ON -DTD_SANITIZE=ON -DTD_BUILD_BENCHMARKS=OFF
+        ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+            run_tests build-sanitize
+        ;;
+    *)
+        echo "usage: $0 play|test|build" >&2
+        exit 2
+        ;;
+esac

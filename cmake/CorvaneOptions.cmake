@@ -1,0 +1,37 @@
+# Build options: few, prefixed, and shared by every target through corvane_options.
+option(TD_BUILD_TESTS "Build the GoogleTest suites" ON)
+option(TD_BUILD_BENCHMARKS "Build the Google Benchmark programs" ON)
+option(TD_WERROR "Treat compiler warnings as errors" OFF)
+option(TD_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(TD_BUILD_FUZZERS "Build libFuzzer targets (needs clang)" OFF)
+
+add_library(corvane_options INTERFACE)
+target_compile_options(corvane_options INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual
+    $<$<BOOL:${TD_WERROR}>:-Werror>)
+target_compile_definitions(corvane_options INTERFACE
+    CV_SOURCE_ROOT="${CMAKE_SOURCE_DIR}/")
+
+if(TD_SANITIZE)
+    set(CV_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_compile_options(corvane_options INTERFACE ${CV_SANITIZE_FLAGS})
+    target_link_options(corvane_options INTERFACE ${CV_SANITIZE_FLAGS})
+endif()
+
+# Adds a GoogleTest executable that links the given libraries and registers its tests with ctest.
+# Usage: corvane_add_test(NAME test_x SOURCES a.cpp b.cpp LIBS corvane_file [LABELS gl] [ENV K=V ...])
+include(GoogleTest)
+function(corvane_add_test)
+    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+    add_executable(${T_NAME} ${T_SOURCES})
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} corvane_test_support GTest::gtest GTest::gmock GTest::gtest_main corvane_options)
+    set(env
+        "SDL_VIDEODRIVER=offscreen" "SDL_AUDIODRIVER=dummy" "LIBGL_ALWAYS_SOFTWARE=1"
+        "EGL_PLATFORM=surfaceless" "FENROW_GAME_DIR=${FENROW_GAME_DIR}"
+        "FENROW_SOURCE_DIR=${FENROW_SOURCE_ROOT}" "FENROW_TEST_DATA=${FENROW_SOURCE_ROOT}/tests/data"
+        "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home" ${T_ENV})
+    gtest_discover_tests(${T_NAME}
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+        PROPERTIES ENVIRONMENT "${env}" LABELS "${T_LABELS}"
+        DISCOVERY_TIMEOUT 60)
+endfunction()

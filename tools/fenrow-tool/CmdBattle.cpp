@@ -1,0 +1,27 @@
+// Placeholder: these subcommands have not landed yet.
+
+#include "Commands.h"
+
+#include <cstdio>
+
+namespace tool {
+
+int cmdBakeCache(const Args&)
+{
+    std::fprintf(stderr, "fenrow-tool: this command is not available yet\n");
+    return 1;
+}
+
+int cmdCheckLevel(const Args&)
+{
+    std::fprintf(stderr, "fenrow-tool: this command is not available yet\n");
+    return 1;
+}
+
+int cmdSim(const Args&)
+{
+    std::fprintf(stderr, "fenrow-tool: this command is not available yet\n");
+    return 1;
+}
+
+} // namespace tool

@@ -1,0 +1,60 @@
+// fenrow-tool: command-line access to the game's file formats, through the engine's own code.
+
+#include "Commands.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct Command
+{
+    const char* name;
+    int (*run)(const tool::Args&);
+    const char* usage;
+};
+
+const Command kCommands[] = {
+    {"pack", tool::cmdPack, "pack <folder> <archive>           write a pack archive of a folder"},
+    {"list-pack", tool::cmdListPack, "list-pack <archive>               list entries: name, size, offset"},
+    {"cat", tool::cmdCat, "cat [--data_path D] <path>        write a content file's bytes to stdout"},
+    {"layers", tool::cmdLayers, "layers [--data_path D] <path>     list the layers of an image container as JSON"},
+    {"decode", tool::cmdDecode,
+     "decode [--data_path D] <image|container:layer> <out.png>   decode an image, print size and mask bits"},
+    {"render-image", tool::cmdRenderImage,
+     "render-image [--data_path D] <image|container:layer> <out.png> [--scale s] [--rotate deg]"},
+    {"sheets", tool::cmdSheets, "sheets [--data_path D]            print the game tables as JSON"},
+    {"text", tool::cmdText,
+     "text [--data_path D] --font <name> [--width w] [--align a] \"<text or key>\" <out.png>"},
+    {"sprites", tool::cmdSprites, "sprites [--data_path D]           list sprite sets, animations, frame counts"},
+    {"check-data", tool::cmdCheckData, "check-data [--data_path D]        check a data folder against what the game reads"},
+    {"bake-cache", tool::cmdBakeCache, "bake-cache [--data_path D] <level file> [<out.cache>]"},
+    {"check-level", tool::cmdCheckLevel, "check-level [--data_path D] <level file>"},
+    {"sim", tool::cmdSim,
+     "sim [--data_path D] --episode E --level L [--mode M] [--dt s] [--max-time s] [--build spot:row,...]"},
+};
+
+void printHelp(FILE* out)
+{
+    std::fprintf(out, "usage: fenrow-tool <command> [arguments]\n\ncommands:\n");
+    for (const Command& c : kCommands)
+        std::fprintf(out, "  %s\n", c.usage);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)
+    {
+        printHelp(argc < 2 ? stderr : stdout);
+        return argc < 2 ? 1 : 0;
+    }
+    for (const Command& c : kCommands)
+    {
+        if (std::strcmp(argv[1], c.name) == 0)
+            return c.run(tool::Args(argv + 2, argv + argc));
+    }
+    std::fprintf(stderr, "fenrow-tool: unknown command '%s' (try --help)\n", argv[1]);
+    return 1;
+}
