@@ -1,0 +1,2 @@
+// Keeps the folder non-empty until its first real source lands.
+namespace {}
