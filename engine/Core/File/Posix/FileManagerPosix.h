@@ -1,0 +1,48 @@
+#pragma once
+// The file manager's primitives on a POSIX file system. Relative paths are resolved against the
+// data folder (when one is set; otherwise against the process's current directory), absolute paths
+// are used as they are; "\" is read as "/". Names reach the system as UTF-8.
+
+#include "Core/File/Container.h"
+
+#include <string>
+
+namespace file {
+
+class FileManagerPosix : public FileContainer
+{
+public:
+    /// Opens a file for reading (existing files only); null when it is missing or is a folder.
+    std::unique_ptr<base::Stream> openStream(const std::wstring& path) override;
+
+    /// The system path (UTF-8) a path of this container names.
+    std::string nativePath(const std::wstring& path) const;
+
+    CVResultEnum deleteFile(const std::wstring& path);
+    /// Creates one folder (its parent must exist). CV_OK when it was created.
+    CVResultEnum createDirectory(const std::wstring& path);
+    /// Replaces `to` by `from` in one step (both on the same file system).
+    CVResultEnum renameFile(const std::wstring& from, const std::wstring& to);
+
+protected:
+    CVResultEnum listFilesHere(const std::wstring& outputFolder, const std::wstring& folder,
+                               const std::wstring& subPath, bool recursive, std::vector<std::wstring>& out,
+                               bool relative) override;
+    CVResultEnum listFoldersHere(const std::wstring& outputFolder, const std::wstring& folder,
+                                 std::vector<std::wstring>& out, bool relative) override;
+    bool fileExistsHere(const std::wstring& path, const ExtensionList& extensions, int* index) override;
+    bool folderExistsHere(const std::wstring& path) override;
+
+    /// Sets the folder relative paths resolve against: an absolute system path ending in "/", or
+    /// empty for the current directory.
+    void setRootFolder(const std::string& nativeFolder) { mRoot = nativeFolder; }
+    const std::string& rootFolder() const { return mRoot; }
+    /// The absolute form of a system path (against the current directory), ending in "/".
+    static std::string absoluteFolder(const std::wstring& folder);
+    static bool isFolderNative(const std::string& nativePath);
+
+private:
+    std::string mRoot;
+};
+
+} // namespace file
