@@ -1,0 +1,24 @@
+#pragma once
+// Spell slots from "td/spells_sheet.csv": which table row each spell button casts and which two
+// pictures it shows. Lines are "name;protoId;icon;iconAlt;key" with no header; a line whose first
+// field is exactly "#" is a comment. The battle map object loads the slots once, at its creation.
+
+#include <string>
+#include <vector>
+
+struct SpellSlot
+{
+    std::string name;
+    int protoId = 0;
+    std::string icon;    // picture of the ready button
+    std::string iconAlt; // picture of the greyed button
+    int key = 0;         // the HUD's spell buttons find their slot by it
+};
+
+/// Slots in file order. An int column missing on a line keeps the previous line's value.
+std::vector<SpellSlot> parseSpellSlots(const std::string& bytes);
+/// Reads "td/spells_sheet.csv" from the data folder (a missing file gives no slots).
+std::vector<SpellSlot> loadSpellSlots();
+/// First slot with the key, or null.
+SpellSlot* findSpellSlot(std::vector<SpellSlot>& slots, int key);
+const SpellSlot* findSpellSlot(const std::vector<SpellSlot>& slots, int key);
