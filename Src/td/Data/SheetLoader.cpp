@@ -63,9 +63,12 @@ void loadSheetText(const std::string& bytes, tinyxml2::XMLElement& sheetElement,
         while (names.next(name))
             header.push_back(name);
     }
+    std::string missing;
     for (const char* required : kRequiredColumns)
         if (std::find(header.begin(), header.end(), required) == header.end())
-            CV_LOG_ERROR(L"Sheet '%s' has no column '%s'; its rows read it as empty\n", nameForLog, required);
+            missing += (missing.empty() ? "" : ", ") + std::string(required);
+    if (!missing.empty())
+        CV_LOG_ERROR(L"Sheet '%s' lacks the column(s) %s; its rows read them as empty\n", nameForLog, missing);
 
     tinyxml2::XMLDocument* doc = sheetElement.GetDocument();
     int linesWithExtraFields = 0;
