@@ -1,0 +1,20 @@
+#include "Core/App/Application.h"
+
+namespace app {
+
+Application::Application() = default;
+
+Application::~Application() = default;
+
+CVResultEnum Application::Init() { return CV_OK; }
+
+CVResultEnum Application::run()
+{
+    (void)Init();
+    if (isFinishRequested())
+        return CV_OK;
+    runLoop();
+    return CV_OK;
+}
+
+} // namespace app

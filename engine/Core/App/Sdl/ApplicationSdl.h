@@ -1,0 +1,72 @@
+#pragma once
+// Platform layer of the application: executable and per-user folders, the log file, the thread
+// list and the process's exit code. The application is the root task; it marks itself finished
+// on its first update (it never has worker threads), so the loop runs exactly as long as its
+// window child exists.
+
+#include "Core/App/ResultCode.h"
+#include "Core/App/Thread.h"
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class ApplicationSdl : public Thread
+{
+public:
+    ApplicationSdl();
+    ~ApplicationSdl() override;
+
+    /// Finds the executable folder and the per-user folder, attaches the debugger output (stderr)
+    /// to the main log. CV_FAIL when either folder cannot be found.
+    virtual CVResultEnum platformInit();
+    /// Opens "log.html" in `folder` (created when missing) as an HTML output of the main log.
+    /// Always CV_OK: a file that cannot be written only loses the file log.
+    CVResultEnum InitLogFile(const std::wstring& folder);
+
+    const std::wstring& userAppFolder() const { return mUserAppFolder; }
+    const std::wstring& executableFolder() const { return mExecutableFolder; }
+    const std::wstring& logFolder() const { return mLogFolder; }
+    const std::vector<std::wstring>& arguments() const { return mArguments; }
+    void setArguments(std::vector<std::wstring> arguments) { mArguments = std::move(arguments); }
+    bool alreadyRunning() const { return mAlreadyRunning != 0; }
+    void setAlreadyRunning() { mAlreadyRunning = 1; }
+    std::int32_t exitCode() const { return mExitCode; }
+
+    /// Registers a thread; the application finishes it at shutdown and reaps it when done.
+    void registerThread(Thread* thread, bool owned);
+
+    /// For tests and tools: sets the folders that platformInit would find.
+    void setFolders(const std::wstring& executableFolder, const std::wstring& userAppFolder);
+
+protected:
+    CVResultEnum taskUpdate(float dt) override;
+    /// Finishes every registered thread; the application marks itself finished in taskUpdate.
+    void finish() override;
+
+private:
+    struct ThreadEntry
+    {
+        Thread* thread;
+        bool owned;
+    };
+
+    std::wstring mUserAppFolder;
+    std::wstring mExecutableFolder;
+    std::wstring mLogFolder;
+    std::vector<std::wstring> mArguments;
+    std::uint8_t mAlreadyRunning = 0;
+    std::list<ThreadEntry> mThreads;
+    std::int32_t mExitCode = 0;
+    int mLogLockFd = -1;
+};
+
+/// "\" becomes "/", trailing "/" are removed, then exactly one "/" is appended; "" stays "".
+std::wstring normaliseUserFolder(std::wstring folder);
+/// The folder part of a path up to and including its last "/" or "\" ("" when there is none).
+std::wstring folderOf(const std::wstring& path);
+
+} // namespace app
