@@ -49,6 +49,7 @@ protected:
 private:
     CVResultEnum loadLayer();
     CVResultEnum loadFile();
+    CVResultEnum createDeviceTexture(render::ImageData& image);
 
     ResourceHandle<ResourceTexture> mAtlas;
     render::TextureFactory* mRender = nullptr;

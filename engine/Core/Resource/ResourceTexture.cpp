@@ -1,0 +1,98 @@
+#include "Core/Resource/ResourceTexture.h"
+
+#include "Core/File/FileManager.h"
+#include "Core/File/ImageContainer.h"
+#include "Core/File/PathUtil.h"
+#include "Core/Resource/ImageLoader.h"
+
+namespace resource {
+namespace {
+
+// The extension that picks the decoder: the one from the list that matched, or the name's own when
+// the name matched as given.
+std::wstring decoderExtension(int index, const std::wstring& name)
+{
+    const file::ExtensionList& list = file::imageExtensions();
+    if (index >= 0 && std::size_t(index) < list.size() && !list[std::size_t(index)].empty())
+        return list[std::size_t(index)];
+    return file::extensionOf(name);
+}
+
+} // namespace
+
+ResourceTexture::~ResourceTexture() = default;
+
+CVResultEnum ResourceTexture::release() { return ResourceManager::releaseResource(this); }
+
+CVResultEnum ResourceTexture::onLoad() { return mContainer ? loadLayer() : loadFile(); }
+
+CVResultEnum ResourceTexture::onUnload()
+{
+    mDeviceTexture.reset();
+    return CV_OK;
+}
+
+CVResultEnum ResourceTexture::loadLayer()
+{
+    int index = 0;
+    std::unique_ptr<file::ImageFileInfo> info = mContainer->openLayer(mLayerName, file::imageExtensions(), &index);
+    if (!info)
+        return CV_FAIL;
+    copyImageInfo(*info);
+
+    if (inAtlas)
+    {
+        // An atlas layer draws a region of its atlas and has no device texture of its own.
+        mAtlas = ResourceManager::getResource<ResourceTexture>(atlasPath);
+        if (!mAtlas)
+            return CV_FAIL;
+        mAtlas->setRender(mRender);
+        if (!mAtlas->isLoaded())
+            CV_RETURN_IF_FAILED(mAtlas->Load());
+        return CV_OK;
+    }
+
+    std::unique_ptr<base::Stream> stream = info->openStream();
+    if (!stream)
+        return CV_FAIL;
+    CVResultEnum opened = CV_FAIL;
+    std::unique_ptr<render::ImageData> image =
+        render::ImageLoader::instance().create(*stream, decoderExtension(index, mLayerName), info.get(), &opened);
+    if (!image || opened != CV_OK)
+        return CV_FAIL;
+    return createDeviceTexture(*image);
+}
+
+CVResultEnum ResourceTexture::loadFile()
+{
+    int index = 0;
+    std::unique_ptr<file::FileInfo> info =
+        file::FileManager::instance().open(resourceName(), file::imageExtensions(), &index);
+    if (!info)
+        return CV_FAIL;
+    std::unique_ptr<base::Stream> stream = info->openStream();
+    if (!stream)
+        return CV_FAIL;
+    CVResultEnum opened = CV_FAIL;
+    std::unique_ptr<render::ImageData> image =
+        render::ImageLoader::instance().create(*stream, decoderExtension(index, resourceName()), nullptr, &opened);
+    if (!image || opened != CV_OK)
+        return CV_FAIL;
+    rect = {0.0f, 0.0f, float(image->width()), float(image->height())};
+    return createDeviceTexture(*image);
+}
+
+CVResultEnum ResourceTexture::createDeviceTexture(render::ImageData& image)
+{
+    if (!mRender)
+        return CV_FAIL;
+    std::unique_ptr<render::Texture> texture;
+    CV_RETURN_IF_FAILED(mRender->CreateTexture(texture));
+    if (!texture)
+        return CV_FAIL;
+    CV_RETURN_IF_FAILED(texture->CreateFromImage(image));
+    mDeviceTexture = std::move(texture);
+    return CV_OK;
+}
+
+} // namespace resource
