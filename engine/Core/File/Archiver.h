@@ -46,6 +46,7 @@ public:
 
     const PackDirectory& directory() const { return mDirectory; }
     const std::wstring& archivePath() const { return mArchivePath; }
+    const std::string& nativeArchivePath() const { return mNativeArchivePath; }
 
 protected:
     CVResultEnum listFilesHere(const std::wstring& outputFolder, const std::wstring& folder,

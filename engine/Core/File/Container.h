@@ -61,7 +61,10 @@ using MountTable = std::map<std::wstring, std::wstring>;
 class FileContainer : public Container
 {
 public:
+    FileContainer();
     ~FileContainer() override;
+    FileContainer(const FileContainer&) = delete;
+    FileContainer& operator=(const FileContainer&) = delete;
 
     std::unique_ptr<FileInfo> open(const std::wstring& path, const ExtensionList& extensions = {},
                                    int* index = nullptr) override;
@@ -76,8 +79,8 @@ public:
     virtual bool fileExists(const std::wstring& path, const ExtensionList& extensions = {}, int* index = nullptr);
     virtual bool folderExists(const std::wstring& path);
 
-    /// Drops a cached archive (after it was rewritten on disk).
-    void forgetArchive(const std::wstring& archivePath);
+    /// Drops the cached archive opened from this system path (after it was rewritten on disk).
+    void forgetArchive(const std::string& nativeArchivePath);
 
 protected:
     // The primitives the operations above fall back to when no mount applies. outputFolder is the

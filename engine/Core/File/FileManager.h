@@ -25,7 +25,7 @@ class FileManager final : public FileManagerPosix
 public:
     static FileManager& instance();
 
-    FileManager() = default;
+    FileManager();
     ~FileManager() override;
     FileManager(const FileManager&) = delete;
     FileManager& operator=(const FileManager&) = delete;

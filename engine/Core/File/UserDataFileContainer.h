@@ -14,6 +14,9 @@ class UserDataFileContainer final : public FileContainer
 public:
     static UserDataFileContainer& instance();
 
+    UserDataFileContainer();
+    ~UserDataFileContainer() override;
+
     /// Stores the folder (a trailing "/" is added when missing) and creates it when absent.
     /// Always CV_OK; a folder that could not be created shows when files are written.
     CVResultEnum setPath(const std::wstring& folder);

@@ -23,6 +23,10 @@ public:
     CVResultEnum createDirectory(const std::wstring& path);
     /// Replaces `to` by `from` in one step (both on the same file system).
     CVResultEnum renameFile(const std::wstring& from, const std::wstring& to);
+    /// Every file under a folder on disk (mounts are not consulted), recursively, as sorted names
+    /// relative to the folder with "/" separators.
+    void listFilesOnDisk(const std::wstring& folder, std::vector<std::wstring>& out) const;
+    bool folderExistsOnDisk(const std::wstring& path) const;
 
 protected:
     CVResultEnum listFilesHere(const std::wstring& outputFolder, const std::wstring& folder,
