@@ -87,39 +87,47 @@ bool startsWith(const std::wstring& s, const std::wstring& prefix) { return s.co
 
 } // namespace
 
-std::size_t readPackDirectory(base::Stream& stream, PackDirectory& out)
+bool readPackEntries(base::Stream& stream, std::vector<std::pair<std::wstring, PackEntry>>& out)
 {
     DirectoryReader in(stream);
     std::uint32_t magicLength = 0;
     char magic[kMagicLength];
     if (!in.u32(magicLength) || magicLength != kMagicLength || !in.bytes(magic, kMagicLength) ||
         std::memcmp(magic, kMagic, kMagicLength) != 0)
-        return 0;
+        return false;
     std::uint32_t count = 0;
     if (!in.u32(count))
-        return 0;
-    std::size_t read = 0;
+        return false;
     std::u16string units;
     std::vector<std::uint8_t> raw;
     for (std::uint32_t i = 0; i < count; ++i)
     {
         std::uint32_t length = 0;
+        // A name longer than the rest of the file is damage; checking first keeps a huge length
+        // from becoming a huge allocation.
         if (!in.u32(length) || std::uint64_t(length) * 2 > in.remaining())
-            break;
+            return false;
         raw.resize(std::size_t(length) * 2);
         if (!in.bytes(raw.data(), raw.size()))
-            break;
+            return false;
         units.resize(length);
         for (std::uint32_t k = 0; k < length; ++k)
             units[k] = static_cast<char16_t>(raw[2 * k] | raw[2 * k + 1] << 8);
         PackEntry entry;
         if (!in.u32(entry.size) || !in.u32(entry.offset) || !in.u8(entry.reserved1) || !in.u32(entry.reserved2))
-            break;
-        // A name that is already present keeps its first entry.
-        out.emplace(fromUtf16(units), entry);
-        ++read;
+            return false;
+        out.emplace_back(fromUtf16(units), entry);
     }
-    return read;
+    return true;
+}
+
+std::size_t readPackDirectory(base::Stream& stream, PackDirectory& out)
+{
+    std::vector<std::pair<std::wstring, PackEntry>> entries;
+    static_cast<void>(readPackEntries(stream, entries));
+    for (auto& [name, entry] : entries)
+        out.emplace(std::move(name), entry); // a name already present keeps its first entry
+    return entries.size();
 }
 
 Archiver::Archiver(const std::wstring& prefix, const std::wstring& archivePath, FileContainer* parent)

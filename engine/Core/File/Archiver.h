@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace file {
 
@@ -28,9 +30,13 @@ struct PackEntry
 
 using PackDirectory = std::map<std::wstring, PackEntry, Utf16Less>;
 
-/// Reads a pack directory from the start of a stream. Stops at the first short read or damage
-/// (wrong magic, a name longer than what is left of the stream); entries read before stay. Returns
-/// the number of entries read. Never reads past the stream's end; allocates only what the stream holds.
+/// Reads the entries of a pack directory from the start of a stream, in the order they are stored.
+/// Stops at the first short read or damage (wrong magic, a name longer than what is left of the
+/// stream); entries read before stay. Returns true when the whole directory was read. Never reads
+/// past the stream's end and allocates only what the stream holds.
+bool readPackEntries(base::Stream& stream, std::vector<std::pair<std::wstring, PackEntry>>& out);
+/// The same, into a directory: a name that appears twice keeps its first entry. Returns the number
+/// of entries read.
 std::size_t readPackDirectory(base::Stream& stream, PackDirectory& out);
 
 class Archiver final : public FileContainer
