@@ -2,7 +2,7 @@
 
 namespace app {
 
-Application::Application() = default;
+Application::Application() { adoptInstance(this); }
 
 Application::~Application() = default;
 

@@ -81,6 +81,16 @@ public:
 
 protected:
     Singletone() = default;
+    /// Makes an object built without instance() the instance (the application does this, so a
+    /// directly constructed application is the one every accessor finds).
+    static void adoptInstance(T* object)
+    {
+        if (!sInstance)
+        {
+            sInstance = object;
+            sSelf = object;
+        }
+    }
     ~Singletone() override
     {
         if (sSelf == this)

@@ -35,6 +35,8 @@ public:
     bool alreadyRunning() const { return mAlreadyRunning != 0; }
     void setAlreadyRunning() { mAlreadyRunning = 1; }
     std::int32_t exitCode() const { return mExitCode; }
+    /// Only the pack writer's failure sets a non-zero code; the game itself always ends with 0.
+    void setExitCode(std::int32_t code) { mExitCode = code; }
 
     /// Registers a thread; the application finishes it at shutdown and reaps it when done.
     void registerThread(Thread* thread, bool owned);

@@ -43,9 +43,11 @@ CVResultEnum WindowSdl::create(std::int32_t x, std::int32_t y, IntSize outer, In
     if (mInstance.claim(narrowCaption) == InstanceChannelPosix::Claim::Other)
     {
         mAnotherInstance = true;
-        Application& application = Application::instance();
-        application.setAlreadyRunning();
-        application.finishAll();
+        if (Application* application = Application::instancePtr())
+        {
+            application->setAlreadyRunning();
+            application->finishAll();
+        }
         return CV_OK;
     }
 
@@ -133,6 +135,7 @@ CVResultEnum WindowSdl::taskUpdate(float)
         return CV_OK;
     if (mCloseRequested && !mDestroyed)
     {
+        onDestroying();
         SDL_DestroyWindow(mHandle);
         mHandle = nullptr;
         mDestroyed = 1;

@@ -47,6 +47,8 @@ public:
     virtual void onActivate() {}
     virtual void onDeactivate() {}
     virtual void onCreated() {}
+    /// Runs just before the window is destroyed (the renderer lets go of it here).
+    virtual void onDestroying() {}
 
     bool created() const { return mCreated != 0; }
     bool destroyed() const { return mDestroyed != 0; }

@@ -1,0 +1,3 @@
+#include "td/Shell/GameWindow.h"
+
+CVResultEnum GameWindow::Init() { return CV_OK; }
