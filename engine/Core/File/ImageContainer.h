@@ -31,6 +31,10 @@ class ImageFileInfo final : public FileInfo, public base::ImageInfo
 {
 public:
     ImageFileInfo(std::wstring name, std::wstring path, Container* container, const base::ImageInfo& info);
+
+    /// name() is the file name; the layer's full name is layerName().
+    using FileInfo::name;
+    const std::wstring& layerName() const { return base::ImageInfo::name; }
 };
 
 class ImageContainer : public Container
@@ -73,6 +77,9 @@ public:
 
     const std::wstring& path() const { return mPath; }
     FileContainer* source() const { return mSource; }
+    /// False when the description or file could not be read or parsed (the container then has
+    /// no layers).
+    bool isValid() const { return !mLoadFailed; }
 
 protected:
     /// Adds a layer; a name already present is not added again, but the order gets a second
@@ -81,6 +88,7 @@ protected:
 
     std::wstring mPath;
     FileContainer* mSource;
+    bool mLoadFailed = false;
 
 private:
     std::vector<std::unique_ptr<base::ImageInfo>> mOwned;

@@ -52,12 +52,14 @@ PsdFile::PsdFile(const std::wstring& path, FileContainer* source) : ImageContain
     if (!stream || base::readWhole(*stream, bytes) != CV_OK)
     {
         CV_LOG_ERROR(L"cannot read layered image '%s'\n", path);
+        mLoadFailed = true;
         return;
     }
     std::string reason;
     if (mDocument.parse(std::move(bytes), &reason) != CV_OK)
     {
         CV_LOG_ERROR(L"cannot read layered image '%s': %s\n", path, reason);
+        mLoadFailed = true;
         return;
     }
     const auto& records = mDocument.layers();

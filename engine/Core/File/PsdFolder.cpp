@@ -54,11 +54,13 @@ PsdFolder::PsdFolder(const std::wstring& path, FileContainer* source) : ImageCon
     const std::wstring xmlPath = path + L"/layers.xml";
     std::unique_ptr<base::Stream> stream = source ? source->openStream(xmlPath) : nullptr;
     std::string text;
-    if (!stream || base::readWhole(*stream, text) != CV_OK)
-        return;
     std::vector<base::ImageInfo> layers;
-    if (parseLayersXml(text, getRootPath(), layers, xmlPath) != CV_OK)
+    if (!stream || base::readWhole(*stream, text) != CV_OK ||
+        parseLayersXml(text, getRootPath(), layers, xmlPath) != CV_OK)
+    {
+        mLoadFailed = true;
         return;
+    }
     for (base::ImageInfo& layer : layers)
         addLayer(std::make_unique<base::ImageInfo>(std::move(layer)));
 }

@@ -303,25 +303,28 @@ CVResultEnum PsdDocument::decodeChannel(const PsdChannel& channel, std::int32_t 
                                         std::vector<std::uint8_t>& out, std::string* error) const
 {
     const std::size_t pixels = std::size_t(width) * std::size_t(height);
-    out.assign(pixels, 0);
     if (!channel.present)
         return setError(error, "channel data missing"), CV_FAIL;
     Cursor c(mBytes.data(), channel.offset + channel.length, channel.offset);
     const std::uint16_t compression = c.u16();
     const std::uint8_t* data = mBytes.data() + c.pos();
     const std::size_t size = channel.length - 2;
+    // Each check below runs before the plane is allocated, so a few bytes cannot claim a huge plane.
     switch (compression)
     {
     case 0: // raw
         if (size < pixels)
             return setError(error, "raw channel data too short"), CV_FAIL;
-        std::memcpy(out.data(), data, pixels);
+        out.assign(data, data + pixels);
         return CV_OK;
     case 1: // PackBits: one 16-bit byte count per row, then the rows
     {
         const std::size_t countsBytes = std::size_t(height) * 2;
-        if (size < countsBytes)
-            return setError(error, "PackBits row counts truncated"), CV_FAIL;
+        // A packet yields at most 128 bytes from 2, so a row needs at least this many bytes.
+        const std::size_t minRow = 2 * ((std::size_t(width) + 127) / 128);
+        if (size < countsBytes || (size - countsBytes) / std::size_t(height) < minRow)
+            return setError(error, "PackBits channel data too short"), CV_FAIL;
+        out.assign(pixels, 0);
         std::size_t pos = countsBytes;
         for (std::int32_t y = 0; y < height; ++y)
         {
@@ -337,6 +340,10 @@ CVResultEnum PsdDocument::decodeChannel(const PsdChannel& channel, std::int32_t 
     case 2: // zip
     case 3: // zip with prediction (byte deltas along each row)
     {
+        // zlib cannot expand more than about 1032 to 1.
+        if (size == 0 || pixels / 1032 > size)
+            return setError(error, "zip channel data too short"), CV_FAIL;
+        out.assign(pixels, 0);
         uLongf produced = static_cast<uLongf>(pixels);
         if (uncompress(out.data(), &produced, data, static_cast<uLong>(size)) != Z_OK || produced != pixels)
             return setError(error, "zip channel data damaged"), CV_FAIL;
@@ -372,36 +379,31 @@ CVResultEnum PsdDocument::decodeLayer(const PsdLayerRecord& layer, std::vector<s
     if (pixels == 0)
         return CV_OK;
 
-    // Channel planes: red (or grey), green, blue, alpha.
-    std::vector<std::uint8_t> planes[4];
-    bool have[4] = {false, false, false, false};
+    // The first channel of each kind: red (or grey), green, blue, transparency. Masks have their
+    // own bounds and are not part of the layer's pixels.
+    const PsdChannel* slots[4] = {nullptr, nullptr, nullptr, nullptr};
     for (const PsdChannel& ch : layer.channels)
     {
-        int slot = -1;
-        if (ch.id >= 0 && ch.id <= 2)
-            slot = ch.id;
-        else if (ch.id == -1)
-            slot = 3;
-        if (slot < 0 || have[slot])
-            continue; // masks have their own bounds and are not part of the layer's pixels
-        CV_RETURN_IF_FAILED(decodeChannel(ch, w, h, planes[slot], error));
-        have[slot] = true;
+        const int slot = ch.id >= 0 && ch.id <= 2 ? ch.id : (ch.id == -1 ? 3 : -1);
+        if (slot >= 0 && !slots[slot])
+            slots[slot] = &ch;
     }
-    if (mColorMode == 1 && have[0])
+    outPixels.assign(pixels, slots[3] ? 0u : 0xFF000000u);
+    std::vector<std::uint8_t> plane;
+    for (int slot = 0; slot < 4; ++slot)
     {
-        planes[1] = planes[0];
-        planes[2] = planes[0];
-        have[1] = have[2] = true;
-    }
-
-    outPixels.resize(pixels);
-    for (std::size_t i = 0; i < pixels; ++i)
-    {
-        const std::uint32_t r = have[0] ? planes[0][i] : 0;
-        const std::uint32_t g = have[1] ? planes[1][i] : 0;
-        const std::uint32_t b = have[2] ? planes[2][i] : 0;
-        const std::uint32_t a = have[3] ? planes[3][i] : 255;
-        outPixels[i] = (a << 24) | (r << 16) | (g << 8) | b;
+        if (!slots[slot])
+            continue;
+        if (decodeChannel(*slots[slot], w, h, plane, error) != CV_OK)
+        {
+            outPixels.clear();
+            return CV_FAIL;
+        }
+        // Grey images spread their one channel over red, green and blue.
+        const std::uint32_t spread = mColorMode == 1 && slot == 0 ? 0x010101u : 0u;
+        const int shift = slot == 3 ? 24 : 16 - 8 * slot;
+        for (std::size_t i = 0; i < pixels; ++i)
+            outPixels[i] |= spread ? std::uint32_t(plane[i]) * spread : std::uint32_t(plane[i]) << shift;
     }
     return CV_OK;
 }

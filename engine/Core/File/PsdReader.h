@@ -55,8 +55,8 @@ class PsdDocument
 public:
     /// Largest layer or canvas side the reader accepts (the format's own limit).
     static constexpr std::int32_t kMaxSide = 30000;
-    /// Largest pixel count of one layer that is decoded (256 MiB of ARGB).
-    static constexpr std::uint64_t kMaxLayerPixels = std::uint64_t(1) << 26;
+    /// Largest pixel count of one layer that is decoded (128 MiB of ARGB).
+    static constexpr std::uint64_t kMaxLayerPixels = std::uint64_t(1) << 25;
 
     /// Parses a whole file. On failure the document is empty and error names the reason.
     CVResultEnum parse(std::vector<std::uint8_t> bytes, std::string* error = nullptr);

@@ -7,12 +7,6 @@
 
 namespace render {
 
-ImageLoader& ImageLoader::instance()
-{
-    static ImageLoader loader;
-    return loader;
-}
-
 std::unique_ptr<ImageData> ImageLoader::makeDecoder(const std::wstring& extension, const base::ImageInfo* info)
 {
     if (info && info->fromLayeredFile)

@@ -4,6 +4,7 @@
 // exactly). Stateless; the singleton exists for symmetry with the other engine services.
 
 #include "Core/App/ResultCode.h"
+#include "Core/App/Singletone.h"
 #include "Core/Resource/ImageData.h"
 
 #include <memory>
@@ -16,10 +17,9 @@ class Stream;
 
 namespace render {
 
-class ImageLoader
+class ImageLoader final : public base::Singletone<ImageLoader>
 {
 public:
-    static ImageLoader& instance();
 
     /// Makes the decoder for the extension (or for the layer), opens the stream with it and returns
     /// it. Returns null for an unknown extension; a decoder whose open failed is returned with

@@ -11,12 +11,6 @@ ResourceManager::~ResourceManager()
         mDestroyers.pop_back();
 }
 
-ResourceManager& ResourceManager::instance()
-{
-    static ResourceManager manager;
-    return manager;
-}
-
 void ResourceManager::addDestroyer(std::unique_ptr<Destroyer> destroyer) { mDestroyers.push_back(std::move(destroyer)); }
 
 } // namespace resource

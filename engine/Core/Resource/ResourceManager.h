@@ -12,6 +12,7 @@
 // then are not deleted. Main thread only.
 
 #include "Core/App/ResultCode.h"
+#include "Core/App/Singletone.h"
 
 #include <cstdint>
 #include <map>
@@ -95,16 +96,13 @@ private:
     std::int32_t* mCount = nullptr;
 };
 
-class ResourceManager
+class ResourceManager final : public base::Singletone<ResourceManager>
 {
 public:
+    /// Use instance(): the one manager of the process, created on first use and destroyed by the
+    /// singleton registry after the application.
     ResourceManager();
-    ~ResourceManager();
-    ResourceManager(const ResourceManager&) = delete;
-    ResourceManager& operator=(const ResourceManager&) = delete;
-
-    /// The one manager of the process, created on first use.
-    static ResourceManager& instance();
+    ~ResourceManager() override;
 
     /// The handle of the resource of type T named name, creating (and `init`ing) it when absent.
     /// Empty when `init` failed (nothing is registered then).

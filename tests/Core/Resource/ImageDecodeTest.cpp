@@ -1,0 +1,351 @@
+// Image decoding: files written by ImageMagick in every supported format, the alpha-mask thresholds
+// of each source, S3TC blocks, and damaged or hostile files.
+
+#include "Core/File/Stream.h"
+#include "Core/File/ImageInfo.h"
+#include "Core/Resource/DdsImage.h"
+#include "Core/Resource/ImageLoader.h"
+#include "Core/Resource/Null/TextureNull.h"
+#include "Core/Resource/PsdLayerImage.h"
+#include "Core/Resource/S3tcDecoder.h"
+
+#include "Support/TestPaths.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace {
+
+std::vector<std::uint8_t> readFixture(const char* name)
+{
+    std::ifstream in(testsupport::testDataDir() / "images" / name, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// Decodes bytes with the decoder the extension selects into a null texture.
+CVResultEnum decode(const std::vector<std::uint8_t>& bytes, const std::wstring& ext, render::TextureNull& out,
+                    const base::ImageInfo* info = nullptr)
+{
+    base::MemoryStream stream(bytes);
+    CVResultEnum opened = CV_FAIL;
+    std::unique_ptr<render::ImageData> image = render::ImageLoader::instance().create(stream, ext, info, &opened);
+    if (!image || opened != CV_OK)
+        return CV_FAIL;
+    return out.CreateFromImage(*image);
+}
+
+struct Rgba
+{
+    int r, g, b, a;
+};
+
+Rgba rgba(std::uint32_t v) { return {int(v >> 16) & 255, int(v >> 8) & 255, int(v) & 255, int(v >> 24)}; }
+
+// The fixture is 64 x 32: two rows of four 16 x 16 blocks.
+const Rgba kBlocks[8] = {{255, 0, 0, 255},     {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 128},
+                         {0, 0, 0, 255},       {255, 255, 0, 255}, {0, 255, 255, 0}, {255, 0, 255, 255}};
+
+TEST(ImageDecode, FixturesOfEveryFormatGiveTheirPixelsAndMasks)
+{
+    struct Case
+    {
+        const char* file;
+        const wchar_t* ext;
+        int tolerance;
+        bool alpha;          // the format keeps the alpha channel
+        bool halfAlpha;      // ... including the half-transparent block
+        std::size_t maskBits;
+        render::PixelFormat format;
+    };
+    const Case cases[] = {
+        {"blocks.png", L".png", 0, true, true, 7 * 256, render::PixelFormat::ARGB32},
+        {"blocks.tga", L".tga", 0, true, true, 7 * 256, render::PixelFormat::ARGB32},
+        {"blocks.bmp", L".bmp", 0, true, true, 7 * 256, render::PixelFormat::ARGB32},
+        {"blocks_24.bmp", L".bmp", 0, false, false, 8 * 256, render::PixelFormat::ARGB32},
+        {"blocks.gif", L".gif", 0, true, false, 0, render::PixelFormat::ARGB32},
+        {"blocks.jpg", L".jpg", 40, false, false, 8 * 256, render::PixelFormat::ARGB32},
+        {"blocks_argb.dds", L".dds", 0, true, true, 7 * 256, render::PixelFormat::ARGB32},
+        {"blocks_dxt1.dds", L".dds", 8, true, false, 0, render::PixelFormat::DXT1},
+        {"blocks_dxt3.dds", L".dds", 8, true, true, 7 * 256, render::PixelFormat::DXT3},
+        {"blocks_dxt5.dds", L".dds", 8, true, true, 7 * 256, render::PixelFormat::DXT5},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const auto bytes = readFixture(c.file);
+        ASSERT_FALSE(bytes.empty());
+        render::TextureNull tex;
+        ASSERT_EQ(decode(bytes, c.ext, tex), CV_OK);
+        EXPECT_EQ(tex.width(), 64);
+        EXPECT_EQ(tex.height(), 32);
+        EXPECT_EQ(tex.format(), c.format);
+        for (int i = 0; i < 8; ++i)
+        {
+            const Rgba want = kBlocks[i];
+            if ((want.a == 128 && !c.halfAlpha) || (want.a == 0 && !c.alpha))
+                continue;
+            const Rgba got = rgba(tex.pixel(8 + 16 * (i % 4), 8 + 16 * (i / 4)));
+            SCOPED_TRACE(testing::Message() << "block " << i);
+            EXPECT_NEAR(got.a, want.a, want.a == 128 ? 8 : 0);
+            if (want.a == 0)
+                continue; // colour under full transparency is free
+            EXPECT_NEAR(got.r, want.r, c.tolerance);
+            EXPECT_NEAR(got.g, want.g, c.tolerance);
+            EXPECT_NEAR(got.b, want.b, c.tolerance);
+        }
+        if (c.maskBits)
+        {
+            EXPECT_EQ(tex.alphaMask().count(), c.maskBits);
+        }
+        EXPECT_TRUE(tex.HitTest(8, 8));
+        EXPECT_FALSE(tex.HitTest(64, 8));
+        EXPECT_FALSE(tex.HitTest(-1, 8));
+    }
+}
+
+// A small DDS file: uncompressed 32-bit ARGB when fourCC is null.
+std::vector<std::uint8_t> makeDds(int w, int h, const char* fourCC, const std::vector<std::uint8_t>& data, int mips = 0)
+{
+    std::vector<std::uint8_t> out(128, 0);
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out[at + std::size_t(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    std::memcpy(out.data(), "DDS ", 4);
+    put32(4, 124);
+    put32(12, std::uint32_t(h));
+    put32(16, std::uint32_t(w));
+    put32(28, std::uint32_t(mips));
+    put32(76, 32);
+    if (fourCC)
+    {
+        put32(80, 0x4);
+        std::memcpy(out.data() + 84, fourCC, 4);
+    }
+    else
+    {
+        put32(80, 0x41);
+        put32(88, 32);
+        put32(92, 0x00FF0000);
+        put32(96, 0x0000FF00);
+        put32(100, 0x000000FF);
+        put32(104, 0xFF000000);
+    }
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+std::vector<std::uint8_t> savePng(const std::vector<std::uint32_t>& argb, int w, int h)
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch, argb.data() + y * w, std::size_t(w) * 4);
+    const auto path = testsupport::makeTempDir("png") / "t.png";
+    IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(ImageDecode, MaskThresholdsDependOnTheSource)
+{
+    // Files decoded by SDL2_image: alpha 50 and above is solid.
+    render::TextureNull png;
+    ASSERT_EQ(decode(savePng({0x31FFFFFFu, 0x32FFFFFFu, 0x00000000u, 0xFF000000u}, 4, 1), L".png", png), CV_OK);
+    EXPECT_EQ((std::vector<bool>{png.HitTest(0, 0), png.HitTest(1, 0), png.HitTest(2, 0), png.HitTest(3, 0)}),
+              (std::vector<bool>{false, true, false, true}));
+    EXPECT_EQ(png.pixel(1, 0), 0x32FFFFFFu);
+
+    // DDS: above 10.
+    render::TextureNull dds;
+    ASSERT_EQ(decode(makeDds(2, 1, nullptr, {1, 2, 3, 10, 4, 5, 6, 11}), L".dds", dds), CV_OK);
+    EXPECT_FALSE(dds.HitTest(0, 0));
+    EXPECT_TRUE(dds.HitTest(1, 0));
+    EXPECT_EQ(dds.pixel(1, 0), 0x0B060504u);
+
+    // Layers of .psd files: 10 and above.
+    base::ImageInfo layer;
+    layer.fromLayeredFile = 1;
+    layer.rect = {0, 0, 3, 1};
+    render::TextureNull raw;
+    ASSERT_EQ(decode({0, 0, 0, 9, 0, 0, 0, 10, 1, 2, 3, 255}, L"", raw, &layer), CV_OK);
+    EXPECT_EQ((std::vector<bool>{raw.HitTest(0, 0), raw.HitTest(1, 0), raw.HitTest(2, 0)}),
+              (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(raw.pixel(2, 0), 0xFF030201u);
+}
+
+TEST(ImageDecode, S3tcBlocksDecodeByTheStandardRules)
+{
+    std::uint32_t out[16];
+    // DXT1, first colour not greater than the second: index 3 is transparent black.
+    const std::uint8_t dxt1[8] = {0x00, 0x00, 0xFF, 0xFF, 0xE4, 0xE4, 0xE4, 0xE4}; // indices 0,1,2,3 per row
+    render::decodeS3tcBlock(render::PixelFormat::DXT1, dxt1, out);
+    EXPECT_EQ(out[0], 0xFF000000u);
+    EXPECT_EQ(out[1], 0xFFFFFFFFu);
+    EXPECT_EQ(out[2], 0xFF7F7F7Fu);
+    EXPECT_EQ(out[3], 0x00000000u);
+    // DXT1 with the first colour greater: four opaque colours.
+    const std::uint8_t dxt1b[8] = {0xFF, 0xFF, 0x00, 0x00, 0xE4, 0xE4, 0xE4, 0xE4};
+    render::decodeS3tcBlock(render::PixelFormat::DXT1, dxt1b, out);
+    EXPECT_EQ(out[2], 0xFFAAAAAAu);
+    EXPECT_EQ(out[3], 0xFF555555u);
+    // DXT3: explicit 4-bit alpha, pixel i uses nibble i.
+    std::uint8_t dxt3[16] = {0x10, 0xF2, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0x00, 0x00, 0, 0, 0, 0};
+    render::decodeS3tcBlock(render::PixelFormat::DXT3, dxt3, out);
+    EXPECT_EQ(out[0] >> 24, 0u);
+    EXPECT_EQ(out[1] >> 24, 17u);
+    EXPECT_EQ(out[2] >> 24, 34u);
+    EXPECT_EQ(out[3] >> 24, 255u);
+    // DXT5: a0 > a1 interpolates eight values; a0 <= a1 six plus 0 and 255.
+    struct Dxt5Case
+    {
+        std::uint8_t a0, a1;
+        std::uint32_t alphas[8];
+    };
+    const Dxt5Case cases[] = {{200, 60, {200, 60, 180, 160, 140, 120, 100, 80}},
+                              {60, 200, {60, 200, 88, 116, 144, 172, 0, 255}}};
+    for (const Dxt5Case& c : cases)
+    {
+        for (std::uint32_t code = 0; code < 8; ++code)
+        {
+            std::uint8_t block[16] = {c.a0, c.a1, std::uint8_t(code), 0, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0};
+            render::decodeS3tcBlock(render::PixelFormat::DXT5, block, out);
+            EXPECT_EQ(out[0] >> 24, c.alphas[code]) << "a0 " << int(c.a0) << " code " << code;
+        }
+    }
+}
+
+TEST(ImageDecode, DdsHeadersThatCannotBeUsedFail)
+{
+    const std::vector<std::uint8_t> block(8, 0);
+    struct Case
+    {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
+    auto badMagic = makeDds(4, 4, "DXT1", block);
+    badMagic[3] = 'X';
+    const Case cases[] = {
+        {"DXT2 is not supported", makeDds(4, 4, "DXT2", std::vector<std::uint8_t>(16, 0))},
+        {"wrong magic", badMagic},
+        {"short header", std::vector<std::uint8_t>(badMagic.begin(), badMagic.begin() + 60)},
+        {"data shorter than level 0", makeDds(8, 8, "DXT1", block)},
+        {"huge size", makeDds(1 << 20, 1 << 20, "DXT1", block)},
+        {"zero size", makeDds(0, 4, "DXT1", block)},
+        {"uncompressed, short", makeDds(4, 4, nullptr, std::vector<std::uint8_t>(60, 0))},
+    };
+    for (const Case& c : cases)
+    {
+        render::TextureNull tex;
+        EXPECT_EQ(decode(c.bytes, L".dds", tex), CV_FAIL) << c.what;
+    }
+    render::TextureNull ok;
+    EXPECT_EQ(decode(makeDds(4, 4, "DXT1", block, 3), L".dds", ok), CV_OK);
+    EXPECT_EQ(ok.mipmapCount(), 3);
+}
+
+TEST(ImageDecode, UnknownExtensionsHaveNoDecoder)
+{
+    base::MemoryStream stream(readFixture("blocks.png"));
+    for (const wchar_t* ext : {L".PNG", L".jpeg", L".psd", L"", L".webp"})
+        EXPECT_FALSE(render::ImageLoader::instance().create(stream, ext, nullptr)) << ext;
+}
+
+void put16le(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
+{
+    b[at] = std::uint8_t(v);
+    b[at + 1] = std::uint8_t(v >> 8);
+}
+
+void put32be(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + std::size_t(i)] = std::uint8_t(v >> (24 - 8 * i));
+}
+
+std::size_t jpegFrameAt(const std::vector<std::uint8_t>& b)
+{
+    for (std::size_t i = 2; i + 1 < b.size(); ++i)
+        if (b[i] == 0xFF && b[i + 1] == 0xC0)
+            return i;
+    return 0;
+}
+
+// Headers that announce huge pictures are refused before any decoder allocates for them.
+TEST(ImageDecode, HugeDimensionsAreRefused)
+{
+    struct Case
+    {
+        const char* file;
+        const wchar_t* ext;
+        void (*patch)(std::vector<std::uint8_t>&);
+    };
+    const Case cases[] = {
+        {"blocks.png", L".png",
+         [](std::vector<std::uint8_t>& b) {
+             put32be(b, 16, 200000);
+             put32be(b, 20, 200000);
+             put32be(b, 29, static_cast<std::uint32_t>(crc32(0, b.data() + 12, 17))); // keep the CRC valid
+         }},
+        {"blocks.tga", L".tga", [](std::vector<std::uint8_t>& b) { put16le(b, 12, 65535), put16le(b, 14, 65535); }},
+        {"blocks.bmp", L".bmp",
+         [](std::vector<std::uint8_t>& b) { put16le(b, 18, 60000), put16le(b, 22, 60000); }},
+        {"blocks.gif", L".gif", [](std::vector<std::uint8_t>& b) { put16le(b, 6, 65535), put16le(b, 8, 65535); }},
+        {"blocks.jpg", L".jpg",
+         [](std::vector<std::uint8_t>& b) {
+             const std::size_t sof = jpegFrameAt(b);
+             b[sof + 5] = b[sof + 6] = b[sof + 7] = b[sof + 8] = 0xFF;
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        auto bytes = readFixture(c.file);
+        c.patch(bytes);
+        render::TextureNull tex;
+        EXPECT_EQ(decode(bytes, c.ext, tex), CV_FAIL) << c.file;
+    }
+}
+
+// Truncations and byte flips of every fixture: each decode either fails or gives a sane picture.
+TEST(ImageDecode, DamagedFilesFailCleanly)
+{
+    const std::pair<const char*, const wchar_t*> files[] = {
+        {"blocks.png", L".png"},       {"blocks.jpg", L".jpg"},       {"blocks.gif", L".gif"},
+        {"blocks.tga", L".tga"},       {"blocks.bmp", L".bmp"},       {"blocks_24.bmp", L".bmp"},
+        {"blocks_argb.dds", L".dds"},  {"blocks_dxt1.dds", L".dds"},  {"blocks_dxt3.dds", L".dds"},
+        {"blocks_dxt5.dds", L".dds"},
+    };
+    std::mt19937 rng(11);
+    for (const auto& [name, ext] : files)
+    {
+        const auto good = readFixture(name);
+        ASSERT_FALSE(good.empty()) << name;
+        auto exercise = [ext = ext](const std::vector<std::uint8_t>& bytes) {
+            render::TextureNull tex;
+            if (decode(bytes, ext, tex) == CV_OK)
+            {
+                EXPECT_TRUE(render::imageSizeAcceptable(tex.width(), tex.height()));
+                EXPECT_EQ(tex.alphaMask().width(), tex.width());
+            }
+        };
+        const std::size_t step = std::max<std::size_t>(1, good.size() / 80);
+        for (std::size_t cut = 0; cut < good.size(); cut += step)
+            exercise(std::vector<std::uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(cut)));
+        for (int i = 0; i < 150; ++i)
+        {
+            auto bytes = good;
+            for (int f = 0; f < 3; ++f)
+                bytes[rng() % std::min<std::size_t>(bytes.size(), 200)] = static_cast<std::uint8_t>(rng());
+            exercise(bytes);
+        }
+    }
+}
+
+} // namespace
