@@ -1,0 +1,18 @@
+#pragma once
+// Sprite folders (units, towers with their ammunition, ui parts), the animated path sets and
+// the spell art and icons.
+
+#include "Output.h"
+#include "Units.h"
+
+#include <vector>
+
+namespace gen {
+
+bool writeUnitFolders(const Output& out, const std::vector<UnitLook>& looks);
+bool writeTowerFolders(const Output& out);
+bool writeUiParts(const Output& out);
+bool writeEffectSets(const Output& out);
+bool writeSpellArt(const Output& out);
+
+} // namespace gen

@@ -1,0 +1,498 @@
+#include "Art.h"
+
+#include <cmath>
+
+namespace gen {
+
+namespace {
+
+// Stone plinth every tower stands on.
+void plinth(cairo_t* cr, double cx, double by, double s, const Color& stoneC)
+{
+    groundShadow(cr, cx + 6 * s, by - 2 * s, 52 * s, 14 * s, 0.45);
+    ellipse(cr, cx, by - 8 * s, 46 * s, 14 * s);
+    cairo_rectangle(cr, cx - 46 * s, by - 20 * s, 92 * s, 12 * s);
+    fillVertical(cr, by - 24 * s, by, stoneC.darker(0.1), stoneC.darker(0.45));
+    ellipse(cr, cx, by - 20 * s, 46 * s, 14 * s);
+    fillVertical(cr, by - 34 * s, by - 6 * s, stoneC.lighter(0.25), stoneC);
+    // stone joints
+    setColor(cr, stoneC.darker(0.5), 0.6);
+    cairo_set_line_width(cr, 1.2 * s);
+    for (int i = -3; i <= 3; ++i)
+    {
+        cairo_move_to(cr, cx + i * 13 * s, by - 10 * s + std::abs(i) * 0.8 * s);
+        cairo_line_to(cr, cx + i * 13 * s, by - 20 * s + std::abs(i) * 0.8 * s);
+    }
+    cairo_stroke(cr);
+}
+
+// Cylindrical body from y0 (top) to y1 (bottom) with horizontal shading.
+void cylinder(cairo_t* cr, double cx, double y0, double y1, double rTop, double rBot, const Color& c, bool bricks)
+{
+    cairo_move_to(cr, cx - rBot, y1);
+    cairo_line_to(cr, cx - rTop, y0);
+    cairo_line_to(cr, cx + rTop, y0);
+    cairo_line_to(cr, cx + rBot, y1);
+    cairo_close_path(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(cx - rBot, 0, cx + rBot, 0);
+    const Color hi = c.lighter(0.3), mid = c, lo = c.darker(0.45);
+    cairo_pattern_add_color_stop_rgb(p, 0, mid.r, mid.g, mid.b);
+    cairo_pattern_add_color_stop_rgb(p, 0.3, hi.r, hi.g, hi.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    if (bricks)
+    {
+        setColor(cr, c.darker(0.55), 0.55);
+        cairo_set_line_width(cr, 1.2);
+        const double rows = std::max(2.0, std::floor((y1 - y0) / 9));
+        for (int i = 1; i < rows; ++i)
+        {
+            const double y = y0 + i * (y1 - y0) / rows;
+            const double r = rTop + (rBot - rTop) * (y - y0) / (y1 - y0);
+            cairo_move_to(cr, cx - r, y);
+            cairo_line_to(cr, cx + r, y);
+            for (int k = -2; k <= 2; ++k)
+            {
+                const double x = cx + (k + (i % 2) * 0.5) * r * 0.42;
+                if (std::abs(x - cx) < r - 2)
+                {
+                    cairo_move_to(cr, x, y);
+                    cairo_line_to(cr, x, y - (y1 - y0) / rows);
+                }
+            }
+        }
+        cairo_stroke(cr);
+    }
+}
+
+void conicalRoof(cairo_t* cr, double cx, double baseY, double r, double hgt, const Color& c)
+{
+    cairo_move_to(cr, cx - r, baseY);
+    cairo_curve_to(cr, cx - r * 0.6, baseY - hgt * 0.3, cx - r * 0.15, baseY - hgt * 0.8, cx, baseY - hgt);
+    cairo_curve_to(cr, cx + r * 0.15, baseY - hgt * 0.8, cx + r * 0.6, baseY - hgt * 0.3, cx + r, baseY);
+    cairo_curve_to(cr, cx + r * 0.5, baseY + r * 0.18, cx - r * 0.5, baseY + r * 0.18, cx - r, baseY);
+    cairo_close_path(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(cx - r, 0, cx + r, 0);
+    const Color hi = c.lighter(0.35), lo = c.darker(0.45);
+    cairo_pattern_add_color_stop_rgb(p, 0, c.r, c.g, c.b);
+    cairo_pattern_add_color_stop_rgb(p, 0.35, hi.r, hi.g, hi.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    setColor(cr, c.darker(0.6));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    // shingles
+    setColor(cr, c.darker(0.5), 0.5);
+    for (int i = 1; i < 4; ++i)
+    {
+        const double y = baseY - hgt * i * 0.22;
+        const double rr = r * (1 - i * 0.24);
+        cairo_move_to(cr, cx - rr, y);
+        cairo_curve_to(cr, cx - rr * 0.5, y + rr * 0.18, cx + rr * 0.5, y + rr * 0.18, cx + rr, y);
+    }
+    cairo_stroke(cr);
+}
+
+void flag(cairo_t* cr, double x, double y, double s, const Color& c, double phase)
+{
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x, y - 26 * s);
+    setColor(cr, pal("ink"));
+    cairo_set_line_width(cr, 2 * s);
+    cairo_stroke(cr);
+    const double wv = std::sin(phase * 2 * M_PI) * 3 * s;
+    cairo_move_to(cr, x, y - 26 * s);
+    cairo_curve_to(cr, x + 8 * s, y - 28 * s + wv, x + 14 * s, y - 22 * s - wv, x + 22 * s, y - 23 * s + wv);
+    cairo_line_to(cr, x + 18 * s, y - 18 * s + wv);
+    cairo_curve_to(cr, x + 12 * s, y - 17 * s - wv, x + 6 * s, y - 20 * s + wv, x, y - 16 * s);
+    cairo_close_path(cr);
+    setColor(cr, c);
+    cairo_fill(cr);
+}
+
+void archer(cairo_t* cr, double cx, double y, double s, bool drawing, const Color& hood)
+{
+    // a small figure in a window: head, hood, bow
+    ellipse(cr, cx, y, 7 * s, 7 * s);
+    setColor(cr, hood);
+    cairo_fill(cr);
+    ellipse(cr, cx + 1.5 * s, y + 1 * s, 4 * s, 4.5 * s);
+    setColor(cr, {0.96, 0.8, 0.62});
+    cairo_fill(cr);
+    cairo_arc(cr, cx + 6 * s, y + 4 * s, 11 * s, -1.2, 1.2);
+    setColor(cr, pal("trunk").darker(0.3));
+    cairo_set_line_width(cr, 2 * s);
+    cairo_stroke(cr);
+    const double pull = drawing ? 6 * s : 0;
+    cairo_move_to(cr, cx + 6 * s + 11 * s * std::cos(-1.2), y + 4 * s + 11 * s * std::sin(-1.2));
+    cairo_line_to(cr, cx + 4 * s - pull, y + 4 * s);
+    cairo_line_to(cr, cx + 6 * s + 11 * s * std::cos(1.2), y + 4 * s + 11 * s * std::sin(1.2));
+    setColor(cr, {0.95, 0.95, 0.9});
+    cairo_set_line_width(cr, 0.8 * s);
+    cairo_stroke(cr);
+}
+
+void glowOrb(cairo_t* cr, double cx, double cy, double r, const Color& c, double intensity)
+{
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r * 2.4);
+    cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, 0.7 * intensity);
+    cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0);
+    cairo_arc(cr, cx, cy, r * 2.4, 0, 2 * M_PI);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    sphere(cr, cx, cy, r, c.lighter(0.2 * intensity));
+}
+
+void cannonBarrel(cairo_t* cr, double x, double y, double s, double len, double thick, const Color& c, double angle, double recoil)
+{
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, angle);
+    cairo_translate(cr, -recoil * 6 * s, 0);
+    roundRect(cr, -thick * 0.6, -thick / 2, len, thick, thick * 0.3);
+    fillVertical(cr, -thick / 2, thick / 2, c.lighter(0.4), c.darker(0.5));
+    roundRect(cr, len - thick * 0.8, -thick * 0.62, thick * 0.5, thick * 1.24, 2 * s);
+    fillVertical(cr, -thick * 0.62, thick * 0.62, c.lighter(0.3), c.darker(0.5));
+    cairo_restore(cr);
+}
+
+void muzzleFlash(cairo_t* cr, double x, double y, double s, double t)
+{
+    if (t <= 0 || t >= 1)
+        return;
+    const double r = (10 + 16 * t) * s;
+    star(cr, x, y, r, r * 0.45, 7, t * 90);
+    setColor(cr, pal("glow"), 1 - t);
+    cairo_fill(cr);
+    ellipse(cr, x + 8 * s * t, y - 10 * s * t, r * 0.8, r * 0.6);
+    setColor(cr, {0.8, 0.8, 0.8}, 0.6 * (1 - t));
+    cairo_fill(cr);
+}
+
+} // namespace
+
+void paintTower(cairo_t* cr, int family, int tier, double cx, double by, double s, double phase, bool firing)
+{
+    const double grow = tier == 0 ? 0.86 : tier == 1 ? 0.93 : tier == 2 ? 1.0 : 1.06;
+    s *= grow;
+    const double fire = firing ? std::sin(phase * M_PI) : 0.0;
+    switch (family)
+    {
+    case 1: // archers: wood and stone towers with pointed roofs
+    {
+        const Color roof = tier == 4 ? pal("moss") : tier >= 2 ? pal("royal") : pal("crimson");
+        plinth(cr, cx, by, s, pal("stone"));
+        const bool stoneBody = tier >= 2;
+        cylinder(cr, cx, by - 96 * s, by - 24 * s, 24 * s, 30 * s, stoneBody ? pal("stone_light") : pal("wood"), stoneBody);
+        if (!stoneBody)
+        {
+            setColor(cr, pal("wood_dark"), 0.7);
+            cairo_set_line_width(cr, 1.5 * s);
+            for (int i = -2; i <= 2; ++i)
+            {
+                cairo_move_to(cr, cx + i * 11 * s, by - 95 * s);
+                cairo_line_to(cr, cx + i * 13 * s, by - 25 * s);
+            }
+            cairo_stroke(cr);
+        }
+        // balcony
+        roundRect(cr, cx - 34 * s, by - 100 * s, 68 * s, 10 * s, 3 * s);
+        fillVertical(cr, by - 100 * s, by - 90 * s, pal("wood").lighter(0.2), pal("wood_dark"));
+        // window with the archer
+        roundRect(cr, cx - 12 * s, by - 84 * s, 24 * s, 26 * s, 10 * s);
+        setColor(cr, pal("ink"));
+        cairo_fill(cr);
+        archer(cr, cx, by - 72 * s, s, fire > 0.2, tier == 4 ? pal("moss") : pal("wood_dark"));
+        conicalRoof(cr, cx, by - 100 * s, 36 * s, (tier >= 2 ? 56 : 46) * s, roof);
+        flag(cr, cx, by - (tier >= 2 ? 154 : 144) * s, s, tier == 4 ? pal("grass_light") : pal("gold"), phase);
+        if (tier >= 3 || tier == 2)
+            for (int sgn = -1; sgn <= 1; sgn += 2)
+            {
+                cairo_rectangle(cr, cx + sgn * 30 * s - 3 * s, by - 60 * s, 6 * s, 30 * s);
+                setColor(cr, roof);
+                cairo_fill(cr);
+            }
+        if (fire > 0)
+        {
+            cairo_move_to(cr, cx + 14 * s, by - 70 * s);
+            cairo_line_to(cr, cx + (24 + 30 * phase) * s, by - (76 + 10 * phase) * s);
+            setColor(cr, pal("ink"));
+            cairo_set_line_width(cr, 1.6 * s);
+            cairo_stroke(cr);
+        }
+        break;
+    }
+    case 2: // cannons: squat bastions
+    {
+        const Color body = tier == 2 || tier == 3 ? pal("stone").mix(pal("crimson"), 0.25) : tier == 4 ? pal("stone").mix(pal("royal"), 0.25) : pal("stone");
+        plinth(cr, cx, by, s, pal("stone").darker(0.1));
+        cylinder(cr, cx, by - 62 * s, by - 24 * s, 38 * s, 42 * s, body, true);
+        // crenellations
+        for (int i = -2; i <= 2; ++i)
+        {
+            cairo_rectangle(cr, cx + i * 16 * s - 6 * s, by - 72 * s, 12 * s, 12 * s);
+            fillVertical(cr, by - 72 * s, by - 60 * s, body.lighter(0.3), body.darker(0.2));
+        }
+        ellipse(cr, cx, by - 62 * s, 38 * s, 9 * s);
+        setColor(cr, body.darker(0.5));
+        cairo_fill(cr);
+        const double recoil = fire;
+        Color barrel = pal("ink").lighter(0.25);
+        if (tier == 2 || tier == 3)
+            barrel = pal("ember").darker(0.3);
+        if (tier == 4)
+            barrel = pal("gold").darker(0.35);
+        const double angle = tier == 3 ? -1.0 : -0.35;
+        const double thick = (tier >= 1 ? 18 : 15) * s;
+        cannonBarrel(cr, cx - 4 * s, by - 70 * s, s, (tier == 3 ? 42 : 50) * s, thick, barrel, angle, recoil);
+        sphere(cr, cx - 4 * s, by - 70 * s, 10 * s, pal("wood"));
+        if (tier == 3)
+        {
+            // dragon head mortar
+            const double hx = cx + 14 * s, hy = by - 100 * s;
+            ellipse(cr, hx, hy, 14 * s, 10 * s);
+            setColor(cr, pal("crimson"));
+            cairo_fill(cr);
+            ellipse(cr, hx + 4 * s, hy - 3 * s, 2.5 * s, 2.5 * s);
+            setColor(cr, pal("glow"));
+            cairo_fill(cr);
+            for (int k = 0; k < 2; ++k)
+            {
+                cairo_move_to(cr, hx - 8 * s + k * 8 * s, hy - 8 * s);
+                cairo_line_to(cr, hx - 14 * s + k * 8 * s, hy - 20 * s);
+                cairo_line_to(cr, hx - 2 * s + k * 8 * s, hy - 9 * s);
+            }
+            setColor(cr, pal("bone"));
+            cairo_fill(cr);
+        }
+        if (tier == 4)
+        {
+            for (int k = 0; k < 3; ++k)
+            {
+                const double a = phase * 2 * M_PI + k * 2.1;
+                cairo_move_to(cr, cx + 30 * s * std::cos(a), by - 86 * s + 8 * s * std::sin(a));
+                cairo_line_to(cr, cx + 36 * s * std::cos(a + 0.4), by - 96 * s);
+                cairo_line_to(cr, cx + 28 * s * std::cos(a + 0.8), by - 104 * s);
+            }
+            setColor(cr, pal("royal").lighter(0.6));
+            cairo_set_line_width(cr, 2 * s);
+            cairo_stroke(cr);
+        }
+        if (tier == 2)
+        {
+            for (int k = 0; k < 3; ++k)
+            {
+                ellipse(cr, cx - 20 * s + k * 20 * s, by - 64 * s - std::sin(phase * 2 * M_PI + k) * 3 * s, 5 * s, 7 * s);
+                setColor(cr, pal("ember").lighter(0.3), 0.8);
+                cairo_fill(cr);
+            }
+        }
+        const double mx = cx - 4 * s + std::cos(angle) * 50 * s, my = by - 70 * s + std::sin(angle) * 50 * s;
+        muzzleFlash(cr, mx, my, s, firing ? phase * 1.1 : 0);
+        break;
+    }
+    case 3: // alchemists: slender towers crowned with a glowing orb
+    {
+        Color orb = pal("grass_light");
+        Color body = pal("stone_light").mix(pal("violet"), 0.2);
+        if (tier == 2)
+            orb = pal("leaf_light");
+        if (tier == 3)
+        {
+            orb = pal("violet").lighter(0.4);
+            body = pal("stone").mix(pal("violet"), 0.4);
+        }
+        if (tier == 4)
+        {
+            orb = pal("grass_light").mix(pal("glow"), 0.3);
+            body = pal("stone").mix(pal("moss"), 0.35);
+        }
+        plinth(cr, cx, by, s, pal("stone"));
+        cylinder(cr, cx, by - 108 * s, by - 24 * s, 16 * s, 28 * s, body, true);
+        // windows
+        roundRect(cr, cx - 5 * s, by - 70 * s, 10 * s, 16 * s, 5 * s);
+        setColor(cr, orb, 0.9);
+        cairo_fill(cr);
+        // crown
+        for (int i = -1; i <= 1; ++i)
+        {
+            cairo_move_to(cr, cx + i * 14 * s, by - 106 * s);
+            cairo_line_to(cr, cx + i * 20 * s, by - 124 * s);
+            cairo_line_to(cr, cx + i * 8 * s, by - 110 * s);
+        }
+        setColor(cr, pal("gold"));
+        cairo_fill(cr);
+        const double pulse = 0.6 + 0.4 * std::sin(phase * 2 * M_PI) + fire;
+        if (tier == 3)
+        {
+            // portal ring
+            cairo_save(cr);
+            cairo_translate(cr, cx, by - 128 * s);
+            cairo_scale(cr, 1, 1.25);
+            cairo_arc(cr, 0, 0, 14 * s, 0, 2 * M_PI);
+            cairo_restore(cr);
+            setColor(cr, pal("violet").lighter(0.6), 0.5 + 0.3 * pulse);
+            cairo_set_line_width(cr, 5 * s);
+            cairo_stroke(cr);
+            glowOrb(cr, cx, by - 128 * s, 7 * s * (0.8 + 0.3 * pulse), pal("violet").lighter(0.7), std::min(1.0, pulse));
+        }
+        else
+            glowOrb(cr, cx, by - 126 * s, 11 * s * (0.9 + 0.15 * pulse), orb, std::min(1.0, pulse));
+        if (tier == 2)
+        {
+            setColor(cr, pal("leaf"));
+            cairo_set_line_width(cr, 3 * s);
+            cairo_move_to(cr, cx - 26 * s, by - 26 * s);
+            cairo_curve_to(cr, cx - 10 * s, by - 50 * s, cx - 30 * s, by - 70 * s, cx - 12 * s, by - 96 * s);
+            cairo_move_to(cr, cx + 26 * s, by - 26 * s);
+            cairo_curve_to(cr, cx + 10 * s, by - 46 * s, cx + 28 * s, by - 76 * s, cx + 12 * s, by - 100 * s);
+            cairo_stroke(cr);
+        }
+        if (tier == 4)
+        {
+            cairo_save(cr);
+            cairo_translate(cr, cx - 13 * s, by - 60 * s);
+            paintIcon(cr, "skull", 26 * s, 26 * s);
+            cairo_restore(cr);
+        }
+        break;
+    }
+    default: // support: mine, mint, war banner
+    {
+        if (tier == 4)
+        {
+            plinth(cr, cx, by, s, pal("stone"));
+            // war drum and banner
+            cairo_rectangle(cr, cx - 3 * s, by - 140 * s, 6 * s, 120 * s);
+            fillVertical(cr, by - 140 * s, by - 20 * s, pal("wood").lighter(0.2), pal("wood_dark"));
+            const double wv = std::sin(phase * 2 * M_PI) * 4 * s;
+            cairo_move_to(cr, cx + 3 * s, by - 136 * s);
+            cairo_curve_to(cr, cx + 20 * s, by - 138 * s + wv, cx + 34 * s, by - 132 * s - wv, cx + 46 * s, by - 134 * s + wv);
+            cairo_line_to(cr, cx + 42 * s, by - 84 * s + wv);
+            cairo_line_to(cr, cx + 24 * s, by - 94 * s);
+            cairo_line_to(cr, cx + 3 * s, by - 86 * s);
+            cairo_close_path(cr);
+            fillVertical(cr, by - 138 * s, by - 84 * s, pal("crimson").lighter(0.2), pal("crimson").darker(0.3));
+            star(cr, cx + 22 * s, by - 114 * s, 9 * s, 4 * s, 5);
+            setColor(cr, pal("gold"));
+            cairo_fill(cr);
+            cylinder(cr, cx - 16 * s, by - 52 * s, by - 24 * s, 18 * s, 18 * s, pal("ember").darker(0.2), false);
+            ellipse(cr, cx - 16 * s, by - 52 * s, 18 * s, 6 * s);
+            setColor(cr, pal("parchment"));
+            cairo_fill(cr);
+            const double hit = fire > 0 ? 8 * s * fire : 0;
+            cairo_move_to(cr, cx - 30 * s, by - 72 * s + hit);
+            cairo_line_to(cr, cx - 16 * s, by - 54 * s);
+            setColor(cr, pal("wood_dark"));
+            cairo_set_line_width(cr, 3 * s);
+            cairo_stroke(cr);
+            break;
+        }
+        plinth(cr, cx, by, s, pal("stone").mix(pal("dirt"), 0.4));
+        const bool hall = tier >= 2;
+        const Color wall = hall ? pal("parchment_dark") : pal("wood");
+        // house body
+        cairo_rectangle(cr, cx - 34 * s, by - 72 * s, 68 * s, 50 * s);
+        fillVertical(cr, by - 72 * s, by - 22 * s, wall.lighter(0.2), wall.darker(0.3));
+        // roof
+        cairo_move_to(cr, cx - 42 * s, by - 70 * s);
+        cairo_line_to(cr, cx, by - (tier == 3 ? 118 : 106) * s);
+        cairo_line_to(cr, cx + 42 * s, by - 70 * s);
+        cairo_close_path(cr);
+        const Color roofC = tier == 3 ? pal("gold") : hall ? pal("royal") : pal("wood_dark");
+        fillVertical(cr, by - 118 * s, by - 70 * s, roofC.lighter(0.3), roofC.darker(0.3));
+        // mine entrance / door
+        cairo_move_to(cr, cx - 14 * s, by - 22 * s);
+        cairo_line_to(cr, cx - 14 * s, by - 44 * s);
+        cairo_arc(cr, cx, by - 44 * s, 14 * s, M_PI, 2 * M_PI);
+        cairo_line_to(cr, cx + 14 * s, by - 22 * s);
+        cairo_close_path(cr);
+        setColor(cr, pal("ink"));
+        cairo_fill(cr);
+        // cart of gold
+        roundRect(cr, cx + 16 * s, by - 40 * s, 30 * s, 16 * s, 3 * s);
+        setColor(cr, pal("wood_dark"));
+        cairo_fill(cr);
+        for (int k = 0; k < 4; ++k)
+            coin(cr, cx + 22 * s + k * 6 * s, by - 42 * s - (k % 2) * 3 * s, 5 * s);
+        if (tier == 2)
+        {
+            // an all-seeing eye over the door
+            ellipse(cr, cx, by - 86 * s, 10 * s, 6 * s);
+            setColor(cr, {1, 1, 1});
+            cairo_fill(cr);
+            ellipse(cr, cx, by - 86 * s, 3.5 * s, 3.5 * s);
+            setColor(cr, pal("royal"));
+            cairo_fill(cr);
+        }
+        if (tier == 3)
+            for (int k = 0; k < 3; ++k)
+                coin(cr, cx - 20 * s + k * 20 * s, by - 62 * s, 7 * s);
+        // sparkle / coins popping while paying
+        const double sp = std::fmod(phase + 0.25, 1.0);
+        star(cr, cx - 24 * s + 48 * s * sp, by - 60 * s - 10 * s * std::sin(sp * M_PI), 5 * s, 1.5 * s, 4, 0);
+        setColor(cr, pal("glow"), 0.9);
+        cairo_fill(cr);
+        if (fire > 0)
+            coin(cr, cx, by - (110 + 20 * phase) * s, 9 * s);
+        break;
+    }
+    }
+}
+
+void paintBallista(cairo_t* cr, double cx, double by, double s, double angleDeg, double recoil)
+{
+    plinth(cr, cx, by, s, pal("stone"));
+    cylinder(cr, cx, by - 56 * s, by - 24 * s, 34 * s, 38 * s, pal("stone_light"), true);
+    ellipse(cr, cx, by - 56 * s, 34 * s, 10 * s);
+    fillVertical(cr, by - 66 * s, by - 46 * s, pal("wood").lighter(0.2), pal("wood_dark"));
+    const double a = angleDeg * M_PI / 180.0;
+    // the turret is drawn in a top-down frame squashed vertically for the 3/4 view
+    cairo_save(cr);
+    cairo_translate(cr, cx, by - 66 * s);
+    cairo_scale(cr, 1.0, 0.7);
+    cairo_rotate(cr, a);
+    const double back = -recoil * 6 * s;
+    // stock
+    roundRect(cr, -18 * s + back, -6 * s, 50 * s, 12 * s, 3 * s);
+    fillVertical(cr, -6 * s, 6 * s, pal("wood").lighter(0.3), pal("wood_dark"));
+    // bow arms
+    const double flex = recoil > 0 ? 4 * s * (1 - recoil) : 0;
+    cairo_move_to(cr, 22 * s + back, -30 * s);
+    cairo_curve_to(cr, 30 * s + back + flex, -14 * s, 30 * s + back + flex, 14 * s, 22 * s + back, 30 * s);
+    setColor(cr, pal("wood_dark"));
+    cairo_set_line_width(cr, 6 * s);
+    cairo_stroke(cr);
+    // string
+    const double pullX = recoil > 0 ? 14 * s : -10 * s;
+    cairo_move_to(cr, 22 * s + back, -30 * s);
+    cairo_line_to(cr, pullX + back, 0);
+    cairo_line_to(cr, 22 * s + back, 30 * s);
+    setColor(cr, pal("bone"));
+    cairo_set_line_width(cr, 1.5 * s);
+    cairo_stroke(cr);
+    if (recoil <= 0)
+    {
+        // loaded bolt
+        cairo_move_to(cr, -10 * s, 0);
+        cairo_line_to(cr, 40 * s, 0);
+        setColor(cr, pal("ink"));
+        cairo_set_line_width(cr, 3 * s);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 46 * s, 0);
+        cairo_line_to(cr, 38 * s, -5 * s);
+        cairo_line_to(cr, 38 * s, 5 * s);
+        cairo_close_path(cr);
+        setColor(cr, pal("stone_light"));
+        cairo_fill(cr);
+    }
+    sphere(cr, 0, 0, 7 * s, pal("gold").darker(0.2));
+    cairo_restore(cr);
+}
+
+} // namespace gen

@@ -1,0 +1,32 @@
+#pragma once
+// Enemy unit looks, read from content/art/units.txt, and their painter.
+
+#include "Paint.h"
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace gen {
+
+struct UnitLook
+{
+    std::string name;
+    std::string folder; // t1units, t2units, t3units
+    std::string kind;   // biped quad spider flyer ghost blob golem
+    double size = 1;
+    Color body, accent;
+    std::set<std::string> extras;
+    bool has(const char* e) const { return extras.count(e) != 0; }
+    bool flies() const { return kind == "flyer"; }
+};
+
+bool loadUnitLooks(const std::filesystem::path& file, std::vector<UnitLook>& out);
+
+enum class UnitPose { Walk, Death, Special };
+/// Paints the unit with its feet (or, for flyers, the point under it) at (cx, footY).
+/// t: 0..1 through the animation.
+void paintUnit(cairo_t* cr, const UnitLook& look, double cx, double footY, UnitPose pose, double t);
+
+} // namespace gen

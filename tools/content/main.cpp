@@ -1,0 +1,323 @@
+// fenrow-content: builds the game's complete data folder from the sources in content/.
+//
+//   fenrow-content --src <content folder> --out <data folder> [--preview <folder>] [--fonts <folder>]
+//
+// Tables, strings, scripts and level files are copied; every picture is drawn here; the
+// output is the same, byte for byte, on every run.
+
+#include "Art.h"
+#include "Fonts.h"
+#include "Levels.h"
+#include "Output.h"
+#include "Screens.h"
+#include "Sprites.h"
+#include "Units.h"
+
+#include <tinyxml2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+using namespace gen;
+
+namespace {
+
+bool copyFile(const fs::path& from, const fs::path& to)
+{
+    std::ifstream in(from, std::ios::binary);
+    if (!in)
+    {
+        std::fprintf(stderr, "fenrow-content: cannot read %s\n", from.string().c_str());
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return writeText(to, ss.str());
+}
+
+/// Copies the hand-written tables, scripts and level files of content/ (everything but art/).
+bool copySources(const fs::path& src, const fs::path& data)
+{
+    bool ok = true;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(src))
+    {
+        if (!e.is_regular_file())
+            continue;
+        const fs::path rel = fs::relative(e.path(), src);
+        if (*rel.begin() == "art")
+            continue;
+        files.push_back(rel);
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& rel : files)
+        ok = copyFile(src / rel, data / rel) && ok;
+    return ok;
+}
+
+std::vector<int> announcedIds(const fs::path& unlocks)
+{
+    std::set<int> ids;
+    std::ifstream in(unlocks);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        std::istringstream ls(line);
+        std::string ep, lvl, list;
+        if (!std::getline(ls, ep, ';') || !std::getline(ls, lvl, ';') || !std::getline(ls, list))
+            continue;
+        std::istringstream ids_(list);
+        std::string id;
+        while (std::getline(ids_, id, ','))
+        {
+            const int v = std::atoi(id.c_str());
+            if (v >= 100000)
+                ids.insert(v);
+        }
+    }
+    std::vector<int> out(ids.begin(), ids.end());
+    for (int hardcore : {36, 37, 38})
+        out.push_back(hardcore);
+    return out;
+}
+
+std::vector<std::string> shopIcons(const fs::path& upgrades)
+{
+    std::set<std::string> icons;
+    tinyxml2::XMLDocument doc;
+    if (doc.LoadFile(upgrades.string().c_str()) == tinyxml2::XML_SUCCESS)
+        if (const auto* root = doc.FirstChildElement("upgrades"))
+            for (const auto* u = root->FirstChildElement("upgrade"); u; u = u->NextSiblingElement())
+                if (const char* icon = u->Attribute("icon"))
+                    icons.insert(icon);
+    return {icons.begin(), icons.end()};
+}
+
+bool writeLogos(const Output& out)
+{
+    bool ok = true;
+    {
+        Surface s(512, 256);
+        cairo_t* cr = s.cr();
+        // publisher: a stylised heather sprig in a ring
+        ellipse(cr, 128, 128, 92, 92);
+        setColor(cr, pal("violet").darker(0.3));
+        cairo_fill(cr);
+        ellipse(cr, 128, 128, 80, 80);
+        fillVertical(cr, 48, 208, pal("violet").lighter(0.25), pal("violet").darker(0.2));
+        cairo_move_to(cr, 128, 200);
+        cairo_curve_to(cr, 120, 150, 140, 110, 128, 60);
+        setColor(cr, pal("moss").darker(0.2));
+        cairo_set_line_width(cr, 6);
+        cairo_stroke(cr);
+        for (int i = 0; i < 7; ++i)
+        {
+            ellipse(cr, 128 + (i % 2 ? 14 : -14), 70 + i * 18, 10, 7);
+            setColor(cr, pal("parchment"));
+            cairo_fill(cr);
+        }
+        TextStyle t;
+        t.size = 56;
+        t.fill = pal("parchment");
+        drawText(cr, "Brackwen", 240, 150, t, Align::Left);
+        ok = writePng(out.data / "logo/brackwen.png", s) && ok;
+    }
+    {
+        Surface s(512, 256);
+        cairo_t* cr = s.cr();
+        // engine: a raven's head in a gear
+        paintGlyph(cr, "gear", 128, 128, 110, pal("stone_light"));
+        ellipse(cr, 128, 128, 46, 46);
+        setColor(cr, pal("night"));
+        cairo_fill(cr);
+        cairo_move_to(cr, 100, 140);
+        cairo_curve_to(cr, 100, 100, 140, 96, 152, 118);
+        cairo_line_to(cr, 176, 126);
+        cairo_line_to(cr, 150, 134);
+        cairo_curve_to(cr, 140, 150, 116, 156, 100, 140);
+        setColor(cr, pal("ink").lighter(0.2));
+        cairo_fill(cr);
+        ellipse(cr, 136, 116, 4, 4);
+        setColor(cr, pal("glow"));
+        cairo_fill(cr);
+        TextStyle t;
+        t.size = 58;
+        t.face = Face::SansBold;
+        t.fill = pal("stone_light").lighter(0.3);
+        drawText(cr, "Corvane", 250, 150, t, Align::Left);
+        ok = writePng(out.data / "logo/corvane.png", s) && ok;
+    }
+    return ok;
+}
+
+bool writeLoadingAndSides(const Output& out)
+{
+    bool ok = true;
+    Surface loading(1024, 768);
+    paintBackdrop(loading.cr(), loading, "loading");
+    Surface logo(600, 200);
+    paintLogo(logo.cr(), 600, 200);
+    loading.blit(logo, 212, 250);
+    // an hourglass as the "please wait" sign
+    cairo_t* cr = loading.cr();
+    cairo_move_to(cr, 492, 500);
+    cairo_line_to(cr, 532, 500);
+    cairo_line_to(cr, 512, 530);
+    cairo_line_to(cr, 532, 560);
+    cairo_line_to(cr, 492, 560);
+    cairo_line_to(cr, 512, 530);
+    cairo_close_path(cr);
+    setColor(cr, pal("ink"));
+    cairo_set_line_width(cr, 5);
+    cairo_stroke_preserve(cr);
+    setColor(cr, pal("parchment"));
+    cairo_fill(cr);
+    ok = writeDds(out.data / "td/data/loading.dds", loading) && ok;
+    if (!out.preview.empty())
+        ok = writePng(out.preview / "td_data_loading.png", loading) && ok;
+
+    // side pictures: carved stone pillars with ivy, as one .psd with layers "l" and "r"
+    Surface l(171, 768), r(171, 768);
+    for (int side = 0; side < 2; ++side)
+    {
+        Surface& s = side ? r : l;
+        cairo_t* c = s.cr();
+        cairo_rectangle(c, 0, 0, 171, 768);
+        fillVertical(c, 0, 768, pal("night").lighter(0.1), pal("night").darker(0.3));
+        const double px = side ? 40 : 131;
+        cairo_rectangle(c, px - 34, 0, 68, 768);
+        cairo_pattern_t* p = cairo_pattern_create_linear(px - 34, 0, px + 34, 0);
+        const Color st = pal("stone");
+        cairo_pattern_add_color_stop_rgb(p, 0, st.r * 0.6, st.g * 0.6, st.b * 0.6);
+        cairo_pattern_add_color_stop_rgb(p, 0.35, st.r * 1.2, st.g * 1.2, st.b * 1.2);
+        cairo_pattern_add_color_stop_rgb(p, 1, st.r * 0.5, st.g * 0.5, st.b * 0.5);
+        cairo_set_source(c, p);
+        cairo_fill(c);
+        cairo_pattern_destroy(p);
+        for (int y = 0; y < 768; y += 48)
+        {
+            cairo_move_to(c, px - 34, y);
+            cairo_line_to(c, px + 34, y);
+        }
+        setColor(c, {0, 0, 0}, 0.35);
+        cairo_set_line_width(c, 2);
+        cairo_stroke(c);
+        Rng rng(60 + side);
+        cairo_move_to(c, px, 0);
+        for (int y = 0; y < 768; y += 24)
+            cairo_line_to(c, px + std::sin(y * 0.03 + side) * 22, y);
+        setColor(c, pal("leaf").darker(0.2));
+        cairo_set_line_width(c, 4);
+        cairo_stroke(c);
+        for (int i = 0; i < 40; ++i)
+        {
+            const double y = rng.unit() * 768;
+            ellipse(c, px + std::sin(y * 0.03 + side) * 22 + rng.range(-10, 10), y, 9, 6);
+            setColor(c, pal("leaf").mix(pal("leaf_light"), rng.unit()));
+            cairo_fill(c);
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(out.data / "td/data/sides", ec); // a folder of that name would win over the file
+    ok = writePsd(out.data / "td/data/sides.psd", 171, 768, {{"l", 0, 0, &l, 255}, {"r", 0, 0, &r, 255}}) && ok;
+    if (!out.preview.empty())
+    {
+        Surface pv(342, 768);
+        pv.blit(l, 0, 0);
+        pv.blit(r, 171, 0);
+        ok = writePng(out.preview / "td_data_sides.png", pv) && ok;
+    }
+    return ok;
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: fenrow-content --src <content folder> --out <data folder> [--preview <folder>] [--fonts <folder>]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    fs::path src, fonts = "/usr/share/fonts/truetype/dejavu";
+    Output out;
+    for (int i = 1; i + 1 < argc; i += 2)
+    {
+        if (!std::strcmp(argv[i], "--src"))
+            src = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--out"))
+            out.data = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--preview"))
+            out.preview = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--fonts"))
+            fonts = argv[i + 1];
+        else
+            return usage();
+    }
+    if (src.empty() || out.data.empty())
+        return usage();
+    if (!loadPalette(src / "art/palette.txt") || !initFaces(fonts))
+        return 1;
+
+    bool ok = copySources(src, out.data);
+    ok = writeFonts(out, glyphSetFromStrings(src / "td/strings.csv")) && ok;
+    ok = writeLogos(out) && ok;
+    ok = writeLoadingAndSides(out) && ok;
+
+    std::vector<LevelInfo> levels;
+    for (const char* mode : {"levels_normal", "levels_hardcore"})
+    {
+        std::vector<fs::path> files;
+        if (fs::is_directory(src / "td" / mode))
+            for (const auto& e : fs::directory_iterator(src / "td" / mode))
+                if (e.path().extension() == ".xml")
+                    files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        for (const fs::path& f : files)
+        {
+            LevelInfo info;
+            info.hardcore = std::strcmp(mode, "levels_hardcore") == 0;
+            int e = 1, l = 1;
+            std::sscanf(f.filename().string().c_str(), "level_%d_%d", &e, &l);
+            info.episode = e - 1;
+            if (!readLevel(f, info))
+            {
+                ok = false;
+                continue;
+            }
+            levels.push_back(info);
+        }
+    }
+
+    ScreenContext ctx;
+    ctx.unlockIds = announcedIds(src / "td/unlocks.csv");
+    ctx.shopIcons = shopIcons(src / "td/upgrades.xml");
+    for (const LevelInfo& l : levels)
+        if (!l.hardcore && l.file.filename() == "level_01_01.xml")
+            ctx.tutorialSpots = l.spots;
+    ok = writeScreens(out, src / "art/screens", ctx) && ok;
+
+    std::vector<UnitLook> looks;
+    ok = loadUnitLooks(src / "art/units.txt", looks) && ok;
+    ok = writeUnitFolders(out, looks) && ok;
+    ok = writeTowerFolders(out) && ok;
+    ok = writeUiParts(out) && ok;
+    ok = writeEffectSets(out) && ok;
+    ok = writeSpellArt(out) && ok;
+    for (const LevelInfo& l : levels)
+        ok = writeLevelScene(out, l) && ok;
+
+    shutdownFaces();
+    if (!ok)
+    {
+        std::fprintf(stderr, "fenrow-content: the data folder is incomplete\n");
+        return 1;
+    }
+    return 0;
+}
