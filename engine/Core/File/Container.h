@@ -100,6 +100,14 @@ protected:
     Archiver* findMount(const std::wstring& path, std::wstring& rest);
     void clearArchives();
 
+private:
+    /// The archive of one mount, opened and cached on first use; null when its file is missing.
+    Archiver* archiveFor(const std::wstring& prefix, const std::wstring& archivePath);
+    /// Mounted archives whose prefix lies strictly below the folder (a normalized folder).
+    std::vector<std::pair<std::wstring, Archiver*>> mountsBelow(const std::wstring& folder);
+
+protected:
+
     friend class Archiver;
 
 private:

@@ -12,12 +12,6 @@
 
 namespace file {
 
-FileManager& FileManager::instance()
-{
-    static FileManager manager;
-    return manager;
-}
-
 FileManager::FileManager() = default;
 FileManager::~FileManager() { clearArchives(); }
 

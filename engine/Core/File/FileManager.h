@@ -13,6 +13,7 @@
 // Layered images are opened by the image containers' own entry (Core/File/ImageContainer.h) over
 // folderExists / fileExists / openStream here, so mounted packs apply to them as well.
 
+#include "Core/App/Singletone.h"
 #include "Core/File/Posix/FileManagerPosix.h"
 
 #include <string>
@@ -20,15 +21,11 @@
 
 namespace file {
 
-class FileManager final : public FileManagerPosix
+class FileManager final : public base::Singletone<FileManager>, public FileManagerPosix
 {
 public:
-    static FileManager& instance();
-
     FileManager();
     ~FileManager() override;
-    FileManager(const FileManager&) = delete;
-    FileManager& operator=(const FileManager&) = delete;
 
     /// Makes the folder the data folder (relative folders are taken from the current directory),
     /// drops every mount and cached archive, then reads the folder's mount list "data/packs.xml"

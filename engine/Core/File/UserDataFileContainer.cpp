@@ -6,12 +6,6 @@
 
 namespace file {
 
-UserDataFileContainer& UserDataFileContainer::instance()
-{
-    static UserDataFileContainer container;
-    return container;
-}
-
 UserDataFileContainer::UserDataFileContainer() = default;
 UserDataFileContainer::~UserDataFileContainer() = default;
 

@@ -3,17 +3,16 @@
 // operation puts the folder in front of its path and asks the file manager. Files written here go
 // through writeFile, which replaces them atomically so that saved player data is never half written.
 
+#include "Core/App/Singletone.h"
 #include "Core/File/Container.h"
 
 #include <string>
 
 namespace file {
 
-class UserDataFileContainer final : public FileContainer
+class UserDataFileContainer final : public base::Singletone<UserDataFileContainer>, public FileContainer
 {
 public:
-    static UserDataFileContainer& instance();
-
     UserDataFileContainer();
     ~UserDataFileContainer() override;
 
