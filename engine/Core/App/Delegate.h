@@ -10,6 +10,7 @@
 // handle with its own reference count: copying adds a reference, the last release deletes.
 
 #include <cstddef>
+#include <memory>
 #include <utility>
 
 namespace base {
@@ -122,75 +123,28 @@ private:
     Function mFunction;
 };
 
-/// Shared handle of a delegate: pointer plus a separately allocated count.
+/// Shared handle of a delegate: the delegate plus a separately allocated reference count. Copying
+/// adds a reference; assigning releases the old delegate (deleted with its last reference).
 template <class D> class DelegateHandle
 {
 public:
     DelegateHandle() = default;
     /// Takes ownership of a freshly made delegate.
-    explicit DelegateHandle(D* delegate) : mDelegate(delegate), mCount(delegate ? new std::size_t(1) : nullptr) {}
-    DelegateHandle(const DelegateHandle& other) : mDelegate(other.mDelegate), mCount(other.mCount) { addRef(); }
-    DelegateHandle(DelegateHandle&& other) noexcept : mDelegate(other.mDelegate), mCount(other.mCount)
-    {
-        other.mDelegate = nullptr;
-        other.mCount = nullptr;
-    }
-    DelegateHandle& operator=(const DelegateHandle& other)
-    {
-        if (this != &other)
-        {
-            DelegateHandle copy(other);
-            swap(copy);
-        }
-        return *this;
-    }
-    DelegateHandle& operator=(DelegateHandle&& other) noexcept
-    {
-        if (this != &other)
-        {
-            DelegateHandle moved(std::move(other));
-            swap(moved);
-        }
-        return *this;
-    }
-    ~DelegateHandle() { release(); }
+    explicit DelegateHandle(D* delegate) : mDelegate(delegate) {}
 
-    void reset() { DelegateHandle().swap(*this); }
-    D* get() const { return mDelegate; }
-    D* operator->() const { return mDelegate; }
+    void reset() { mDelegate.reset(); }
+    D* get() const { return mDelegate.get(); }
+    D* operator->() const { return mDelegate.get(); }
     explicit operator bool() const { return mDelegate != nullptr; }
-    std::size_t useCount() const { return mCount ? *mCount : 0; }
+    std::size_t useCount() const { return static_cast<std::size_t>(mDelegate.use_count()); }
 
     template <class... Args> decltype(auto) operator()(Args&&... args) const
     {
         return mDelegate->invoke(std::forward<Args>(args)...);
     }
 
-    void swap(DelegateHandle& other) noexcept
-    {
-        std::swap(mDelegate, other.mDelegate);
-        std::swap(mCount, other.mCount);
-    }
-
 private:
-    void addRef()
-    {
-        if (mCount)
-            ++*mCount;
-    }
-    void release()
-    {
-        if (mCount && --*mCount == 0)
-        {
-            delete mDelegate;
-            delete mCount;
-        }
-        mDelegate = nullptr;
-        mCount = nullptr;
-    }
-
-    D* mDelegate = nullptr;
-    std::size_t* mCount = nullptr;
+    std::shared_ptr<D> mDelegate;
 };
 
 template <class R> using DelegateHandle0 = DelegateHandle<Delegate0<R>>;
