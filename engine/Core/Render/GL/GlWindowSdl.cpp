@@ -1,0 +1,42 @@
+#include "Core/Render/GL/GlWindowSdl.h"
+
+#include "Core/App/Log.h"
+
+#include <SDL.h>
+
+namespace render {
+
+CVResultEnum createGlWindowSdl(int width, int height, bool visible, void*& outWindow)
+{
+    outWindow = nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        CV_LOG_ERROR(L"SDL video cannot start: %s\n", SDL_GetError());
+        return CV_FAIL;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_Window* window = SDL_CreateWindow("Corvane", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                                          SDL_WINDOW_OPENGL | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN));
+    if (window == nullptr)
+    {
+        CV_LOG_ERROR(L"Cannot create a %d x %d GL window: %s\n", width, height, SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return CV_FAIL;
+    }
+    outWindow = window;
+    return CV_OK;
+}
+
+void destroyGlWindowSdl(void* window)
+{
+    if (window != nullptr)
+    {
+        SDL_DestroyWindow(static_cast<SDL_Window*>(window));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+} // namespace render
