@@ -1,5 +1,7 @@
 #include "td/Data/DataFiles.h"
 
+#include "Core/File/FileManager.h"
+
 #include <utf8.h>
 
 #include <cstdio>
@@ -39,31 +41,31 @@ std::string narrow(const std::wstring& wide)
     return out;
 }
 
-std::string readDataFile(const std::wstring& path)
-{
-    FilePtr f(std::fopen(narrow(path).c_str(), "rb"));
-    if (!f)
-        return {};
-    std::string bytes;
-    char buffer[16384];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f.get())) > 0)
-        bytes.append(buffer, got);
-    if (std::ferror(f.get()))
-        return {};
-    if (bytes.size() > 2 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        bytes.erase(0, 3);
-    return bytes;
-}
+std::string readDataFile(const std::wstring& path) { return file::readTextFile(path); }
 
-bool appendToDataFile(const std::wstring& path, const std::string& bytes)
+bool appendLineToDataFile(const std::wstring& path, const std::string& line)
 {
-    // "r+" opens existing files only: a missing table is never created here.
-    FilePtr f(std::fopen(narrow(path).c_str(), "r+b"));
+    // The file manager reads; writing goes straight to the data folder (packs are read-only).
+    const std::wstring dataFolder = file::FileManager::instance().dataFolder();
+    const std::wstring full = (!path.empty() && path[0] == L'/') ? path : dataFolder + path;
+    FilePtr f(std::fopen(narrow(full).c_str(), "r+b"));
     if (!f)
         return false;
     if (std::fseek(f.get(), 0, SEEK_END) != 0)
         return false;
+    std::string bytes;
+    if (std::ftell(f.get()) > 0)
+    {
+        if (std::fseek(f.get(), -1, SEEK_END) != 0)
+            return false;
+        const int last = std::fgetc(f.get());
+        if (last != '\n')
+            bytes = "\r\n";
+        // Switching from reading to writing needs a positioning call.
+        if (std::fseek(f.get(), 0, SEEK_END) != 0)
+            return false;
+    }
+    bytes += line;
     if (std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size())
         return false;
     return std::fflush(f.get()) == 0;

@@ -1,8 +1,8 @@
 #pragma once
 // Data-folder access for the game tables and the strings table. Paths are relative to the data
-// folder (the process's current directory once the application has set it up). This is the one
-// place the game-data readers touch files, so moving them onto the file manager (and its pack
-// mounts) is a change to DataFiles.cpp only.
+// folder of the file manager (absolute paths are taken as they are). Reads go through the file
+// manager, so mounted packs serve them too; the one write, appending to the strings table, goes
+// to the data folder itself.
 
 #include <string>
 
@@ -10,9 +10,11 @@ namespace td {
 
 /// The whole file's bytes, without a leading UTF-8 byte-order mark; empty when it cannot be read.
 std::string readDataFile(const std::wstring& path);
-/// Appends bytes to an existing data file. False when the file is missing or cannot be written
-/// (a read-only data folder, for instance); never creates the file.
-bool appendToDataFile(const std::wstring& path, const std::string& bytes);
+
+/// Appends one line to an existing data file; never creates the file. False when the file is
+/// missing or cannot be written (a read-only data folder, for instance). When the file's last byte is not a line feed, a
+/// line break is written first, so the new line never runs into the file's last entry.
+bool appendLineToDataFile(const std::wstring& path, const std::string& line);
 
 /// UTF-8 to wide (UTF-32 on this platform); invalid sequences become U+FFFD.
 std::wstring widen(const std::string& utf8);

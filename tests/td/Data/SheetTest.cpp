@@ -1,4 +1,6 @@
 #include "td/Data/GameTables.h"
+
+#include "Core/File/FileManager.h"
 #include "td/Data/SheetLoader.h"
 #include "td/Data/TDProto.h"
 #include "td/Data/TDProtoStore.h"
@@ -315,17 +317,14 @@ class GameTablesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mOld = std::filesystem::current_path();
         mDir = testsupport::makeTempDir("gamedata_tables");
         std::filesystem::create_directories(mDir / "td");
-        std::filesystem::current_path(mDir);
+        ASSERT_EQ(file::FileManager::instance().setDataPath(mDir.wstring()), CV_OK);
     }
-    void TearDown() override { std::filesystem::current_path(mOld); }
     void write(const char* name, const std::string& text)
     {
         std::ofstream(mDir / "td" / name, std::ios::binary) << text;
     }
-    std::filesystem::path mOld;
     std::filesystem::path mDir;
 };
 
