@@ -39,7 +39,10 @@ void TDSpriteSet::loadAnimations(std::unique_ptr<file::ImageContainer> container
     for (const std::string& n : animationNames())
     {
         const std::string folderUtf8 = prefix.empty() ? n : prefix + "/" + n;
-        const std::wstring folder = folderUtf8.empty() ? std::wstring() : td::widen(folderUtf8) + L"/";
+        // Normalised with one trailing "/": "" stays "" (layers without a folder), "orc/" stays.
+        std::wstring folder = td::widen(folderUtf8);
+        if (!folder.empty() && folder.back() != L'/')
+            folder += L'/';
         TDFrameList list;
         // Frames follow the layer order of the image (the designers' frame order), which is not
         // the name order a listing gives ("walk/10" sorts before "walk/2").
