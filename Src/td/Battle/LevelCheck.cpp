@@ -61,7 +61,8 @@ std::vector<LevelIssue> checkLevel(const std::string& xmlText, const TDProtoStor
             error(format("link %zu (%d-%d) names a point that does not exist", i, l.sid, l.eid));
             continue;
         }
-        if (!(laneLength(c, 0.0f) > 0.0f) || !std::isfinite(laneLength(c, 0.0f)))
+        float length = laneLength(c, 0.0f);
+        if (!(length >= kMinLaneLength) || !std::isfinite(length))
             error(format("link %zu (%d-%d) has no length", i, l.sid, l.eid));
     }
 

@@ -75,6 +75,16 @@ void TDMap::clearBattleObjects()
 
 void TDMap::loadLevel()
 {
+    std::string text = td::readDataFile(levelFile);
+    if (text.empty())
+        CV_LOG_ERROR(L"cannot read level file '%s'\n", levelFile);
+    std::vector<uint8_t> cache;
+    bool haveCache = !text.empty() && readBinaryFile(levelPath(mode, episode, level, "cache"), cache);
+    loadLevelFrom(text, haveCache ? &cache : nullptr);
+}
+
+void TDMap::loadLevelFrom(const std::string& levelText, const std::vector<uint8_t>* cacheBytes)
+{
     purse.reset();
     loadGameTables();
 
@@ -87,7 +97,7 @@ void TDMap::loadLevel()
     lives = mode == 3 ? 1.0f : 25.0f + upgradeMaxHP;
     maxLives = lives;
 
-    bool loaded = loadLevelFile(levelFile);
+    bool loaded = loadLevelText(levelText, levelFile);
 
     gameSpeed = 1.0f;
     screenState = ScreenState::Battle;
@@ -95,9 +105,7 @@ void TDMap::loadLevel()
         onMusic(episode == 2 ? "td/data/music/ingame3.ogg"
                              : episode == 1 ? "td/data/music/ingame2.ogg" : "td/data/music/ingame.ogg");
 
-    std::vector<uint8_t> bytes;
-    bool haveCache = loaded && readBinaryFile(levelPath(mode, episode, level, "cache"), bytes);
-    buildPathCache(haveCache ? &bytes : nullptr);
+    buildPathCache(loaded ? cacheBytes : nullptr);
 }
 
 bool TDMap::loadLevelFile(const std::wstring& path)

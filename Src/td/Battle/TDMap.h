@@ -52,8 +52,10 @@ public:
 
     /// Builds the current level's file path from episode, level and mode and loads it.
     void startLevel();
-    /// Resets the battle and loads levelFile.
+    /// Resets the battle and loads levelFile with its path cache.
     void loadLevel();
+    /// The same with the level's text and cache bytes (null: no cache) already read.
+    void loadLevelFrom(const std::string& levelText, const std::vector<uint8_t>* cacheBytes);
     /// Parses a level file into points, links, spots, waves, budget and scene. False when the file
     /// cannot be read or parsed (the map is then empty).
     bool loadLevelFile(const std::wstring& path);

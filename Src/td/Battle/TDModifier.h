@@ -192,7 +192,6 @@ public:
     void tick(TDMap& map, TDUnit* target, float dt) override;
 
 private:
-    std::vector<TDTower*> mSeen;
     TDMap* mMap = nullptr;
 };
 

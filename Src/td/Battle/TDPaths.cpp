@@ -149,8 +149,9 @@ Polyline sampleLane(const LinkCurve& c, float lane, int segments)
     };
     if (segments < 1)
         segments = 1;
-    float step = laneLength(c, lane) / static_cast<float>(segments);
-    if (!(step > 0.0f) || !std::isfinite(step))
+    float length = laneLength(c, lane);
+    float step = length / static_cast<float>(segments);
+    if (!(length >= kMinLaneLength) || !std::isfinite(step))
     {
         // A link of no length never advances t; give it its two ends so walkers cross it at once.
         sampleAt(0.0f);

@@ -43,7 +43,12 @@ Vec2f curveNormal(const LinkCurve& c, float t);
 Vec2f lanePoint(const LinkCurve& c, float lane, float t);
 /// Length of the curve shifted by lane, summed over 0.0001 steps of t.
 float laneLength(const LinkCurve& c, float lane);
-/// Samples about segments + 1 evenly spaced points of the shifted curve. A curve of no length
+/// Shifted curves shorter than this (rounding noise of a link whose ends and anchor coincide)
+/// count as having no length.
+constexpr float kMinLaneLength = 0.01f;
+/// Samples evenly spaced points of the shifted curve, step = length / segments apart. Each step
+/// overshoots a little, so the sample that would fall on the very end is normally not reached:
+/// 20 segments usually give 20 samples, the last one step short of the end. A curve of no length
 /// (or with non-finite coordinates) gives just its two end samples, so it is crossed at once.
 Polyline sampleLane(const LinkCurve& c, float lane, int segments);
 /// Nominal length of the unshifted curve over t = 0, 0.1, ... 0.9 (the last tenth is not counted).

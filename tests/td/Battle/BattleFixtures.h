@@ -1,0 +1,31 @@
+#pragma once
+// Small inline levels and unit tables shared by the battle suites.
+
+#include "td/Battle/TDMap.h"
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+namespace battletest {
+
+/// One units-sheet line: a top-level row with the given id, 1 life at the goal, health 100,
+/// speed 100, fps 10 and every other column 0 or empty, then the given column overrides.
+std::string unitRow(int id, std::initializer_list<std::pair<const char*, std::string>> columns = {});
+/// The units sheet (header included) of the given lines.
+std::string unitsSheet(const std::string& rows);
+
+/// Fills the map's store from a units sheet (and optional ammo rows) and stops level loads from
+/// reading the data folder.
+void useTables(TDMap& map, const std::string& unitsCsv, const std::string& ammoCsv = {});
+
+/// A straight road of three points, 0 -> 1000 along y = 380 (spawn 1, middle 2, goal 3).
+std::string straightLevel(const std::string& waves, int budget = 100);
+
+/// Loads level text the way a level start does, and marks the battle ready to run.
+void load(TDMap& map, const std::string& levelText);
+
+/// Runs frames of dt until the level ends or maxTime passes; returns the frames run.
+int runUntilEnd(TDMap& map, float dt = 1.0f / 60.0f, float maxTime = 600.0f);
+
+} // namespace battletest
