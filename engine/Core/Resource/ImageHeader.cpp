@@ -138,6 +138,25 @@ ImageHeaderResult tga(const std::uint8_t* d, std::size_t n, std::int64_t& w, std
 
 } // namespace
 
+bool pngChunksComplete(const std::uint8_t* data, std::size_t size)
+{
+    static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (size < 8 || std::memcmp(data, kSignature, 8) != 0)
+        return false;
+    std::size_t pos = 8;
+    while (size - pos >= 12)
+    {
+        const std::uint64_t length = be32(data + pos);
+        if (length > size - pos - 12)
+            return false;
+        const bool end = std::memcmp(data + pos + 4, "IEND", 4) == 0;
+        pos += 12 + static_cast<std::size_t>(length);
+        if (end)
+            return true;
+    }
+    return false;
+}
+
 ImageHeaderResult peekImageSize(const std::uint8_t* data, std::size_t size, const char* type, std::int64_t& width,
                                 std::int64_t& height)
 {

@@ -18,4 +18,8 @@ enum class ImageHeaderResult
 ImageHeaderResult peekImageSize(const std::uint8_t* data, std::size_t size, const char* type, std::int64_t& width,
                                 std::int64_t& height);
 
+/// True when a PNG file's chunks lie wholly within the data up to and including IEND. The PNG
+/// decoder cannot tell a short read from data, so a truncated file must not reach it.
+bool pngChunksComplete(const std::uint8_t* data, std::size_t size);
+
 } // namespace render

@@ -2,6 +2,7 @@
 
 #include "Core/File/ImageInfo.h"
 #include "Core/Resource/DdsImage.h"
+#include "Core/Resource/GifImage.h"
 #include "Core/Resource/PsdLayerImage.h"
 #include "Core/Resource/Sdl/ImageDataSdl.h"
 
@@ -13,8 +14,10 @@ std::unique_ptr<ImageData> ImageLoader::makeDecoder(const std::wstring& extensio
         return std::make_unique<ImageDataRaw>(info->rect.width, info->rect.height);
     if (extension == L".dds")
         return std::make_unique<ImageDataDDS>();
-    if (extension == L".bmp" || extension == L".gif" || extension == L".jpg" || extension == L".png" ||
-        extension == L".tga")
+    // GIF has its own decoder: SDL2_image's crashes on damaged GIF data.
+    if (extension == L".gif")
+        return std::make_unique<ImageDataGif>();
+    if (extension == L".bmp" || extension == L".jpg" || extension == L".png" || extension == L".tga")
         return std::make_unique<ImageDataSdl>();
     return nullptr;
 }

@@ -70,10 +70,11 @@ TEST(ImageDecode, FixturesOfEveryFormatGiveTheirPixelsAndMasks)
         {"blocks.bmp", L".bmp", 0, true, true, 7 * 256, render::PixelFormat::ARGB32},
         {"blocks_24.bmp", L".bmp", 0, false, false, 8 * 256, render::PixelFormat::ARGB32},
         {"blocks.gif", L".gif", 0, true, false, 0, render::PixelFormat::ARGB32},
+        {"blocks_interlaced.gif", L".gif", 0, true, false, 0, render::PixelFormat::ARGB32},
         {"blocks.jpg", L".jpg", 40, false, false, 8 * 256, render::PixelFormat::ARGB32},
         {"blocks_argb.dds", L".dds", 0, true, true, 7 * 256, render::PixelFormat::ARGB32},
-        {"blocks_dxt1.dds", L".dds", 8, true, false, 0, render::PixelFormat::DXT1},
-        {"blocks_dxt3.dds", L".dds", 8, true, true, 7 * 256, render::PixelFormat::DXT3},
+        // ImageMagick writes DXT1 without its one-bit alpha.
+        {"blocks_dxt1.dds", L".dds", 8, false, false, 8 * 256, render::PixelFormat::DXT1},
         {"blocks_dxt5.dds", L".dds", 8, true, true, 7 * 256, render::PixelFormat::DXT5},
     };
     for (const Case& c : cases)
@@ -113,7 +114,9 @@ TEST(ImageDecode, FixturesOfEveryFormatGiveTheirPixelsAndMasks)
 // A small DDS file: uncompressed 32-bit ARGB when fourCC is null.
 std::vector<std::uint8_t> makeDds(int w, int h, const char* fourCC, const std::vector<std::uint8_t>& data, int mips = 0)
 {
-    std::vector<std::uint8_t> out(128, 0);
+    std::vector<std::uint8_t> out(128 + data.size(), 0);
+    if (!data.empty())
+        std::memcpy(out.data() + 128, data.data(), data.size());
     auto put32 = [&](std::size_t at, std::uint32_t v) {
         for (int i = 0; i < 4; ++i)
             out[at + std::size_t(i)] = static_cast<std::uint8_t>(v >> (8 * i));
@@ -138,7 +141,6 @@ std::vector<std::uint8_t> makeDds(int w, int h, const char* fourCC, const std::v
         put32(100, 0x000000FF);
         put32(104, 0xFF000000);
     }
-    out.insert(out.end(), data.begin(), data.end());
     return out;
 }
 
@@ -251,6 +253,31 @@ TEST(ImageDecode, DdsHeadersThatCannotBeUsedFail)
     EXPECT_EQ(ok.mipmapCount(), 3);
 }
 
+// Compressed DDS masks: the decoded alpha must exceed 10.
+TEST(ImageDecode, CompressedDdsMasksUseTheDecodedAlpha)
+{
+    // Two DXT5 blocks: alpha endpoints 11 and 10; the first block's texels all use 10, the second's 11.
+    std::vector<std::uint8_t> dxt5 = {11, 10, 0x49, 0x92, 0x24, 0x49, 0x92, 0x24, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0,
+                                      11, 10, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0};
+    // Two DXT3 blocks: alpha nibbles 0 (alpha 0) and 1 (alpha 17).
+    std::vector<std::uint8_t> dxt3(32, 0);
+    for (int i = 0; i < 8; ++i)
+        dxt3[16 + std::size_t(i)] = 0x11;
+    // Two DXT1 blocks: three-colour mode with every texel transparent, then four opaque colours.
+    std::vector<std::uint8_t> dxt1 = {0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0};
+    static_assert(sizeof(std::uint8_t) == 1);
+    const std::pair<const char*, std::vector<std::uint8_t>*> cases[] = {{"DXT5", &dxt5}, {"DXT3", &dxt3}, {"DXT1", &dxt1}};
+    for (const auto& [code, data] : cases)
+    {
+        render::TextureNull tex;
+        ASSERT_EQ(decode(makeDds(8, 4, code, *data), L".dds", tex), CV_OK) << code;
+        EXPECT_EQ(tex.alphaMask().count(), 16u) << code;
+        EXPECT_FALSE(tex.HitTest(1, 1)) << code;
+        EXPECT_TRUE(tex.HitTest(5, 1)) << code;
+        EXPECT_EQ(tex.data(), *data) << code; // stored as given
+    }
+}
+
 TEST(ImageDecode, UnknownExtensionsHaveNoDecoder)
 {
     base::MemoryStream stream(readFixture("blocks.png"));
@@ -297,7 +324,19 @@ TEST(ImageDecode, HugeDimensionsAreRefused)
         {"blocks.tga", L".tga", [](std::vector<std::uint8_t>& b) { put16le(b, 12, 65535), put16le(b, 14, 65535); }},
         {"blocks.bmp", L".bmp",
          [](std::vector<std::uint8_t>& b) { put16le(b, 18, 60000), put16le(b, 22, 60000); }},
-        {"blocks.gif", L".gif", [](std::vector<std::uint8_t>& b) { put16le(b, 6, 65535), put16le(b, 8, 65535); }},
+        {"blocks.gif", L".gif",
+         [](std::vector<std::uint8_t>& b) {
+             // The image descriptor at (0, 0) follows the header, palette and extensions.
+             for (std::size_t i = 13; i + 9 < b.size(); ++i)
+             {
+                 if (b[i] == 0x2C && b[i + 1] == 0 && b[i + 2] == 0 && b[i + 3] == 0 && b[i + 4] == 0)
+                 {
+                     put16le(b, i + 5, 65535);
+                     put16le(b, i + 7, 65535);
+                     return;
+                 }
+             }
+         }},
         {"blocks.jpg", L".jpg",
          [](std::vector<std::uint8_t>& b) {
              const std::size_t sof = jpegFrameAt(b);
@@ -319,8 +358,8 @@ TEST(ImageDecode, DamagedFilesFailCleanly)
     const std::pair<const char*, const wchar_t*> files[] = {
         {"blocks.png", L".png"},       {"blocks.jpg", L".jpg"},       {"blocks.gif", L".gif"},
         {"blocks.tga", L".tga"},       {"blocks.bmp", L".bmp"},       {"blocks_24.bmp", L".bmp"},
-        {"blocks_argb.dds", L".dds"},  {"blocks_dxt1.dds", L".dds"},  {"blocks_dxt3.dds", L".dds"},
-        {"blocks_dxt5.dds", L".dds"},
+        {"blocks_argb.dds", L".dds"},  {"blocks_dxt1.dds", L".dds"},  {"blocks_dxt5.dds", L".dds"},
+        {"blocks_interlaced.gif", L".gif"},
     };
     std::mt19937 rng(11);
     for (const auto& [name, ext] : files)

@@ -47,6 +47,8 @@ CVResultEnum ImageDataSdl::openBytes(std::vector<std::uint8_t> bytes, const std:
     std::int64_t h = 0;
     if (peekImageSize(bytes.data(), bytes.size(), type, w, h) == ImageHeaderResult::Size && !imageSizeAcceptable(w, h))
         return CV_FAIL;
+    if (std::strcmp(type, "PNG") == 0 && !pngChunksComplete(bytes.data(), bytes.size()))
+        return CV_FAIL;
 
     initDecoders();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
