@@ -242,6 +242,33 @@ TEST_F(ImageContainerTest, PsdFileListsLayersTopDownWithGroupPrefixes)
     EXPECT_FALSE(c->imageFileExists(L"ui/b"));
 }
 
+// A file from another writer: ImageMagick stores the layers "red one", "blue", "top" bottom to top,
+// RLE-compressed; the bottom record is the background and is not listed.
+TEST_F(ImageContainerTest, PsdFileFromAnotherWriter)
+{
+    fs::copy_file(testsupport::testDataDir() / "images/imagemagick_layers.psd", mDir / "im.psd");
+    auto c = open(L"im");
+    ASSERT_TRUE(c);
+    ASSERT_TRUE(c->isValid());
+    EXPECT_EQ(names(*c), (std::vector<std::wstring>{L"top", L"blue"}));
+    EXPECT_EQ(c->layerInfo(L"top")->rect, (base::ImageRect{1, 1, 6, 2}));
+    EXPECT_EQ(c->layerInfo(L"blue")->rect, (base::ImageRect{20, 3, 4, 4}));
+
+    const std::pair<std::wstring, std::uint32_t> pixels[] = {{L"top", 0xFF00FF00u}, {L"blue", 0x800000FFu}};
+    for (const auto& [name, argb] : pixels)
+    {
+        auto stream = c->openStream(name);
+        ASSERT_TRUE(stream);
+        std::vector<std::uint8_t> data;
+        ASSERT_EQ(base::readWhole(*stream, data), CV_OK);
+        ASSERT_GE(data.size(), 4u);
+        const std::uint32_t first = std::uint32_t(data[0]) | (std::uint32_t(data[1]) << 8) |
+                                    (std::uint32_t(data[2]) << 16) | (std::uint32_t(data[3]) << 24);
+        EXPECT_EQ(first & 0x00FFFFFFu, argb & 0x00FFFFFFu);
+        EXPECT_NEAR(double(first >> 24), double(argb >> 24), 1.0);
+    }
+}
+
 TEST_F(ImageContainerTest, OpenPrefersFolderThenPsdThenTheNameItself)
 {
     const auto psd = testsupport::writePsd(
