@@ -1,5 +1,7 @@
 #include "Output.h"
 
+#include <png.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -78,13 +80,37 @@ bool writePng(const fs::path& file, const Surface& s)
 {
     if (!ensureParent(file))
         return false;
-    s.flush();
-    if (cairo_surface_write_to_png(s.raw(), file.string().c_str()) != CAIRO_STATUS_SUCCESS)
+    FILE* fp = std::fopen(file.string().c_str(), "wb");
+    if (!fp)
     {
         std::fprintf(stderr, "fenrow-content: cannot write %s\n", file.string().c_str());
         return false;
     }
-    return true;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png)))
+    {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(fp);
+        std::fprintf(stderr, "fenrow-content: PNG encoding failed for %s\n", file.string().c_str());
+        return false;
+    }
+    png_init_io(png, fp);
+    // Fast settings: the data folder is rebuilt often and its size hardly matters.
+    png_set_compression_level(png, 3);
+    png_set_filter(png, 0, PNG_FILTER_SUB);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(s.width()), static_cast<png_uint_32>(s.height()), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const std::vector<uint8_t> px = s.rgba();
+    for (int y = 0; y < s.height(); ++y)
+        png_write_row(png, px.data() + static_cast<size_t>(y) * s.width() * 4);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    const bool ok = std::fclose(fp) == 0;
+    if (!ok)
+        std::fprintf(stderr, "fenrow-content: cannot write %s\n", file.string().c_str());
+    return ok;
 }
 
 bool writeDds(const fs::path& file, const Surface& s)

@@ -178,6 +178,11 @@ bool writeLoadingAndSides(const Output& out)
     setColor(cr, pal("parchment"));
     cairo_fill(cr);
     ok = writeDds(out.data / "td/data/loading.dds", loading) && ok;
+
+    // the coin shown under a build spot that pays income
+    Surface income(28, 28);
+    paintIcon(income.cr(), "coin", 28, 28);
+    ok = writePng(out.data / "td/data/context/small_icons/income.png", income) && ok;
     if (!out.preview.empty())
         ok = writePng(out.preview / "td_data_loading.png", loading) && ok;
 

@@ -1,2 +1,0 @@
-// Keeps the folder non-empty until its first real source lands.
-namespace {}
