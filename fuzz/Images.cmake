@@ -1,4 +1,16 @@
 # Fuzz targets of the image readers: PSD files, DDS files (with the S3TC mask decoder) and layers.xml.
-corvane_add_fuzzer(NAME fuzz_psd SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ImagePsdFuzz.cpp LIBS corvane_file)
-corvane_add_fuzzer(NAME fuzz_dds SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ImageDdsFuzz.cpp LIBS corvane_resource)
-corvane_add_fuzzer(NAME fuzz_layers_xml SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ImageLayersXmlFuzz.cpp LIBS corvane_file)
+# The readers' own sources are compiled into each target so that libFuzzer sees their coverage.
+find_package(ZLIB REQUIRED)
+set(CV_ENGINE_DIR ${CMAKE_SOURCE_DIR}/engine/Core)
+corvane_add_fuzzer(NAME fuzz_psd
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ImagePsdFuzz.cpp ${CV_ENGINE_DIR}/File/PsdReader.cpp
+    LIBS corvane_file ZLIB::ZLIB)
+corvane_add_fuzzer(NAME fuzz_dds
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ImageDdsFuzz.cpp ${CV_ENGINE_DIR}/Resource/DdsImage.cpp
+            ${CV_ENGINE_DIR}/Resource/S3tcDecoder.cpp ${CV_ENGINE_DIR}/Resource/ImageData.cpp
+            ${CV_ENGINE_DIR}/Resource/Texture.cpp ${CV_ENGINE_DIR}/Resource/Null/TextureNull.cpp
+    LIBS corvane_file)
+corvane_add_fuzzer(NAME fuzz_layers_xml
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ImageLayersXmlFuzz.cpp ${CV_ENGINE_DIR}/File/PsdFolder.cpp
+            ${CV_ENGINE_DIR}/File/XmlReader.cpp
+    LIBS corvane_file)

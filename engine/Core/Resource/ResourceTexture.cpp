@@ -1,5 +1,6 @@
 #include "Core/Resource/ResourceTexture.h"
 
+#include "Core/App/Log.h"
 #include "Core/File/FileManager.h"
 #include "Core/File/ImageContainer.h"
 #include "Core/File/PathUtil.h"
@@ -59,7 +60,12 @@ CVResultEnum ResourceTexture::loadLayer()
     std::unique_ptr<render::ImageData> image =
         render::ImageLoader::instance().create(*stream, decoderExtension(index, mLayerName), info.get(), &opened);
     if (!image || opened != CV_OK)
+    {
+        // Point layers ("|center") have no pixels by design; anything else is damage.
+        if (rect.width > 0.0f && rect.height > 0.0f)
+            CV_LOG_ERROR(L"cannot decode layer '%s' of '%s'\n", mLayerName, mContainer->getRootPath());
         return CV_FAIL;
+    }
     return createDeviceTexture(*image);
 }
 
@@ -77,7 +83,10 @@ CVResultEnum ResourceTexture::loadFile()
     std::unique_ptr<render::ImageData> image =
         render::ImageLoader::instance().create(*stream, decoderExtension(index, resourceName()), nullptr, &opened);
     if (!image || opened != CV_OK)
+    {
+        CV_LOG_ERROR(L"cannot decode image '%s'\n", info->path());
         return CV_FAIL;
+    }
     rect = {0.0f, 0.0f, float(image->width()), float(image->height())};
     return createDeviceTexture(*image);
 }

@@ -1,0 +1,138 @@
+// fenrow-tool layers and decode run as a program: listings, decoded pictures, and damaged input that
+// must end with exit status 1, never a crash.
+
+#include "Support/PsdWriter.h"
+#include "Support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun
+{
+    int status = -1; // exit status, or 128 + signal
+    std::string out;
+};
+
+ToolRun runTool(const std::string& args)
+{
+    const std::string cmd = (testsupport::gameDir() / "fenrow-tool").string() + " " + args + " 2>/dev/null";
+    ToolRun run;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buf[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
+        run.out.append(buf, n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
+    return run;
+}
+
+class ImageToolTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mDir = testsupport::makeTempDir("image-tool");
+        for (const char* f : {"blocks.png", "blocks.gif", "blocks_dxt5.dds", "blocks.tga"})
+            fs::copy_file(testsupport::testDataDir() / "images" / f, mDir / f);
+        auto dot = testsupport::psdLayer("dot", 2, 3, 2, 1);
+        dot.pixels = {0xFF102030u, 0x05000000u};
+        const auto psd = testsupport::writePsd(
+            16, 16, {testsupport::psdLayer("bg", 0, 0, 16, 16), testsupport::psdGroupEnd(), dot,
+                     testsupport::psdGroupStart("g\"q")});
+        std::ofstream(mDir / "sprite.psd", std::ios::binary).write(reinterpret_cast<const char*>(psd.data()),
+                                                                     std::streamsize(psd.size()));
+        fs::create_directories(mDir / "menu");
+        std::ofstream(mDir / "menu/layers.xml")
+            << R"(<Layers><Layer name="a/b" x="1" y="2" width="3" height="4" opacity="255" ind="7"/>)"
+            << R"(<Layer name="cell" x="0" y="0" width="16" height="16" opacity="255" ind="1" atlas="blocks.png")"
+            << R"( tu1="0.25" tv1="0.5" tu2="0.5" tv2="1"/></Layers>)";
+        fs::copy_file(mDir / "blocks.png", mDir / "menu/blocks.png");
+    }
+
+    std::string data() const { return "--data_path " + mDir.string(); }
+
+    fs::path mDir;
+};
+
+TEST_F(ImageToolTest, LayersPrintsOneObjectPerLayer)
+{
+    ToolRun psd = runTool("layers " + data() + " sprite");
+    EXPECT_EQ(psd.status, 0);
+    EXPECT_EQ(psd.out, "{\"name\":\"g\\\"q/dot\",\"x\":2,\"y\":3,\"width\":2,\"height\":1,\"order\":2,\"position\":0,"
+                       "\"opacity\":255,\"hasImage\":true,\"fromLayeredFile\":true}\n");
+    ToolRun folder = runTool("layers " + data() + " menu");
+    EXPECT_EQ(folder.status, 0);
+    EXPECT_NE(folder.out.find("{\"name\":\"a/b\",\"x\":1,\"y\":2,\"width\":3,\"height\":4,\"order\":7,\"position\":0"),
+              std::string::npos);
+    EXPECT_NE(folder.out.find("\"atlas\":\"menu/blocks.png\",\"atlasRect\":[0.25,0,0.25,0.5]"), std::string::npos);
+    EXPECT_EQ(runTool("layers " + data() + " missing").status, 1);
+}
+
+TEST_F(ImageToolTest, DecodeWritesThePictureAndCountsMaskBits)
+{
+    struct Case
+    {
+        std::string what;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {"blocks.png", "64 32 1792\n"},
+        {"blocks", "64 32 1792\n"},          // found as blocks.png by the image search
+        {"blocks_dxt5.dds", "64 32 1792\n"},
+        {"sprite:g\\\"q/dot", "2 1 1\n"},    // a .psd layer
+        {"menu:cell", "16 16 256\n"},        // an atlas layer: the lime block
+    };
+    for (const Case& c : cases)
+    {
+        const fs::path out = mDir / "out.png";
+        fs::remove(out);
+        ToolRun run = runTool("decode " + data() + " \"" + c.what + "\" " + out.string());
+        EXPECT_EQ(run.status, 0) << c.what;
+        EXPECT_EQ(run.out, c.printed) << c.what;
+        EXPECT_TRUE(fs::exists(out)) << c.what;
+    }
+    EXPECT_EQ(runTool("decode " + data() + " nothing.png " + (mDir / "x.png").string()).status, 1);
+}
+
+// Damaged inputs of every kind end with status 1 (or 0 when the damage left a readable file).
+TEST_F(ImageToolTest, DamagedFilesNeverCrashTheTool)
+{
+    std::mt19937 rng(5);
+    const char* files[] = {"blocks.png", "blocks.gif", "blocks_dxt5.dds", "blocks.tga", "sprite.psd"};
+    for (const char* name : files)
+    {
+        std::ifstream in(mDir / name, std::ios::binary);
+        const std::vector<char> good((std::istreambuf_iterator<char>(in)), {});
+        for (int i = 0; i < 6; ++i)
+        {
+            std::vector<char> bytes = good;
+            if (i % 2 == 0)
+                bytes.resize(rng() % bytes.size());
+            else
+                for (int f = 0; f < 4; ++f)
+                    bytes[rng() % bytes.size()] = static_cast<char>(rng());
+            const std::string ext = fs::path(name).extension().string();
+            std::ofstream(mDir / ("bad" + ext), std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+            const std::string cmd = ext == ".psd" ? "layers " + data() + " bad" : "decode " + data() + " bad" + ext + " " +
+                                                                                     (mDir / "bad-out.png").string();
+            const ToolRun run = runTool(cmd);
+            EXPECT_TRUE(run.status == 0 || run.status == 1) << name << " round " << i << " status " << run.status;
+        }
+    }
+}
+
+} // namespace
