@@ -5,14 +5,15 @@
 
 namespace render {
 
-Buffer::Buffer(Render& render) : mRender(render)
+Buffer::Buffer(Render& render) : mRender(&render)
 {
-    mRender.RegisterBuffer(this);
+    mRender->RegisterBuffer(this);
 }
 
 Buffer::~Buffer()
 {
-    mRender.UnregisterBuffer(this);
+    if (mRender != nullptr)
+        mRender->UnregisterBuffer(this);
 }
 
 CVResultEnum Buffer::Create(std::uint32_t elementSize, std::uint32_t count, bool dynamic)

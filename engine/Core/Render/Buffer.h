@@ -50,7 +50,8 @@ public:
     bool hasDeviceObject() const { return mHasDeviceObject; }
     /// The CPU copy of the contents (what the last frame wrote).
     const std::uint8_t* data() const { return mMemory.data(); }
-    Render& render() const { return mRender; }
+    /// The renderer is going away before this buffer: do not unregister from it later.
+    void DetachRender() { mRender = nullptr; }
 
 protected:
     /// Back-end hooks: create or free the device object, and send the written bytes on unlock.
@@ -58,7 +59,7 @@ protected:
     virtual void DeviceRelease() {}
     virtual CVResultEnum DeviceUpload(const std::uint8_t* /*bytes*/, std::size_t /*size*/) { return CV_OK; }
 
-    Render& mRender;
+    Render* mRender;
     std::uint32_t mElementSize = 0;
     std::uint32_t mCapacity = 0;
     std::uint32_t mUsed = 0;

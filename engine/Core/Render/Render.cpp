@@ -13,6 +13,11 @@ Render::Render() = default;
 Render::~Render()
 {
     ReleaseBaseObjects();
+    // Objects created by others may outlive the renderer (a shader resource released late).
+    for (ShaderImpl* s : mShaders)
+        s->DetachRender();
+    for (Buffer* b : mBuffers)
+        b->DetachRender();
 }
 
 void Render::ReleaseBaseObjects()

@@ -105,15 +105,16 @@ CVResultEnum ShaderTextureVariable<1>::Read(CommandBuffer& stream)
 
 // ---- Implementation -----------------------------------------------------------------------------
 
-ShaderImpl::ShaderImpl(Render& render) : mRender(render)
+ShaderImpl::ShaderImpl(Render& render) : mRender(&render)
 {
-    mRender.RegisterShader(this);
+    mRender->RegisterShader(this);
 }
 
 ShaderImpl::~ShaderImpl()
 {
     mVariables.clear();
-    mRender.UnregisterShader(this);
+    if (mRender != nullptr)
+        mRender->UnregisterShader(this);
 }
 
 void ShaderImpl::MarkAllChanged()

@@ -172,10 +172,11 @@ public:
     /// Reads a constants record and applies each variable.
     CVResultEnum ReadConstants(CommandBuffer& stream);
 
-    Render& render() const { return mRender; }
+    /// The renderer is going away before this shader: do not unregister from it later.
+    void DetachRender() { mRender = nullptr; }
 
 protected:
-    Render& mRender;
+    Render* mRender;
     std::vector<std::unique_ptr<ShaderVariable>> mVariables;
     bool mConstantsDirty = true;
 };

@@ -78,6 +78,9 @@ int differingPixels(const Picture& a, const Picture& b, int tolerance)
     return count;
 }
 
+/// Targets a scene made for itself: they must live until the frame has been replayed.
+std::vector<std::unique_ptr<RenderTarget>> gKeepUntilReplayed;
+
 std::uint32_t argb(int a, int r, int g, int b)
 {
     return (std::uint32_t(a) << 24) | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | std::uint32_t(b);
@@ -124,11 +127,20 @@ CVResultEnum makeTexture(Render& r, int w, int h, const std::function<std::uint3
     return out->CreateFromImage(data);
 }
 
+std::filesystem::path goldenDir()
+{
+    const auto fromEnv = testsupport::testDataDir();
+    return (fromEnv.empty() ? std::filesystem::path(CV_SOURCE_ROOT) / "tests/data" : fromEnv) / "render";
+}
+
 class GoldenImageTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
+        // Headless unless a display was chosen explicitly.
+        if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr)
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         ASSERT_EQ(createGlWindowSdl(320, 240, false, sWindow), CV_OK);
         sRender = new RenderGL();
         RenderInitParam p;
@@ -203,6 +215,7 @@ protected:
         EXPECT_EQ(r.Playback(), CV_OK);
         Picture p;
         EXPECT_EQ(sRender->ReadPixels(target.get(), p.argb, p.w, p.h), CV_OK);
+        gKeepUntilReplayed.clear();
         return p;
     }
 
@@ -290,9 +303,7 @@ const Scene kScenes[] = {
          // Drawn back scaled, centred, and a second time rotated: the glyph must stay upright.
          (void)g.DrawRenderTarget(*inner, 50, 40, 1.5f, 1.5f);
          g.DrawImage(r.RenderTargetImage(*inner)).SetAnchor(AnchorCenter, AnchorCenter).RotateDegrees(90).Translate(125, 60);
-         // The target is released at the end of the frame's replay only.
-         static std::unique_ptr<RenderTarget> keep;
-         keep = std::move(inner);
+         gKeepUntilReplayed.push_back(std::move(inner));
      }},
     {"transforms",
      [](Graphics& g, const Textures& t, RenderGL&) {
@@ -320,7 +331,7 @@ const Scene kScenes[] = {
 TEST_F(GoldenImageTest, ScenesMatchTheStoredPictures)
 {
     const bool update = std::getenv("FENROW_UPDATE_GOLDENS") != nullptr;
-    const auto dir = testsupport::testDataDir() / "render";
+    const auto dir = goldenDir();
     for (const Scene& s : kScenes)
     {
         SCOPED_TRACE(s.name);

@@ -347,8 +347,8 @@ CVResultEnum RenderGL::SetVertexFormat(std::uint32_t formatIndex)
 {
     if (formatIndex >= VertexFormatCount())
         return CV_FAIL;
+    // The attributes are set up with the buffer, which the stream always sends right after.
     mFormatIndex = formatIndex;
-    applyVertexAttributes();
     return CV_OK;
 }
 
