@@ -242,14 +242,18 @@ void TDUnit::move(TDMap& map, float dt)
     }
     if (routeIndex < 0 || static_cast<size_t>(routeIndex) + 1 >= route.size())
         return;
-    int linkIndex = -1;
-    const Polyline* line =
-        map.lanePolyline(route[static_cast<size_t>(routeIndex)], route[static_cast<size_t>(routeIndex) + 1], lane(),
-                         &linkIndex);
-    if (line)
+    // The cache only grows during a battle, so the curve found for this leg of the route stays valid.
+    if (polylineRouteIndex != routeIndex || !polyline)
     {
-        polyline = line;
-        polylineLink = linkIndex;
+        int linkIndex = -1;
+        const Polyline* line = map.lanePolyline(route[static_cast<size_t>(routeIndex)],
+                                                route[static_cast<size_t>(routeIndex) + 1], lane(), &linkIndex);
+        if (line)
+        {
+            polyline = line;
+            polylineLink = linkIndex;
+            polylineRouteIndex = routeIndex;
+        }
     }
     if (!polyline)
         return;

@@ -58,6 +58,7 @@ public:
     int routeIndex = 0;
     const Polyline* polyline = nullptr; // the current link's lane curve, owned by the path cache
     int polylineLink = -1;
+    int polylineRouteIndex = -1; // the leg of the route the polyline belongs to
     float progress = 0.0f;
     float timeOnLink = 0.0f;
     float linkLengthNow = 0.0f;
