@@ -113,7 +113,8 @@ void paintGlyph(cairo_t* cr, const std::string& g, double cx, double cy, double 
     cairo_stroke(cr);
     cairo_append_path(cr, path);
     cairo_path_destroy(path);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    if (g == "gear")
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     setColor(cr, c);
     cairo_fill(cr);
     cairo_restore(cr);

@@ -84,6 +84,8 @@ void paintLayer(cairo_t* cr, Surface& s, const std::string& style, const Args& a
             paintGlyph(cr, "play", w / 2, h / 2 - 2, h * 0.26, pal("glow"));
         else if (text == "buy")
             paintGlyph(cr, "check", w / 2, h / 2 - 2, h * 0.3, {1, 1, 1});
+        if (!arg(a, "glyph").empty())
+            paintGlyph(cr, arg(a, "glyph"), w / 2, h / 2 - 2, h * 0.26, lit ? pal("glow") : Color{1, 1, 1});
     }
     else if (style == "round")
     {
@@ -357,7 +359,7 @@ void paintLayer(cairo_t* cr, Surface& s, const std::string& style, const Args& a
         if (k == "top")
         {
             panel(cr, -20, -30, w + 20, h + 30, PanelKind::Wood, 16);
-            const std::pair<double, const char*> icons[] = {{6, "heart"}, {130, "coin"}, {276, "gem"}, {360, "skull"}};
+            const std::pair<double, const char*> icons[] = {{6, "heart"}, {130, "coin"}, {276, "gem"}, {370, "skull"}};
             for (const auto& [x, what] : icons)
             {
                 cairo_save(cr);

@@ -260,13 +260,13 @@ bool writeUnitFolders(const Output& out, const std::vector<UnitLook>& looks)
     for (const char* folder : {"t1units", "t2units", "t3units"})
     {
         LayeredFolder f(out, std::string("td/units/") + folder, 1024, 1024, false);
-        Sheet sheet(160, 160, 8);
+        Sheet sheet(192, 192, 8);
         int ind = 0;
         for (const UnitLook& u : looks)
         {
             if (u.folder != folder)
                 continue;
-            const int size = u.size > 1.45 ? 160 : u.size > 1.05 ? 128 : 96;
+            const int size = unitFrameSize(u);
             const double footX = size / 2.0, footY = size - size * 0.1;
             auto frame = [&](UnitPose pose, double t) {
                 Surface s(size, size);
@@ -291,7 +291,7 @@ bool writeUnitFolders(const Output& out, const std::vector<UnitLook>& looks)
                 f.add(u.name + "/special/" + num(i), 0, 0, frame(UnitPose::Special, i / 5.0), ind++);
             f.addMarker(u.name + "/s_point/foot", static_cast<int>(footX), static_cast<int>(footY), ind++);
             // the top of the unit, used to lift markers above it
-            const double top = u.flies() ? footY - 34 * u.size * 1.15 - 26 * u.size : footY - 60 * u.size * 1.15;
+            const double top = u.flies() ? footY - 48 * unitScale(u) : footY - 62 * unitScale(u);
             f.addMarker(u.name + "/top", static_cast<int>(footX), static_cast<int>(std::max(0.0, top)), ind++);
         }
         ok = f.finish() && ok;

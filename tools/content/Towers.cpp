@@ -210,6 +210,19 @@ void paintTower(cairo_t* cr, int family, int tier, double cx, double by, double 
         archer(cr, cx, by - 72 * s, s, fire > 0.2, tier == 4 ? pal("moss") : pal("wood_dark"));
         conicalRoof(cr, cx, by - 100 * s, 36 * s, (tier >= 2 ? 56 : 46) * s, roof);
         flag(cr, cx, by - (tier >= 2 ? 154 : 144) * s, s, tier == 4 ? pal("grass_light") : pal("gold"), phase);
+        if (tier == 1)
+        {
+            // a shield with the crest on the wall
+            cairo_move_to(cr, cx - 9 * s, by - 52 * s);
+            cairo_line_to(cr, cx + 9 * s, by - 52 * s);
+            cairo_curve_to(cr, cx + 9 * s, by - 40 * s, cx + 4 * s, by - 34 * s, cx, by - 31 * s);
+            cairo_curve_to(cr, cx - 4 * s, by - 34 * s, cx - 9 * s, by - 40 * s, cx - 9 * s, by - 52 * s);
+            cairo_close_path(cr);
+            setColor(cr, pal("ink"));
+            cairo_set_line_width(cr, 1.5 * s);
+            cairo_stroke_preserve(cr);
+            fillVertical(cr, by - 52 * s, by - 31 * s, pal("gold").lighter(0.2), pal("gold").darker(0.3));
+        }
         if (tier >= 3 || tier == 2)
             for (int sgn = -1; sgn <= 1; sgn += 2)
             {
@@ -227,8 +240,9 @@ void paintTower(cairo_t* cr, int family, int tier, double cx, double by, double 
         }
         break;
     }
-    case 2: // cannons: squat bastions
+    case 2: // cannons: squat bastions, drawn a little larger than the slender towers
     {
+        s *= 1.22;
         const Color body = tier == 2 || tier == 3 ? pal("stone").mix(pal("crimson"), 0.25) : tier == 4 ? pal("stone").mix(pal("royal"), 0.25) : pal("stone");
         plinth(cr, cx, by, s, pal("stone").darker(0.1));
         cylinder(cr, cx, by - 62 * s, by - 24 * s, 38 * s, 42 * s, body, true);

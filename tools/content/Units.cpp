@@ -518,7 +518,7 @@ void golem(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
 
 void paintUnit(cairo_t* cr, const UnitLook& u, double cx, double fy, UnitPose pose, double t)
 {
-    const double s = u.size * 1.15;
+    const double s = unitScale(u);
     const double ph = pose == UnitPose::Walk ? t : 0.0;
     cairo_save(cr);
     if (!u.flies() && pose != UnitPose::Death)

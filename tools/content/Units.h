@@ -24,6 +24,11 @@ struct UnitLook
 
 bool loadUnitLooks(const std::filesystem::path& file, std::vector<UnitLook>& out);
 
+/// Drawing scale of a look (pixels per design unit).
+inline double unitScale(const UnitLook& u) { return u.size * 1.38; }
+/// Square frame size that holds the look in every pose.
+inline int unitFrameSize(const UnitLook& u) { return u.size > 1.45 ? 192 : u.size > 1.1 ? 160 : u.size > 0.8 ? 128 : 96; }
+
 enum class UnitPose { Walk, Death, Special };
 /// Paints the unit with its feet (or, for flyers, the point under it) at (cx, footY).
 /// t: 0..1 through the animation.
