@@ -4,17 +4,34 @@
 #include "Commands.h"
 #include "ToolCommon.h"
 
+#include "Core/Render/Font/BMFont.h"
+#include "Core/Render/Font/DrawTextParam.h"
+#include "Core/Render/GL/GlWindowSdl.h"
+#include "Core/Render/GL/RenderGL.h"
+#include "Core/Render/Graphics.h"
+#include "Core/Render/RenderTarget.h"
+#include "Core/Resource/ResourceManager.h"
 #include "td/Data/EpisodeSetup.h"
 #include "td/Data/GameTables.h"
 #include "td/Data/SpellSlot.h"
 #include "td/Data/TDProto.h"
+#include "td/Data/LocalStrings.h"
 #include "td/Data/TDProtoStore.h"
+#include "td/Data/TDResources.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <tinyxml2.h>
 
 #include <utf8.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -125,6 +142,36 @@ void printProto(const TDProto& p, const std::string& indent, bool withTiers)
     std::printf("\n%s}", indent.c_str());
 }
 
+bool parseNumber(const std::string& text, double lo, double hi)
+{
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0' && v >= lo && v <= hi;
+}
+
+/// The GL renderer on a small hidden window; the window goes after the renderer.
+struct RenderSession
+{
+    void* window = nullptr;
+    std::unique_ptr<render::RenderGL> render;
+    ~RenderSession()
+    {
+        render.reset();
+        render::destroyGlWindowSdl(window);
+    }
+};
+
+bool writePng(const std::filesystem::path& path, const std::vector<std::uint32_t>& argb, int w, int h)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(argb.data()), w, h, 32,
+                                                              w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr)
+        return false;
+    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
 } // namespace
 
 int cmdSheets(const Args& argsIn)
@@ -162,16 +209,119 @@ int cmdSheets(const Args& argsIn)
     return 0;
 }
 
-int cmdText(const Args&)
+int cmdText(const Args& argsIn)
 {
-    std::fprintf(stderr, "fenrow-tool: this command is not available yet\n");
-    return 1;
+    Args args = argsIn;
+    std::string fontName;
+    std::string widthText;
+    std::string alignText;
+    bool missing = false;
+    const bool hasFont = takeOption(args, "--font", fontName, &missing);
+    if (missing)
+        return fail("--font needs a font name");
+    if (takeOption(args, "--width", widthText, &missing) && !parseNumber(widthText, 0.0, 16384.0))
+        return fail("--width takes a width in units, not '%s'", widthText.c_str());
+    if (missing)
+        return fail("--width needs a value");
+    if (takeOption(args, "--align", alignText, &missing) && !parseNumber(alignText, 0.0, 3.0))
+        return fail("--align takes 0 (left), 1 (right), 2 (centre) or 3 (justify), not '%s'", alignText.c_str());
+    if (missing)
+        return fail("--align needs a value");
+    if (!prepareDataFolder(args) || rejectUnknownOptions(args))
+        return 1;
+    if (!hasFont || args.size() != 2)
+        return fail("usage: text [--data_path D] --font <name> [--width w] [--align a] \"<text or key>\" <out.png>");
+    const std::filesystem::path out = std::filesystem::absolute(args[1]);
+
+    // A key of the strings table gives its text; anything else is drawn as it stands. The table
+    // is only asked for keys it has, so checking a text never adds a line to it.
+    std::wstring text = widen(args[0]);
+    {
+        LocalStrings strings;
+        if (strings.has(text))
+            text = strings.get(text);
+    }
+    render::TextLayoutOptions options;
+    options.wrapWidth = widthText.empty() ? 0.0f : std::strtof(widthText.c_str(), nullptr);
+    options.alignment = alignText.empty() ? 0 : static_cast<int>(std::strtol(alignText.c_str(), nullptr, 10));
+
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
+        std::getenv("WAYLAND_DISPLAY") == nullptr)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    RenderSession s;
+    if (render::createGlWindowSdl(64, 64, false, s.window) != CV_OK)
+        return fail("no OpenGL 3.3 window can be made here");
+    s.render = std::make_unique<render::RenderGL>();
+    render::RenderInitParam param;
+    param.clientWidth = 64;
+    param.clientHeight = 64;
+    if (s.render->InitRender(s.window, param) != CV_OK)
+        return fail("the renderer cannot start");
+
+    auto font = resource::ResourceManager::getResource<render::BMFont>(L"td/data/fonts/" + widen(fontName));
+    if (!font)
+        return fail("no font '%s'", fontName.c_str());
+    font->setRender(s.render.get());
+    if (font->Load() != CV_OK)
+        return fail("font '%s' cannot be loaded (td/data/fonts/%s.fnt; see the log)", fontName.c_str(),
+                    fontName.c_str());
+    render::BlockSize block;
+    (void)font->RenderText(nullptr, nullptr, text, options, &block);
+
+    constexpr int kMargin = 8;
+    const int w = std::clamp(static_cast<int>(std::ceil(block.width)) + 2 * kMargin, 16, 4096);
+    const int h = std::clamp(static_cast<int>(std::ceil(block.height)) + 2 * kMargin, 16, 4096);
+    std::unique_ptr<render::RenderTarget> target;
+    if (s.render->CreateRenderTarget(w, h, target) != CV_OK)
+        return fail("cannot make a %d x %d target", w, h);
+    bool ok = s.render->BeginFrame() && s.render->RecordBeginScene() == CV_OK;
+    if (ok)
+    {
+        render::Graphics g(*target);
+        // White glyphs on a dark ground, so the picture reads in any viewer.
+        ok = g.Clear(render::ClearTarget, Color4(0.15f, 0.15f, 0.18f, 1.0f)) == CV_OK &&
+             render::DrawText(g, text, font.get(), options)
+                     .Translate(static_cast<float>(kMargin), static_cast<float>(kMargin))
+                     .Draw() == CV_OK;
+    }
+    ok = ok && s.render->RecordEndScene() == CV_OK && s.render->RecordPresent() == CV_OK &&
+         s.render->Playback() == CV_OK;
+    std::vector<std::uint32_t> pixels;
+    int pw = 0;
+    int ph = 0;
+    if (!ok || s.render->ReadPixels(target.get(), pixels, pw, ph) != CV_OK)
+        return fail("drawing the text failed");
+    target.reset();
+    font.release(); // the pages hold device textures: release them while the renderer exists
+    if (!writePng(out, pixels, pw, ph))
+        return fail("cannot write '%s'", args[1].c_str());
+    std::printf("%g %g\n", static_cast<double>(block.width), static_cast<double>(block.height));
+    return 0;
 }
 
-int cmdSprites(const Args&)
+int cmdSprites(const Args& argsIn)
 {
-    std::fprintf(stderr, "fenrow-tool: this command is not available yet\n");
-    return 1;
+    Args args = argsIn;
+    if (!prepareDataFolder(args) || rejectUnknownOptions(args))
+        return 1;
+    if (!args.empty())
+        return fail("usage: fenrow-tool sprites [--data_path D]");
+    // The sets the battle builds: the sprite folders, then the art of every table row. No
+    // renderer: frames are listed without loading their pictures.
+    TDResources& res = TDResources::instance();
+    res.loadStartupFolders();
+    TDProtoStore store;
+    EpisodeSetupMap episodes;
+    readGameTables(store, episodes, [&](const tinyxml2::XMLElement& row) { return res.setForRow(row); });
+    for (const auto& set : res.sets())
+    {
+        std::printf("%s id=%d animated=%d image=%s%s\n", narrow(set->name).c_str(), set->id, set->animated,
+                    narrow(set->imagePath).c_str(), set->source ? " (layered image)" : "");
+        for (const auto& [name, frames] : set->animations)
+            if (!frames.empty())
+                std::printf("  %-12s %zu\n", name.empty() ? "\"\"" : name.c_str(), frames.size());
+    }
+    return 0;
 }
 
 } // namespace tool
