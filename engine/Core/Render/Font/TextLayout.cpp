@@ -40,6 +40,7 @@ void breakLines(const GlyphMap& glyphs, std::wstring_view text, const TextLayout
     std::uint32_t s = 0; // start of the blank run
     std::uint32_t f = 0; // start of the current word
     std::uint32_t n = 0; // blanks in the line
+    std::uint32_t gapCount = 0; // blanks in the current run (those with glyphs)
     bool firstLine = true;
     auto emit = [&](float width, std::uint32_t first, std::uint32_t count, std::uint32_t inner, float indent,
                     bool wrapped) { lines.push_back(TextLine{width, first, count, inner, indent, wrapped}); };
@@ -72,9 +73,11 @@ void breakLines(const GlyphMap& glyphs, std::wstring_view text, const TextLayout
                 pen += word + gap;
                 word = 0.0f;
                 gap = 0.0f;
+                gapCount = 0;
             }
             gap += o.letterSpacing + g->xAdvance;
             ++n;
+            ++gapCount;
             inGap = true;
             continue;
         }
@@ -119,8 +122,10 @@ void breakLines(const GlyphMap& glyphs, std::wstring_view text, const TextLayout
             }
             else
             {
-                // Break before the current word, which opens the next line.
-                emit(pen, d, s - d, n - (f - s), indent, true);
+                // Break before the current word, which opens the next line. The blanks before it
+                // are not inner blanks of the line (counted by run, so that blanks the font
+                // lacks and skipped are not subtracted).
+                emit(pen, d, s - d, n - gapCount, indent, true);
                 d = s = f;
                 gap = 0.0f;
                 n = 0;

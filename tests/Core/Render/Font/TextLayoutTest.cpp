@@ -81,6 +81,13 @@ TEST(TextLayout, WrapsAtBlanksThenBetweenLetters)
     EXPECT_EQ(three[0].innerWhitespace, 2u);
     EXPECT_FLOAT_EQ(three[0].width, 80.0f);
 
+    // A tab the font lacks is skipped; it must not count against the blanks of the line.
+    o.wrapWidth = 55.0f;
+    const std::vector<TextLine> tabbed = lines(L"A B \t CD", o);
+    ASSERT_EQ(tabbed.size(), 2u);
+    EXPECT_EQ(tabbed[0].innerWhitespace, 1u);
+    EXPECT_EQ(tabbed[0].count, 3u);
+
     o.wrapWidth = 35.0f;
     const std::vector<TextLine> long_ = lines(L"ABCDEFGHIJ", o);
     ASSERT_EQ(long_.size(), 4u);
