@@ -1,4 +1,5 @@
 #include "td/Data/AttributedText.h"
+#include "td/Data/SpellSlot.h"
 
 #include "Core/File/FileManager.h"
 #include "Core/Render/Font/BMFont.h"
@@ -14,7 +15,8 @@
 
 namespace {
 
-class AttributedTextTest : public ::testing::Test
+// The null renderer, the hand-made font and two pictures from tests/data/gamedata.
+class WithPictures : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -43,7 +45,7 @@ protected:
     std::unique_ptr<render::Image> gem;
 };
 
-TEST_F(AttributedTextTest, IconsSplitTheTextIntoChunks)
+TEST_F(WithPictures, AttributedTextCutsIconsIntoChunks)
 {
     AttributedText t;
     t.setFont(&font);
@@ -86,6 +88,19 @@ TEST_F(AttributedTextTest, IconsSplitTheTextIntoChunks)
     t.setIcon(L'$', nullptr); // removed: drawn as text again
     t.layout();
     EXPECT_EQ(t.chunks().size(), 1u);
+}
+
+TEST_F(WithPictures, SpellIconsLoadByName)
+{
+    std::vector<SpellSlot> slots = parseSpellSlots("fire;3000;fonts/handmade_0.png;fonts/absent;0\nnone;3001;;;1\n");
+    ASSERT_EQ(slots.size(), 2u);
+    loadSpellIcons(slots, &renderer);
+    ASSERT_NE(slots[0].iconImage, nullptr);
+    EXPECT_EQ(slots[0].iconImage->width(), 64);
+    EXPECT_EQ(slots[0].iconAltImage, nullptr); // missing: logged, the button draws nothing
+    EXPECT_EQ(slots[1].iconImage, nullptr);
+    for (SpellSlot& s : slots)
+        s.iconImage.reset(); // textures go while the renderer exists
 }
 
 } // namespace
