@@ -121,7 +121,7 @@ void printProto(const TDProto& p, const std::string& indent, bool withTiers)
     for (size_t i = 0; i < p.addonList.size(); ++i)
         list += (i ? ", " : "") + jsonString(p.addonList[i]);
     field("addonList", list + "]");
-    field("art", "null");
+    field("art", p.art ? jsonString(narrow(p.art->name)) : std::string("null"));
     if (withTiers)
     {
         if (p.tiers.empty())
@@ -182,9 +182,13 @@ int cmdSheets(const Args& argsIn)
     if (!args.empty())
         return fail("usage: fenrow-tool sheets [--data_path D]");
 
+    // As the battle does: the sprite folders first, so that rows can name their sets, then the
+    // tables with each row's art (no renderer: the sets carry no pictures).
+    TDResources& res = TDResources::instance();
+    res.loadStartupFolders();
     TDProtoStore store;
     EpisodeSetupMap episodes;
-    readGameTables(store, episodes);
+    readGameTables(store, episodes, [&](const tinyxml2::XMLElement& row) { return res.setForRow(row); });
     const std::vector<SpellSlot> slots = loadSpellSlots();
 
     std::printf("{\n  \"records\": [\n");
