@@ -367,13 +367,15 @@ TEST(CommandBufferTest, UnknownOpcodesAreSkippedAndHandlesResolve)
     p.clientWidth = 64;
     p.clientHeight = 64;
     ASSERT_EQ(r.InitRender(nullptr, p), CV_OK);
+    std::unique_ptr<Texture> texture;
+    ASSERT_EQ(r.CreateTexture(texture), CV_OK);
     ASSERT_EQ(r.commandBuffer().Put(std::uint32_t{15}), CV_OK);
     ASSERT_EQ(r.commandBuffer().Put(std::uint32_t{OpSetRenderTarget}), CV_OK);
-    ASSERT_EQ(r.commandBuffer().PutHandle(&r), CV_OK);
+    ASSERT_EQ(r.commandBuffer().PutHandle(texture.get()), CV_OK);
     ASSERT_EQ(r.commandBuffer().Put(std::uint32_t{OpSetRenderTarget}), CV_OK);
     ASSERT_EQ(r.commandBuffer().Put(std::uint32_t{99}), CV_OK); // no such handle
     EXPECT_EQ(r.Playback(), CV_FAIL);
     ASSERT_EQ(r.log().size(), 1u);
     EXPECT_EQ(r.log()[0].op, OpSetRenderTarget);
-    EXPECT_EQ(r.log()[0].object, static_cast<const void*>(&r));
+    EXPECT_EQ(r.log()[0].object, texture.get());
 }
