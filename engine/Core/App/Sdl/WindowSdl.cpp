@@ -98,11 +98,21 @@ CVResultEnum WindowSdl::SwitchWindowMode(IntSize outer, bool windowed)
     if (windowed)
     {
         SDL_SetWindowFullscreen(mHandle, 0);
+        SDL_SetWindowBordered(mHandle, SDL_TRUE);
         SDL_SetWindowSize(mHandle, outer.width, outer.height);
         SDL_SetWindowPosition(mHandle, mX, mY);
     }
     else
     {
+        // The window is also given the monitor's place and size itself: without a window manager
+        // (a bare X server) the full-screen request alone leaves it where it was.
+        const int display = SDL_GetWindowDisplayIndex(mHandle);
+        SDL_Rect bounds{0, 0, outer.width, outer.height};
+        if (display >= 0)
+            SDL_GetDisplayBounds(display, &bounds);
+        SDL_SetWindowBordered(mHandle, SDL_FALSE);
+        SDL_SetWindowPosition(mHandle, bounds.x, bounds.y);
+        SDL_SetWindowSize(mHandle, outer.width, outer.height);
         SDL_SetWindowFullscreen(mHandle, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     SDL_ShowWindow(mHandle);
