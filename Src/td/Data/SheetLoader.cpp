@@ -63,6 +63,8 @@ void loadSheetText(const std::string& bytes, tinyxml2::XMLElement& sheetElement,
         while (names.next(name))
             header.push_back(name);
     }
+    if (std::all_of(header.begin(), header.end(), [](const std::string& n) { return n.empty(); }))
+        CV_LOG_ERROR(L"Sheet '%s': its first line names no columns; no row will have a readable value\n", nameForLog);
     std::string missing;
     for (const char* required : kRequiredColumns)
         if (std::find(header.begin(), header.end(), required) == header.end())

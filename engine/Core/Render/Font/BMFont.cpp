@@ -60,11 +60,12 @@ CVResultEnum BMFont::onLoad()
         if (mInfo.pageFiles[i].empty())
             continue; // the file lists no page with this id; its glyphs draw nothing
         const std::wstring pagePath = folder + ::toWide(mInfo.pageFiles[i]);
-        const CVResultEnum result = resource::loadImage(mRender, pagePath, nullptr, mPages[i]);
-        if (result != CV_OK)
+        // A missing page costs only the glyphs on it: the font still draws the rest.
+        if (resource::loadImage(mRender, pagePath, nullptr, mPages[i]) != CV_OK)
         {
-            CV_LOG_ERROR(L"Font '%s': page image '%s' cannot be loaded\n", path, pagePath);
-            return result;
+            CV_LOG_ERROR(L"Font '%s': page image '%s' cannot be loaded; its glyphs will not draw\n", path,
+                         pagePath);
+            mPages[i].reset();
         }
     }
     return CV_OK;

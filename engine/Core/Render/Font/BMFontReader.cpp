@@ -4,6 +4,7 @@
 
 #include <tinyxml2.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -118,13 +119,22 @@ CVResultEnum parseBMFont(const std::string& xml, float scale, BMFontInfo& info, 
         return failWith(nameForLog, "no 'font' element with an 'info' child");
     {
         Attrs a(infoE, "info", error);
+        // Generators write a negative size when they matched the characters' height instead of
+        // the font's cell height; the magnitude is the size either way.
+        info.size = std::fabs(a.f("size", scale));
+        const bool unicode = a.b("unicode");
+        if (!error.empty())
+            return failWith(nameForLog, error);
+        if (!unicode)
+            return failWith(nameForLog, "only unicode fonts are supported (info unicode=\"1\")");
+
+        // The rest describes how the font was made and does not change how it draws: a missing
+        // or malformed value is logged and read as 0.
         info.face = a.s("face");
-        info.size = a.f("size", scale);
         info.bold = a.b("bold");
         info.italic = a.b("italic");
         // Older generators misspell the attribute; either spelling is accepted.
         info.charset = infoE->Attribute("charset") ? a.s("charset") : a.s("chasrset");
-        const bool unicode = a.b("unicode");
         info.stretch = a.i("stretchH");
         info.smooth = a.b("smooth") ? 1 : 0;
         info.antiAliasing = a.i("aa");
@@ -136,9 +146,10 @@ CVResultEnum parseBMFont(const std::string& xml, float scale, BMFontInfo& info, 
         info.spacing[1] = spacing[1];
         info.outline = a.i("outline");
         if (!error.empty())
-            return failWith(nameForLog, error);
-        if (!unicode)
-            return failWith(nameForLog, "only unicode fonts are supported (info unicode=\"1\")");
+        {
+            CV_LOG(L"Font '%s': %s; read as 0\n", nameForLog, error);
+            error.clear();
+        }
     }
 
     const tinyxml2::XMLElement* common = root->FirstChildElement("common");
@@ -174,10 +185,15 @@ CVResultEnum parseBMFont(const std::string& xml, float scale, BMFontInfo& info, 
         Attrs a(p, "page", error);
         const int id = a.i("id");
         std::string file = a.s("file");
+        if (error.empty() && (id < 0 || id >= info.pageCount))
+            error = "page id " + std::to_string(id) + " is beyond the page count";
         if (!error.empty())
-            return failWith(nameForLog, error);
-        if (id < 0 || id >= info.pageCount)
-            return failWith(nameForLog, "page id " + std::to_string(id) + " is beyond the page count");
+        {
+            // The page is left out; glyphs on it draw nothing.
+            CV_LOG_ERROR(L"Font '%s': %s; page left out\n", nameForLog, error);
+            error.clear();
+            continue;
+        }
         info.pageFiles[static_cast<size_t>(id)] = std::move(file);
     }
 
@@ -185,6 +201,7 @@ CVResultEnum parseBMFont(const std::string& xml, float scale, BMFontInfo& info, 
     if (!chars)
         return failWith(nameForLog, "no 'chars' element");
     int outOfRange = 0;
+    int broken = 0;
     for (const tinyxml2::XMLElement* c = chars->FirstChildElement("char"); c; c = c->NextSiblingElement("char"))
     {
         Attrs a(c, "char", error);
@@ -200,7 +217,12 @@ CVResultEnum parseBMFont(const std::string& xml, float scale, BMFontInfo& info, 
         g.page = a.i("page");
         g.channel = a.i("chnl");
         if (!error.empty())
-            return failWith(nameForLog, error);
+        {
+            if (broken++ == 0)
+                CV_LOG_ERROR(L"Font '%s': %s; glyph left out\n", nameForLog, error);
+            error.clear();
+            continue;
+        }
         // Codes beyond 16 bits would alias to other characters; they are left out.
         if (id < 0 || id > 0xFFFF)
         {
@@ -209,11 +231,14 @@ CVResultEnum parseBMFont(const std::string& xml, float scale, BMFontInfo& info, 
         }
         glyphs[static_cast<std::uint16_t>(id)] = std::move(g);
     }
+    if (broken > 1)
+        CV_LOG_ERROR(L"Font '%s': %d glyphs left out in all\n", nameForLog, broken);
     if (outOfRange > 0)
         CV_LOG(L"Font '%s': %d glyph(s) with codes beyond 16 bits were left out\n", nameForLog, outOfRange);
 
     if (const tinyxml2::XMLElement* kernings = root->FirstChildElement("kernings"))
     {
+        int skipped = 0;
         for (const tinyxml2::XMLElement* k = kernings->FirstChildElement("kerning"); k;
              k = k->NextSiblingElement("kerning"))
         {
@@ -221,15 +246,19 @@ CVResultEnum parseBMFont(const std::string& xml, float scale, BMFontInfo& info, 
             const int first = a.i("first");
             const int second = a.i("second");
             const float amount = a.f("amount", scale);
-            if (!error.empty())
-                return failWith(nameForLog, error);
             auto it = (second >= 0 && second <= 0xFFFF) ? glyphs.find(static_cast<std::uint16_t>(second)) : glyphs.end();
-            if (it == glyphs.end())
-                return failWith(nameForLog, "kerning pair names character " + std::to_string(second) +
-                                                ", which has no glyph");
-            if (first >= 0 && first <= 0xFFFF)
-                it->second.kerning[static_cast<std::uint16_t>(first)] = amount;
+            if (!error.empty() || it == glyphs.end() || first < 0 || first > 0xFFFF)
+            {
+                // A pair for a character the font does not have cannot apply; it is left out.
+                ++skipped;
+                error.clear();
+                continue;
+            }
+            it->second.kerning[static_cast<std::uint16_t>(first)] = amount;
         }
+        if (skipped > 0)
+            CV_LOG(L"Font '%s': %d kerning pair(s) malformed or naming characters without glyphs were left out\n",
+                   nameForLog, skipped);
     }
     return CV_OK;
 }

@@ -117,7 +117,7 @@ TEST_F(BMFontDrawTest, MeasuringAloneAndDrawingNothing)
     EXPECT_EQ(rendertest::countOf(ops, render::OpDrawIndexed), 0);
 }
 
-TEST(BMFontLoad, BrokenFontsFailWithoutCrashing)
+TEST(BMFontLoad, BrokenFontsFailOrLoseOnlyWhatIsMissing)
 {
     const std::filesystem::path dir = testsupport::makeTempDir("gamedata_fonts");
     const std::filesystem::path fixtures = testsupport::testDataDir() / "gamedata" / "fonts";
@@ -129,7 +129,7 @@ TEST(BMFontLoad, BrokenFontsFailWithoutCrashing)
     p.clientWidth = 64;
     p.clientHeight = 64;
     ASSERT_EQ(renderer.InitRender(nullptr, p), CV_OK);
-    for (const wchar_t* name : {L"nopage", L"bad", L"absent"})
+    for (const wchar_t* name : {L"bad", L"absent"})
     {
         SCOPED_TRACE(testing::Message() << name);
         auto f = resource::ResourceManager::getResource<render::BMFont>(name);
@@ -138,6 +138,18 @@ TEST(BMFontLoad, BrokenFontsFailWithoutCrashing)
         EXPECT_EQ(f->Load(), CV_FAIL);
         EXPECT_FALSE(f->isLoaded());
     }
+    // Without its page image the font still measures; its glyphs just do not draw.
+    auto f = resource::ResourceManager::getResource<render::BMFont>(L"nopage");
+    f->setRender(&renderer);
+    ASSERT_EQ(f->Load(), CV_OK);
+    EXPECT_EQ(f->page(0), nullptr);
+    render::BlockSize size;
+    ASSERT_EQ(f->RenderText(nullptr, nullptr, L"AB", {}, &size), CV_OK);
+    EXPECT_FLOAT_EQ(size.width, 19.0f);
+    std::vector<render::TextLine> lines;
+    std::vector<render::GlyphQuad> quads;
+    f->layout(L"AB", {}, lines, size, &quads);
+    EXPECT_TRUE(quads.empty());
 }
 
 } // namespace

@@ -81,17 +81,12 @@ TEST(BMFontReader, RejectsWhatItCannotDraw)
         {"empty", ""},
         {"no info", edited("<info ", "<nfo ")},
         {"not unicode", edited("unicode=\"1\"", "unicode=\"0\"")},
-        {"missing attribute", edited("outline=\"0\"", "")},
-        {"malformed number", edited("lineHeight=\"18\"", "lineHeight=\"tall\"")},
-        {"short padding", edited("padding=\"0,1,2,3\"", "padding=\"0,1,2\"")},
+        {"no size", edited("size=\"16\"", "")},
+        {"malformed line height", edited("lineHeight=\"18\"", "lineHeight=\"tall\"")},
         {"packed channels", edited("packed=\"0\"", "packed=\"1\"")},
         {"glyphs in red", edited("redChnl=\"4\"", "redChnl=\"0\"")},
-        {"page beyond count", edited("<page id=\"0\"", "<page id=\"1\"")},
-        {"negative page", edited("<page id=\"0\"", "<page id=\"-1\"")},
         {"no pages element", edited("<pages>", "<pagez>")},
         {"no chars", edited("<chars count=\"7\">", "<charz>")},
-        {"char without advance", edited("xadvance=\"9\"", "")},
-        {"kerning to unknown glyph", edited("second=\"86\"", "second=\"87\"")},
     };
     for (const auto& c : cases)
     {
@@ -100,6 +95,41 @@ TEST(BMFontReader, RejectsWhatItCannotDraw)
         GlyphMap glyphs;
         EXPECT_EQ(parseBMFont(c.xml, 1.0f, info, glyphs, L"broken"), CV_FAIL);
     }
+}
+
+TEST(BMFontReader, DamagedPartsAreLeftOut)
+{
+    const struct
+    {
+        const char* name;
+        std::string xml;
+        size_t glyphCount;
+        const char* pageFile; // page 0 as read
+    } cases[] = {
+        {"descriptive attribute missing", edited("outline=\"0\"", ""), 7, "handmade_0.png"},
+        {"short padding", edited("padding=\"0,1,2,3\"", "padding=\"0,1,2\""), 7, "handmade_0.png"},
+        {"page beyond count", edited("<page id=\"0\"", "<page id=\"1\""), 7, ""},
+        {"negative page", edited("<page id=\"0\"", "<page id=\"-1\""), 7, ""},
+        {"char without advance", edited("xadvance=\"9\"", ""), 6, "handmade_0.png"},
+        {"kerning to unknown glyph", edited("second=\"86\"", "second=\"87\""), 7, "handmade_0.png"},
+        {"negative size", edited("size=\"16\"", "size=\"-16\""), 7, "handmade_0.png"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BMFontInfo info;
+        GlyphMap glyphs;
+        ASSERT_EQ(parseBMFont(c.xml, 1.0f, info, glyphs, L"damaged"), CV_OK);
+        EXPECT_EQ(glyphs.size(), c.glyphCount);
+        ASSERT_EQ(info.pageFiles.size(), 1u);
+        EXPECT_EQ(info.pageFiles[0], c.pageFile);
+        EXPECT_FLOAT_EQ(info.size, 16.0f);
+    }
+    BMFontInfo info;
+    GlyphMap glyphs;
+    ASSERT_EQ(parseBMFont(edited("second=\"86\"", "second=\"87\""), 1.0f, info, glyphs, L"kerning"), CV_OK);
+    EXPECT_TRUE(glyphs.at(u'V').kerning.empty()); // the bad pair is gone, the other one stays
+    EXPECT_EQ(glyphs.at(u'A').kerning.size(), 1u);
 }
 
 TEST(BMFontReader, AcceptsTheMisspelledCharsetAndOptionalKernings)
