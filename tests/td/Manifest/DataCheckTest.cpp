@@ -15,6 +15,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// The build tree's game folder (from the environment, else the one this test was built for).
+fs::path gameDir()
+{
+    const fs::path fromEnv = testsupport::gameDir();
+    return fromEnv.empty() ? fs::path(FENROW_GAME_DIR_DEFAULT) : fromEnv;
+}
+
 std::string describe(const td::DataCheckReport& r, bool errorsOnly)
 {
     std::ostringstream o;
@@ -51,7 +58,7 @@ protected:
     static void SetUpTestSuite()
     {
         copy_ = testsupport::makeTempDir("datacheck");
-        const fs::path game = testsupport::gameDir();
+        const fs::path game = gameDir();
         for (const char* part : {"td", "logo"})
             fs::copy(game / part, copy_ / part, fs::copy_options::recursive);
         for (const auto& e : fs::directory_iterator(game))
@@ -64,7 +71,7 @@ fs::path DataCheck::copy_;
 
 TEST_F(DataCheck, GeneratedDataFolderHasNoErrors)
 {
-    const td::DataCheckReport report = td::checkDataFolder(testsupport::gameDir());
+    const td::DataCheckReport report = td::checkDataFolder(gameDir());
     EXPECT_TRUE(report.passed()) << describe(report, true);
     EXPECT_TRUE(td::checkDataFolder(copy_).passed());
 }
@@ -83,8 +90,8 @@ struct Fault
 void restore(const fs::path& work, const std::string& rel)
 {
     fs::remove_all(work / rel);
-    if (fs::exists(testsupport::gameDir() / rel))
-        fs::copy(testsupport::gameDir() / rel, work / rel, fs::copy_options::recursive);
+    if (fs::exists(gameDir() / rel))
+        fs::copy(gameDir() / rel, work / rel, fs::copy_options::recursive);
 }
 
 TEST_F(DataCheck, EachSeededFaultIsReportedAsAnError)
