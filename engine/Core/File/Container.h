@@ -93,7 +93,8 @@ protected:
     virtual bool fileExistsHere(const std::wstring& path, const ExtensionList& extensions, int* index) = 0;
     virtual bool folderExistsHere(const std::wstring& path) = 0;
 
-    /// The mounts of this container; none by default.
+    /// The mounts of this container; none by default. A container with mounts must let its
+    /// openStream go through findMount too: files found in a pack are opened through it by name.
     virtual const MountTable* mountTable() const { return nullptr; }
     /// The mount lookup: the archive serving path (opened and cached on first use) and the rest of
     /// the path after its prefix, or null when no mounted archive applies.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <sys/stat.h>
 
 namespace {
 
@@ -263,6 +264,12 @@ TEST_F(PackTest, WritePackFailuresKeepTheEarlierPack)
     EXPECT_NE(file::writePack(L"src", L"no/such/dir/out.cvpack"), CV_OK);
     EXPECT_EQ(readPack(L"out.cvpack"), before);
     EXPECT_FALSE(std::filesystem::exists(mRoot / "out.cvpack.part"));
+
+    // A pipe is not content: packing skips it instead of blocking on it.
+    ASSERT_EQ(::mkfifo((mRoot / "src/pipe").c_str(), 0644), 0);
+    ASSERT_EQ(file::writePack(L"src", L"out.cvpack"), CV_OK);
+    EXPECT_EQ(readPack(L"out.cvpack"), before);
+    EXPECT_EQ(FileManager::instance().openStream(L"src/pipe"), nullptr);
 
     // A pack written into the folder it packs does not contain itself, old or new.
     ASSERT_EQ(file::writePack(L"src", L"src/self.cvpack"), CV_OK);

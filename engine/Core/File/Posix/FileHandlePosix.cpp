@@ -17,7 +17,7 @@ CVResultEnum FileHandlePosix::open(const std::wstring& path, FileAccess access, 
     int flags = O_CLOEXEC;
     switch (access)
     {
-    case AccessRead: flags |= O_RDONLY; break;
+    case AccessRead: flags |= O_RDONLY | O_NONBLOCK; break;
     case AccessWrite: flags |= O_WRONLY; break;
     default: flags |= O_RDWR; break;
     }
@@ -34,9 +34,11 @@ CVResultEnum FileHandlePosix::open(const std::wstring& path, FileAccess access, 
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return CV_FAIL;
-    // A folder opens read-only on Linux; it is never a file here.
+    // A folder opens read-only on Linux; it is never a file here. Reading is for regular files
+    // only: a pipe or device in a data folder would block a read forever (hence the non-blocking
+    // open, which means nothing for a regular file).
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (access == AccessRead && !S_ISREG(st.st_mode)))
     {
         ::close(fd);
         return CV_FAIL;

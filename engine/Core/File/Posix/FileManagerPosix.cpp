@@ -29,7 +29,8 @@ Kind kindOf(const std::string& native)
     struct stat st {};
     if (::stat(native.c_str(), &st) != 0)
         return Kind::None;
-    return S_ISDIR(st.st_mode) ? Kind::Folder : Kind::File;
+    // Pipes, sockets and devices are neither: content is made of regular files.
+    return S_ISDIR(st.st_mode) ? Kind::Folder : S_ISREG(st.st_mode) ? Kind::File : Kind::None;
 }
 
 // Entries of one folder, "." and ".." left out. A folder that cannot be opened has no entries.
