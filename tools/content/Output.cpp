@@ -1,5 +1,7 @@
 #include "Output.h"
 
+#include "Paint.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -355,6 +357,16 @@ bool LayeredFolder::packAtlas(const std::string& atlasName, int& atlasW, int& at
     return writePng(out_.data / relPath_ / atlasName, atlas);
 }
 
+void LayeredFolder::previewText(int x, int y, int w, int h, const std::string& text)
+{
+    overlays_.push_back({x, y, w, h, text, {}});
+}
+
+void LayeredFolder::previewPicture(int x, int y, int w, int h, const std::string& layer)
+{
+    overlays_.push_back({x, y, w, h, {}, layer});
+}
+
 bool LayeredFolder::finish()
 {
     std::map<std::string, std::pair<int, int>> atlasSizes;
@@ -396,8 +408,16 @@ bool LayeredFolder::finish()
         for (const Layer& l : layers_)
             order.push_back(&l);
         std::stable_sort(order.begin(), order.end(), [](const Layer* a, const Layer* b) { return a->ind < b->ind; });
+        auto hasOverlay = [&](const Layer* l) {
+            for (const Overlay& o : overlays_)
+                if (o.x == l->x && o.y == l->y && o.w == l->w && o.h == l->h)
+                    return true;
+            return false;
+        };
         for (const Layer* l : order)
         {
+            if (l->slot && (hasOverlay(l) || (l->name.size() > 6 && l->name.compare(l->name.size() - 6, 6, "/label") == 0)))
+                continue;
             if (l->slot)
             {
                 cairo_rectangle(pv.cr(), l->x + 0.5, l->y + 0.5, l->w - 1, l->h - 1);
@@ -410,6 +430,27 @@ bool LayeredFolder::finish()
             }
             else if (l->img)
                 pv.blit(*l->img, l->x, l->y, l->opacity / 255.0);
+        }
+        for (const Overlay& o : overlays_)
+        {
+            if (!o.layer.empty())
+            {
+                for (const Layer& l : layers_)
+                    if (l.name == o.layer && l.img)
+                    {
+                        cairo_save(pv.cr());
+                        cairo_translate(pv.cr(), o.x, o.y);
+                        cairo_scale(pv.cr(), double(o.w) / l.w, double(o.h) / l.h);
+                        cairo_set_source_surface(pv.cr(), l.img->raw(), 0, 0);
+                        cairo_paint(pv.cr());
+                        cairo_restore(pv.cr());
+                    }
+                continue;
+            }
+            TextStyle t;
+            t.size = std::min(48.0, o.h * 0.62);
+            t.outlineWidth = std::max(1.5, t.size * 0.07);
+            drawTextInBox(pv.cr(), o.text, o.x, o.y, o.w, o.h, t);
         }
         std::string flat = relPath_;
         std::replace(flat.begin(), flat.end(), '/', '_');

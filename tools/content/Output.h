@@ -56,6 +56,11 @@ public:
     /// A second layer that shows the same atlas cell as an earlier atlased layer.
     void addAlias(const std::string& name, const std::string& existing, int ind);
 
+    /// Preview only: a text drawn into the slot (x, y, w, h) the way the game would fill it.
+    void previewText(int x, int y, int w, int h, const std::string& text);
+    /// Preview only: a picture stretched over (x, y, w, h) (a menu button at its position).
+    void previewPicture(int x, int y, int w, int h, const std::string& layer);
+
     /// Writes atlases, layers.xml and the preview. Returns false on a write error.
     bool finish();
 
@@ -76,6 +81,13 @@ private:
     };
     bool packAtlas(const std::string& atlasName, int& atlasW, int& atlasH);
 
+    struct Overlay
+    {
+        int x, y, w, h;
+        std::string text;
+        std::string layer;
+    };
+    std::vector<Overlay> overlays_;
     Output out_;
     std::string relPath_;
     int width_, height_;

@@ -512,11 +512,34 @@ bool buildScreen(const Output& out, const fs::path& file, const ScreenContext& c
         if (style == "slot")
         {
             folder->addEmpty(name, x, y, w, h, ind++);
+            // preview: menu buttons show their style picture and label; slots their sample text
+            const size_t slash = name.rfind('/');
+            if (name.rfind("button/", 0) == 0 && slash != std::string::npos && name.substr(slash) == "/pos")
+            {
+                const std::string group = name.substr(7, slash - 7);
+                folder->previewPicture(x, y, w, h, "button/" + group.substr(0, group.find('_')) + "_normal");
+                auto it = ctx.strings.find(group);
+                if (it != ctx.strings.end())
+                    folder->previewText(x, y, w, h - 4, it->second);
+            }
+            const std::string key = arg(args, "preview");
+            auto it = ctx.strings.find(key);
+            if (!key.empty() && it != ctx.strings.end())
+                folder->previewText(x, y, w, h, it->second);
+            else if (!key.empty())
+            {
+                std::string literal = key;
+                std::replace(literal.begin(), literal.end(), '_', ' ');
+                folder->previewText(x, y, w, h, literal);
+            }
             continue;
         }
         if (style == "box")
         {
             folder->addBox(name, x, y, w, h, ind++);
+            const std::string key = arg(args, "preview");
+            if (ctx.strings.count(key))
+                folder->previewText(x, y, w, h, ctx.strings.at(key));
             continue;
         }
         Surface s(w, h);

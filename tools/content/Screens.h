@@ -8,6 +8,8 @@
 
 #include "Output.h"
 
+#include <map>
+#include <string>
 #include <vector>
 
 namespace gen {
@@ -17,6 +19,7 @@ struct ScreenContext
     std::vector<int> unlockIds;          // ids announced by the unlock window
     std::vector<std::string> shopIcons;  // "icon" names of the upgrades
     std::vector<std::pair<int, int>> tutorialSpots; // build spots of the first level
+    std::map<std::string, std::string> strings;     // the strings table, for previews
 };
 
 bool writeScreens(const Output& out, const fs::path& layoutDir, const ScreenContext& ctx);

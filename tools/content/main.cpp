@@ -303,6 +303,16 @@ int main(int argc, char** argv)
     ScreenContext ctx;
     ctx.unlockIds = announcedIds(src / "td/unlocks.csv");
     ctx.shopIcons = shopIcons(src / "td/upgrades.xml");
+    {
+        std::ifstream in(src / "td/strings.csv");
+        std::string line;
+        while (std::getline(in, line))
+        {
+            const size_t semi = line.find(';');
+            if (semi != std::string::npos)
+                ctx.strings[line.substr(0, semi)] = line.substr(semi + 1);
+        }
+    }
     for (const LevelInfo& l : levels)
         if (!l.hardcore && l.file.filename() == "level_01_01.xml")
             ctx.tutorialSpots = l.spots;
