@@ -244,7 +244,8 @@ CVResultEnum PsdDocument::parse(std::vector<std::uint8_t> bytes, std::string* er
         return CV_OK;
     const std::size_t layerMaskEnd = c.pos() + static_cast<std::size_t>(layerMaskLength);
     const std::uint64_t layerInfoLength = readLength(c);
-    if (c.failed() || layerInfoLength > layerMaskEnd - c.pos())
+    // A section length of 1 to 3 leaves the cursor past the section's end already.
+    if (c.failed() || c.pos() > layerMaskEnd || layerInfoLength > layerMaskEnd - c.pos())
         return failWith("layer information truncated");
     if (layerInfoLength == 0)
         return CV_OK;
@@ -252,7 +253,7 @@ CVResultEnum PsdDocument::parse(std::vector<std::uint8_t> bytes, std::string* er
 
     const std::int16_t signedCount = c.i16();
     const int count = signedCount < 0 ? -int(signedCount) : int(signedCount);
-    if (c.failed())
+    if (c.failed() || c.pos() > layerInfoEnd)
         return failWith("layer information truncated");
 
     // Each record is at least 34 bytes; a count the section cannot hold is damage, not a reason to
