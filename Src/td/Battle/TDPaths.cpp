@@ -7,7 +7,6 @@ namespace {
 
 constexpr float kStartDistance = 10000000.0f;
 constexpr float kScanBound = 10000001.0f;
-constexpr float kLengthStep = 0.0001f;
 
 float distance(Vec2f a, Vec2f b)
 {
@@ -122,60 +121,90 @@ Vec2f lanePoint(const LinkCurve& c, float lane, float t)
     return {p.x + lane * n.x, p.y + lane * n.y};
 }
 
-float laneLength(const LinkCurve& c, float lane)
+namespace {
+
+struct Vec2d
 {
-    float t = 0.0f;
-    Vec2f prev = lanePoint(c, lane, t);
-    float sum = 0.0f;
-    for (;;)
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// The lane curve for measuring and sampling. Only the normal is single precision; positions, t and
+// the running sums are double, so 10 000 small steps do not drift.
+Vec2d lanePointD(const LinkCurve& c, double lane, double t)
+{
+    double u = 1.0 - t;
+    double a = u * u;
+    double b = 2.0 * t * u;
+    double d = t * t;
+    Vec2f n = curveNormal(c, static_cast<float>(t));
+    return {a * c.p0.x + b * c.p1.x + d * c.p2.x + lane * n.x, a * c.p0.y + b * c.p1.y + d * c.p2.y + lane * n.y};
+}
+
+double distanceD(Vec2d a, Vec2d b)
+{
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+double laneLengthD(const LinkCurve& c, double lane)
+{
+    Vec2d prev = lanePointD(c, lane, 0.0);
+    double sum = 0.0;
+    for (int k = 1; k <= 10000; ++k)
     {
-        t += kLengthStep;
-        if (t > 1.0f)
-            break;
-        Vec2f p = lanePoint(c, lane, t);
-        sum += distance(prev, p);
+        Vec2d p = lanePointD(c, lane, k * 0.0001);
+        sum += distanceD(prev, p);
         prev = p;
     }
     return sum;
 }
 
+} // namespace
+
+float laneLength(const LinkCurve& c, float lane)
+{
+    return static_cast<float>(laneLengthD(c, lane));
+}
+
 Polyline sampleLane(const LinkCurve& c, float lane, int segments)
 {
     Polyline out;
-    auto sampleAt = [&](float t) {
-        Vec2f n = curveNormal(c, t);
-        Vec2f p = lanePoint(c, lane, t);
-        out.push_back(CurveSample{n.x, n.y, p.x, p.y, 0});
+    auto sampleAt = [&](double t) {
+        Vec2f n = curveNormal(c, static_cast<float>(t));
+        Vec2d p = lanePointD(c, lane, t);
+        out.push_back(CurveSample{n.x, n.y, static_cast<float>(p.x), static_cast<float>(p.y), 0});
     };
     if (segments < 1)
         segments = 1;
-    float length = laneLength(c, lane);
-    float step = length / static_cast<float>(segments);
+    double length = laneLengthD(c, lane);
+    double step = length / segments;
     if (!(length >= kMinLaneLength) || !std::isfinite(step))
     {
         // A link of no length never advances t; give it its two ends so walkers cross it at once.
-        sampleAt(0.0f);
-        sampleAt(1.0f);
+        sampleAt(0.0);
+        sampleAt(1.0);
         return out;
     }
     out.reserve(static_cast<size_t>(segments) + 2);
-    float t = 0.0f;
-    while (t <= 1.0f)
+    // t advances in whole 0.0001 steps; counting them keeps t exact.
+    long k = 0;
+    while (k <= 10000)
     {
+        double t = k * 0.0001;
         sampleAt(t);
-        Vec2f prev = lanePoint(c, lane, t);
-        float sum = 0.0f;
+        Vec2d prev = lanePointD(c, lane, t);
+        double sum = 0.0;
         // Stopping once t passes 1 changes nothing: the outer loop would end there anyway.
-        while (sum < step && t <= 1.0f)
+        while (sum < step && k <= 10000)
         {
-            t += kLengthStep;
-            Vec2f p = lanePoint(c, lane, t);
-            sum += distance(prev, p);
+            ++k;
+            Vec2d p = lanePointD(c, lane, k * 0.0001);
+            sum += distanceD(prev, p);
             prev = p;
         }
     }
     if (out.size() < 2)
-        sampleAt(1.0f);
+        sampleAt(1.0);
     return out;
 }
 

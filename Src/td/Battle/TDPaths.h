@@ -1,8 +1,9 @@
 #pragma once
 // Paths over a level's point graph: neighbours, the shortest route from a spawn point to the goal,
 // the quadratic curve of a link shifted sideways by a lane, its even sampling into a polyline, and
-// motion along such a polyline. Curve maths is single precision throughout, as the stored path
-// caches were made that way.
+// motion along such a polyline. The normal and the nominal link length are single precision, as
+// the game has always computed them; measuring and sampling a lane run in double precision with t
+// counted in whole 0.0001 steps, so the samples do not drift with the step count.
 
 #include "td/Battle/TDLevel.h"
 
@@ -41,7 +42,7 @@ bool linkCurve(const PathGraph& graph, const TDLink& link, LinkCurve& out);
 Vec2f curvePoint(const LinkCurve& c, float t);
 Vec2f curveNormal(const LinkCurve& c, float t);
 Vec2f lanePoint(const LinkCurve& c, float lane, float t);
-/// Length of the curve shifted by lane, summed over 0.0001 steps of t.
+/// Length of the curve shifted by lane, summed over the 10 000 steps of 0.0001 in t.
 float laneLength(const LinkCurve& c, float lane);
 /// Shifted curves shorter than this (rounding noise of a link whose ends and anchor coincide)
 /// count as having no length.
