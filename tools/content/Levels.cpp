@@ -250,7 +250,7 @@ bool writeLevelScene(const Output& out, const LevelInfo& level)
             paintRock(s.cr(), fx, fy, size, variant, pseed);
             name = "$rock_";
         }
-        char idx[8];
+        char idx[16];
         std::snprintf(idx, sizeof idx, "%02d", count);
         folder.add(name + idx, static_cast<int>(x - fx), static_cast<int>(y - fy), std::move(s), static_cast<int>(y));
         ++count;
