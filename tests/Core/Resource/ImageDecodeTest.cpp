@@ -9,6 +9,7 @@
 #include "Core/Resource/PsdLayerImage.h"
 #include "Core/Resource/S3tcDecoder.h"
 
+#include "Core/Resource/ImageTestPaths.h"
 #include "Support/TestPaths.h"
 
 #include <SDL.h>
@@ -25,7 +26,7 @@ namespace {
 
 std::vector<std::uint8_t> readFixture(const char* name)
 {
-    std::ifstream in(testsupport::testDataDir() / "images" / name, std::ios::binary);
+    std::ifstream in(imagetest::fixtures() / name, std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 

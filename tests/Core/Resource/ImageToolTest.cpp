@@ -2,6 +2,7 @@
 // must end with exit status 1, never a crash.
 
 #include "Support/PsdWriter.h"
+#include "Core/Resource/ImageTestPaths.h"
 #include "Support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ struct ToolRun
 
 ToolRun runTool(const std::string& args)
 {
-    const std::string cmd = (testsupport::gameDir() / "fenrow-tool").string() + " " + args + " 2>/dev/null";
+    const std::string cmd = (imagetest::gameDir() / "fenrow-tool").string() + " " + args + " 2>/dev/null";
     ToolRun run;
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe)
@@ -47,7 +48,7 @@ protected:
     {
         mDir = testsupport::makeTempDir("image-tool");
         for (const char* f : {"blocks.png", "blocks.gif", "blocks_dxt5.dds", "blocks.tga"})
-            fs::copy_file(testsupport::testDataDir() / "images" / f, mDir / f);
+            fs::copy_file(imagetest::fixtures() / f, mDir / f);
         auto dot = testsupport::psdLayer("dot", 2, 3, 2, 1);
         dot.pixels = {0xFF102030u, 0x05000000u};
         const auto psd = testsupport::writePsd(

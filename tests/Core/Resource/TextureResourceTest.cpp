@@ -8,6 +8,7 @@
 #include "Core/Resource/ResourceTexture.h"
 
 #include "Support/PsdWriter.h"
+#include "Core/Resource/ImageTestPaths.h"
 #include "Support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ using resource::ResourceTexture;
 void copyFixture(const char* name, const fs::path& to)
 {
     fs::create_directories(to.parent_path());
-    fs::copy_file(testsupport::testDataDir() / "images" / name, to, fs::copy_options::overwrite_existing);
+    fs::copy_file(imagetest::fixtures() / name, to, fs::copy_options::overwrite_existing);
 }
 
 void writeFile(const fs::path& p, const std::string& bytes)

@@ -9,6 +9,7 @@
 #include "Core/File/TextEncoding.h"
 
 #include "Support/PsdWriter.h"
+#include "Core/Resource/ImageTestPaths.h"
 #include "Support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -246,7 +247,7 @@ TEST_F(ImageContainerTest, PsdFileListsLayersTopDownWithGroupPrefixes)
 // RLE-compressed; the bottom record is the background and is not listed.
 TEST_F(ImageContainerTest, PsdFileFromAnotherWriter)
 {
-    fs::copy_file(testsupport::testDataDir() / "images/imagemagick_layers.psd", mDir / "im.psd");
+    fs::copy_file(imagetest::fixtures() / "imagemagick_layers.psd", mDir / "im.psd");
     auto c = open(L"im");
     ASSERT_TRUE(c);
     ASSERT_TRUE(c->isValid());
