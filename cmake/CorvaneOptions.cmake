@@ -30,8 +30,15 @@ function(corvane_add_test)
         "EGL_PLATFORM=surfaceless" "FENROW_GAME_DIR=${FENROW_GAME_DIR}"
         "FENROW_SOURCE_DIR=${FENROW_SOURCE_ROOT}" "FENROW_TEST_DATA=${FENROW_SOURCE_ROOT}/tests/data"
         "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home" ${T_ENV})
+    # The environment reaches the tests through env(1) as the test launcher: a list-valued
+    # ENVIRONMENT property does not survive gtest_discover_tests' script intact.
+    set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR /usr/bin/env ${env})
+    set(props "")
+    if(T_LABELS)
+        set(props PROPERTIES LABELS "${T_LABELS}")
+    endif()
     gtest_discover_tests(${T_NAME}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-        PROPERTIES ENVIRONMENT "${env}" LABELS "${T_LABELS}"
+        ${props}
         DISCOVERY_TIMEOUT 60)
 endfunction()

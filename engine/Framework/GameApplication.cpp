@@ -1,12 +1,15 @@
 #include "Framework/GameApplication.h"
 
 #include "Core/App/Log.h"
-#include "Core/App/Sdl/GlPresenterSdl.h"
 #include "Core/File/FileManager.h"
 #include "Core/File/PackMounts.h"
 #include "Core/File/UserDataFileContainer.h"
 #include "Core/File/XmlReader.h"
 #include "Core/Input/Sdl/InputSdl.h"
+#include "Core/Render/FrameRenderer.h"
+#include "Core/Render/GL/RenderGL.h"
+#include "Core/Render/Graphics.h"
+#include "Core/Render/RenderTarget.h"
 #include "Core/Resource/ResourceManager.h"
 #include "Framework/GameWindow.h"
 #include "Framework/Widget/FrameManager.h"
@@ -35,8 +38,12 @@ GameApplication::~GameApplication()
     mInput = nullptr;
     delete mFrameManager;
     mFrameManager = nullptr;
-    delete mPresenter;
-    mPresenter = nullptr;
+    if (mFrameRenderer)
+        mFrameRenderer->Release();
+    delete mFrameRenderer;
+    mFrameRenderer = nullptr;
+    delete mRender;
+    mRender = nullptr;
     delete mWindow;
     mWindow = nullptr;
     mMonitors.clear();
@@ -89,7 +96,8 @@ CVResultEnum GameApplication::Init()
     if (!queryMonitors(mMonitors))
         return CV_FAIL;
     mLayout = app::ScreenLayout{};
-    mPresenter = new app::GlPresenterSdl();
+    mRender = new render::RenderGL();
+    mFrameRenderer = new render::FrameRenderer();
     CV_RETURN_IF_FAILED(computeScreenLayout({mWidth, mHeight, mMaxWidth}, mMonitors, mWindowed != 0,
                                             &app::WindowSdl::outerSizeFor, mLayout));
 
@@ -101,9 +109,8 @@ CVResultEnum GameApplication::Init()
     mWindowed = mLayout.render.windowed ? 1 : 0;
     applyLayout(mLayout);
 
-    // 13.-14. The renderer on the window. (The stand-in presenter clears and presents only; the
-    // offscreen target of the layout is created by the renderer once it takes over.)
-    CV_RETURN_IF_FAILED(mPresenter->init(mWindow->nativeHandle()));
+    // 13.-14. The renderer on the window, and the offscreen target when the layout wants one.
+    CV_RETURN_IF_FAILED(mFrameRenderer->Init(*mRender, mWindow->nativeHandle(), mLayout.render));
 
     // 15.-16.
     addChild(mWindow);
@@ -180,7 +187,7 @@ CVResultEnum GameApplication::setScreen(widget::BaseBoard* frame)
 
 CVResultEnum GameApplication::updateFrame(float dt)
 {
-    if (!mPresenter || !mPresenter->canDraw())
+    if (!mFrameRenderer || !mFrameRenderer->CanDraw())
         return CV_OK;
     (void)mInput->Update();
     CV_RETURN_IF_FAILED(onUpdate(dt));
@@ -193,21 +200,19 @@ CVResultEnum GameApplication::updateFrame(float dt)
 
 void GameApplication::drawFrame()
 {
-    const app::IntSize client = mWindow->clientSize();
-    mPresenter->beginScene(client.width, client.height);
-    mPresenter->clear(0.0f, 0.0f, 0.0f, 1.0f);
-    // With an offscreen target the renderer clears the target, draws the frame manager into it
-    // and draws the target scaled onto the back buffer; without one it draws directly through the
-    // layout's view transform. The stand-in presenter has no graphics context yet.
-    (void)mFrameManager->Draw(nullptr);
-    if (mLayout.barsEnabled)
-        (void)drawBorders(nullptr);
-    mPresenter->endScene();
+    // Begin scene, clear to black, the frame manager (into the offscreen target when there is one,
+    // which is then drawn scaled onto the back buffer), the bars, end scene and present.
+    (void)mFrameRenderer->DrawFrame([this](render::Graphics& g) { return mFrameManager->Draw(&g); },
+                                    [this](render::Graphics& g) { return drawBorders(&g); }, mLayout.barsEnabled);
 }
 
-CVResultEnum GameApplication::drawBorders(render::Graphics*)
+CVResultEnum GameApplication::drawBorders(render::Graphics* graphics)
 {
-    // The bars stay the back buffer's clear colour (black) until the renderer fills them.
+    if (!graphics)
+        return CV_OK;
+    graphics->SetColor(Color4(0, 0, 0, 1));
+    for (const app::FloatRect& bar : mLayout.bars)
+        graphics->FillRect({bar.x, bar.y, bar.width, bar.height});
     return CV_OK;
 }
 
@@ -223,11 +228,13 @@ CVResultEnum GameApplication::SwitchScreenMode()
         return CV_OK; // the window would not fit: stay as we are
 
     CV_LOG(L"mRender->PrepareSwitchScreenMode()\n");
+    CV_RETURN_IF_FAILED(mFrameRenderer->PrepareSwitchScreenMode());
     if (windowedNow)
     {
         CV_LOG(L"SwitchWindowMode(false)\n");
         CV_RETURN_IF_FAILED(mWindow->SwitchWindowMode(layout.outerSize, false));
         CV_LOG(L"mRender->SwitchScreenMode()\n");
+        CV_RETURN_IF_FAILED(mFrameRenderer->SwitchScreenMode(layout.render));
     }
     else
     {
@@ -235,6 +242,7 @@ CVResultEnum GameApplication::SwitchScreenMode()
         mWindow->setWindowedPosition(layout.x, layout.y);
         mWindow->SetWindowedSize(layout.outerSize);
         CV_LOG(L"mRender->SwitchScreenMode()\n");
+        CV_RETURN_IF_FAILED(mFrameRenderer->SwitchScreenMode(layout.render));
         CV_LOG(L"SwitchWindowMode(true)\n");
         CV_RETURN_IF_FAILED(mWindow->SwitchWindowMode(layout.outerSize, true));
     }
@@ -246,8 +254,14 @@ CVResultEnum GameApplication::SwitchScreenMode()
 
 void GameApplication::onWindowDestroying()
 {
-    if (mPresenter)
-        mPresenter->release();
+    // The GL context goes with the window: the target and the renderer's device objects must go
+    // first. Nothing draws after this (updateFrame needs the frame renderer).
+    if (mFrameRenderer)
+        mFrameRenderer->Release();
+    delete mFrameRenderer;
+    mFrameRenderer = nullptr;
+    delete mRender;
+    mRender = nullptr;
 }
 
 CVResultEnum GameApplication::onPointerDown(const input::Point& position, int button)

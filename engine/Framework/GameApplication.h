@@ -17,15 +17,14 @@
 #include <memory>
 #include <string>
 
-namespace app {
-class GlPresenterSdl;
-}
 namespace input {
 class InputSdl;
 }
 namespace render {
+class FrameRenderer;
 class Graphics;
-}
+class Render;
+} // namespace render
 namespace tinyxml2 {
 class XMLDocument;
 }
@@ -71,7 +70,8 @@ public:
     GameWindow* window() const { return mWindow; }
     widget::FrameManager* frameManager() const { return mFrameManager; }
     input::InputSdl* input() const { return mInput; }
-    app::GlPresenterSdl* presenter() const { return mPresenter; }
+    render::Render* render() const { return mRender; }
+    render::FrameRenderer* frameRenderer() const { return mFrameRenderer; }
     std::uint32_t logicalWidth() const { return mWidth; }
     std::uint32_t logicalHeight() const { return mHeight; }
     std::uint32_t logicalMaxWidth() const { return mMaxWidth; }
@@ -122,7 +122,8 @@ private:
     void drawFrame();
 
     GameWindow* mWindow = nullptr;
-    app::GlPresenterSdl* mPresenter = nullptr; // stand-in for the renderer
+    render::Render* mRender = nullptr;
+    render::FrameRenderer* mFrameRenderer = nullptr; // offscreen target and the frame's draw order
     widget::FrameManager* mFrameManager = nullptr;
     input::InputSdl* mInput = nullptr;
     std::wstring mUserDataFolder;

@@ -189,17 +189,28 @@ TEST(GameApplicationTest, RunsFramesSwitchesModesAndEndsWhenTheWindowCloses)
               (std::vector<std::string>{"init", "key 98", "key 307", "key 271", "char 13", "key 308"}));
 
     const std::string log = readAll(home / "TestVendor" / "TestGame" / "log.html");
-    const std::string toFull = "<div class=\"\">mRender->PrepareSwitchScreenMode()\n</div>"
-                               "<div class=\"\">SwitchWindowMode(false)\n</div>"
-                               "<div class=\"\">mRender->SwitchScreenMode()\n</div>";
-    const std::string toWindow = "<div class=\"\">mRender->PrepareSwitchScreenMode()\n</div>"
-                                 "<div class=\"\">mWindow->SetWindowedSize()\n</div>"
-                                 "<div class=\"\">mRender->SwitchScreenMode()\n</div>"
-                                 "<div class=\"\">SwitchWindowMode(true)\n</div>";
-    const std::size_t first = log.find(toFull);
-    ASSERT_NE(first, std::string::npos) << log;
-    EXPECT_NE(log.find(toWindow, first), std::string::npos) << log;
-    EXPECT_EQ(log.find(toFull, first + 1), std::string::npos) << "one switch per Alt+Enter";
+    // The switch lines come in this order; the renderer may log its own lines between them.
+    const std::vector<std::string> toFull = {"mRender->PrepareSwitchScreenMode()", "SwitchWindowMode(false)",
+                                             "mRender->SwitchScreenMode()"};
+    const std::vector<std::string> toWindow = {"mRender->PrepareSwitchScreenMode()", "mWindow->SetWindowedSize()",
+                                               "mRender->SwitchScreenMode()", "SwitchWindowMode(true)"};
+    auto findInOrder = [&log](const std::vector<std::string>& lines, std::size_t from) {
+        std::size_t at = from;
+        for (const std::string& line : lines)
+        {
+            at = log.find("<div class=\"\">" + line + "\n</div>", at);
+            if (at == std::string::npos)
+                return at;
+            ++at;
+        }
+        return at;
+    };
+    const std::size_t afterFull = findInOrder(toFull, 0);
+    ASSERT_NE(afterFull, std::string::npos) << log;
+    const std::size_t afterWindow = findInOrder(toWindow, afterFull);
+    EXPECT_NE(afterWindow, std::string::npos) << log;
+    EXPECT_EQ(log.find("SwitchWindowMode(false)", log.find("SwitchWindowMode(false)") + 1), std::string::npos)
+        << "one switch per Alt+Enter";
     std::filesystem::remove_all(data);
 }
 

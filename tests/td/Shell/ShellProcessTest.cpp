@@ -164,18 +164,20 @@ TEST(ShellProcessTest, RunWritesTheLogKeepsOneInstanceAndExitsZeroWhenClosed)
     // Give the first instance time to create its window (and claim the caption).
     std::this_thread::sleep_for(1500ms);
     ASSERT_TRUE(first.running()) << readAll(home / "first.txt");
-    EXPECT_EQ(readAll(log), std::string(kHeader));
+    const std::string running = readAll(log);
+    EXPECT_EQ(running.substr(0, 589), std::string(kHeader));
+    EXPECT_NE(running.find("<div class=\"\">Max texture Width: "), std::string::npos) << running;
 
     Process second({"--data_path", data.string()}, home, home / "second.txt");
     ASSERT_TRUE(second.started());
     EXPECT_EQ(second.waitFor(10s), 0) << readAll(home / "second.txt");
     EXPECT_TRUE(first.running());
-    EXPECT_EQ(readAll(log), std::string(kHeader)) << "the second start must not touch the running log";
+    EXPECT_EQ(readAll(log), running) << "the second start must not touch the running log";
 
     // SDL turns the termination request into a quit event: the window closes and the loop ends.
     first.signal(SIGTERM);
     EXPECT_EQ(first.waitFor(10s), 0) << readAll(home / "first.txt");
-    EXPECT_EQ(readAll(log), std::string(kHeader) + "</body></html>");
+    EXPECT_EQ(readAll(log), running + "</body></html>");
     std::filesystem::remove_all(home);
     std::filesystem::remove_all(data);
 }
