@@ -10,7 +10,7 @@ PACKAGES=(
     cmake g++ make pkg-config git
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libepoxy-dev
-    libtinyxml2-dev libutfcpp-dev zlib1g-dev
+    libtinyxml2-dev libutfcpp-dev zlib1g-dev libpng-dev
     libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libegl1
     libfreetype-dev libcairo2-dev fonts-dejavu-core
     libsfml-dev
