@@ -9,7 +9,7 @@ namespace render {
 
 /// Creates the window; out receives an SDL_Window* for RenderGL::InitRender.
 CVResultEnum createGlWindowSdl(int width, int height, bool visible, void*& outWindow);
-/// Destroys the window and stops SDL video (after the renderer is gone).
+/// Destroys the window (after the renderer is gone). SDL video stays initialised for the process.
 void destroyGlWindowSdl(void* window);
 
 } // namespace render
