@@ -3,10 +3,10 @@
 
 #include "Commands.h"
 #include "ToolCommon.h"
+#include "ToolGraphics.h"
 
 #include "Core/Render/Font/BMFont.h"
 #include "Core/Render/Font/DrawTextParam.h"
-#include "Core/Render/GL/GlWindowSdl.h"
 #include "Core/Render/GL/RenderGL.h"
 #include "Core/Render/Graphics.h"
 #include "Core/Render/RenderTarget.h"
@@ -19,8 +19,6 @@
 #include "td/Data/TDProtoStore.h"
 #include "td/Data/TDResources.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <tinyxml2.h>
 
 #include <utf8.h>
@@ -149,29 +147,6 @@ bool parseNumber(const std::string& text, double lo, double hi)
     return !text.empty() && end && *end == '\0' && v >= lo && v <= hi;
 }
 
-/// The GL renderer on a small hidden window; the window goes after the renderer.
-struct RenderSession
-{
-    void* window = nullptr;
-    std::unique_ptr<render::RenderGL> render;
-    ~RenderSession()
-    {
-        render.reset();
-        render::destroyGlWindowSdl(window);
-    }
-};
-
-bool writePng(const std::filesystem::path& path, const std::vector<std::uint32_t>& argb, int w, int h)
-{
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(argb.data()), w, h, 32,
-                                                              w * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (surface == nullptr)
-        return false;
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    return ok;
-}
-
 } // namespace
 
 int cmdSheets(const Args& argsIn)
@@ -249,23 +224,14 @@ int cmdText(const Args& argsIn)
     options.wrapWidth = widthText.empty() ? 0.0f : std::strtof(widthText.c_str(), nullptr);
     options.alignment = alignText.empty() ? 0 : static_cast<int>(std::strtol(alignText.c_str(), nullptr, 10));
 
-    if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
-        std::getenv("WAYLAND_DISPLAY") == nullptr)
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    RenderSession s;
-    if (render::createGlWindowSdl(64, 64, false, s.window) != CV_OK)
-        return fail("no OpenGL 3.3 window can be made here");
-    s.render = std::make_unique<render::RenderGL>();
-    render::RenderInitParam param;
-    param.clientWidth = 64;
-    param.clientHeight = 64;
-    if (s.render->InitRender(s.window, param) != CV_OK)
-        return fail("the renderer cannot start");
+    GlSession s;
+    if (s.start() != CV_OK)
+        return 1;
 
     auto font = resource::ResourceManager::getResource<render::BMFont>(L"td/data/fonts/" + widen(fontName));
     if (!font)
         return fail("no font '%s'", fontName.c_str());
-    font->setRender(s.render.get());
+    font->setRender(&s.render());
     if (font->Load() != CV_OK)
         return fail("font '%s' cannot be loaded (td/data/fonts/%s.fnt; see the log)", fontName.c_str(),
                     fontName.c_str());
@@ -276,9 +242,9 @@ int cmdText(const Args& argsIn)
     const int w = std::clamp(static_cast<int>(std::ceil(block.width)) + 2 * kMargin, 16, 4096);
     const int h = std::clamp(static_cast<int>(std::ceil(block.height)) + 2 * kMargin, 16, 4096);
     std::unique_ptr<render::RenderTarget> target;
-    if (s.render->CreateRenderTarget(w, h, target) != CV_OK)
+    if (s.render().CreateRenderTarget(w, h, target) != CV_OK)
         return fail("cannot make a %d x %d target", w, h);
-    bool ok = s.render->BeginFrame() && s.render->RecordBeginScene() == CV_OK;
+    bool ok = s.render().BeginFrame() && s.render().RecordBeginScene() == CV_OK;
     if (ok)
     {
         render::Graphics g(*target);
@@ -288,12 +254,12 @@ int cmdText(const Args& argsIn)
                      .Translate(static_cast<float>(kMargin), static_cast<float>(kMargin))
                      .Draw() == CV_OK;
     }
-    ok = ok && s.render->RecordEndScene() == CV_OK && s.render->RecordPresent() == CV_OK &&
-         s.render->Playback() == CV_OK;
+    ok = ok && s.render().RecordEndScene() == CV_OK && s.render().RecordPresent() == CV_OK &&
+         s.render().Playback() == CV_OK;
     std::vector<std::uint32_t> pixels;
     int pw = 0;
     int ph = 0;
-    if (!ok || s.render->ReadPixels(target.get(), pixels, pw, ph) != CV_OK)
+    if (!ok || s.render().ReadPixels(target.get(), pixels, pw, ph) != CV_OK)
         return fail("drawing the text failed");
     target.reset();
     font.release(); // the pages hold device textures: release them while the renderer exists

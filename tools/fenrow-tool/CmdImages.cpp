@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "ToolCommon.h"
+#include "ToolGraphics.h"
 
 #include "Core/File/FileManager.h"
 #include "Core/File/ImageContainer.h"
@@ -9,8 +10,6 @@
 #include "Core/Resource/Null/TextureNull.h"
 #include "Core/Resource/ResourceTexture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <cmath>
 #include <cstdio>
@@ -58,23 +57,6 @@ std::string number(float v)
 std::unique_ptr<file::ImageContainer> openContainer(const std::string& path)
 {
     return file::openImageContainer(file::FileManager::instance(), widen(path));
-}
-
-// Writes ARGB pixels as an RGBA PNG.
-bool writePng(const std::filesystem::path& path, const std::vector<std::uint32_t>& argb, int w, int h)
-{
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface)
-        return false;
-    for (int y = 0; y < h; ++y)
-    {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < w; ++x)
-            row[x] = argb[std::size_t(y) * std::size_t(w) + std::size_t(x)];
-    }
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    return ok;
 }
 
 } // namespace

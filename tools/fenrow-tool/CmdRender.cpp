@@ -3,17 +3,15 @@
 
 #include "Commands.h"
 #include "ToolCommon.h"
+#include "ToolGraphics.h"
 
 #include "Core/File/FileManager.h"
 #include "Core/File/ImageContainer.h"
-#include "Core/Render/GL/GlWindowSdl.h"
 #include "Core/Render/GL/RenderGL.h"
 #include "Core/Render/Graphics.h"
 #include "Core/Render/RenderTarget.h"
 #include "Core/Resource/Image.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,29 +35,6 @@ bool parseFloat(const std::string& text, float& out)
     out = v;
     return true;
 }
-
-bool writePng(const std::filesystem::path& path, const std::vector<std::uint32_t>& argb, int w, int h)
-{
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(argb.data()), w, h, 32,
-                                                              w * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (surface == nullptr)
-        return false;
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    return ok;
-}
-
-/// Everything that must go before the window: the image, the target and the renderer.
-struct Session
-{
-    void* window = nullptr;
-    std::unique_ptr<render::RenderGL> render;
-    ~Session()
-    {
-        render.reset();
-        render::destroyGlWindowSdl(window);
-    }
-};
 
 } // namespace
 
@@ -87,20 +62,9 @@ int cmdRenderImage(const Args& argsIn)
     const std::filesystem::path out = std::filesystem::absolute(args[1]);
     const std::string& what = args[0];
 
-    // Without a display the renderer runs on SDL's offscreen driver.
-    if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
-        std::getenv("WAYLAND_DISPLAY") == nullptr)
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-
-    Session s;
-    if (render::createGlWindowSdl(64, 64, false, s.window) != CV_OK)
-        return fail("no OpenGL 3.3 window can be made here");
-    s.render = std::make_unique<render::RenderGL>();
-    render::RenderInitParam param;
-    param.clientWidth = 64;
-    param.clientHeight = 64;
-    if (s.render->InitRender(s.window, param) != CV_OK)
-        return fail("the renderer cannot start");
+    GlSession s;
+    if (s.start() != CV_OK)
+        return 1;
 
     std::unique_ptr<file::ImageContainer> container;
     std::wstring imagePath = widen(what);
@@ -113,14 +77,14 @@ int cmdRenderImage(const Args& argsIn)
         imagePath = widen(what.substr(colon + 1));
     }
     std::unique_ptr<render::Image> image;
-    if (resource::loadImage(s.render.get(), imagePath, container.get(), image) != CV_OK || !image ||
+    if (resource::loadImage(&s.render(), imagePath, container.get(), image) != CV_OK || !image ||
         image->texture() == nullptr)
         return fail("cannot load '%s'", what.c_str());
 
     std::unique_ptr<render::RenderTarget> target;
-    if (s.render->CreateRenderTarget(kTargetWidth, kTargetHeight, target) != CV_OK)
+    if (s.render().CreateRenderTarget(kTargetWidth, kTargetHeight, target) != CV_OK)
         return fail("cannot make a %d x %d target", kTargetWidth, kTargetHeight);
-    bool ok = s.render->BeginFrame() && s.render->RecordBeginScene() == CV_OK;
+    bool ok = s.render().BeginFrame() && s.render().RecordBeginScene() == CV_OK;
     if (ok)
     {
         render::Graphics g(*target);
@@ -132,12 +96,12 @@ int cmdRenderImage(const Args& argsIn)
                      .Translate(kTargetWidth / 2.0f, kTargetHeight / 2.0f)
                      .Draw() == CV_OK;
     }
-    ok = ok && s.render->RecordEndScene() == CV_OK && s.render->RecordPresent() == CV_OK &&
-         s.render->Playback() == CV_OK;
+    ok = ok && s.render().RecordEndScene() == CV_OK && s.render().RecordPresent() == CV_OK &&
+         s.render().Playback() == CV_OK;
     std::vector<std::uint32_t> pixels;
     int w = 0;
     int h = 0;
-    if (!ok || s.render->ReadPixels(target.get(), pixels, w, h) != CV_OK)
+    if (!ok || s.render().ReadPixels(target.get(), pixels, w, h) != CV_OK)
         return fail("drawing '%s' failed", what.c_str());
     // The image and target hold device objects: release them while the renderer exists.
     target.reset();
