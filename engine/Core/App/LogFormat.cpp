@@ -116,23 +116,23 @@ void LogRecord::parseToNextConversion()
             mPos += 2;
             continue;
         }
-        // Parse one specification; an invalid one is copied as literal text.
+        // Parse one conversion; an invalid one is copied as literal text.
         std::size_t p = mPos + 1;
-        Spec spec;
+        Conversion conv;
         while (p < n && std::wcschr(L"-+ #0", mFormat[p]) && mFormat[p] != 0)
-            spec.flags += static_cast<char>(mFormat[p++]);
+            conv.flags += static_cast<char>(mFormat[p++]);
         if (p < n && std::iswdigit(mFormat[p]))
         {
-            spec.width = 0;
+            conv.width = 0;
             while (p < n && std::iswdigit(mFormat[p]))
-                spec.width = std::min(kMaxField, spec.width * 10 + (mFormat[p++] - L'0'));
+                conv.width = std::min(kMaxField, conv.width * 10 + (mFormat[p++] - L'0'));
         }
         if (p < n && mFormat[p] == L'.')
         {
             ++p;
-            spec.precision = 0;
+            conv.precision = 0;
             while (p < n && std::iswdigit(mFormat[p]))
-                spec.precision = std::min(kMaxField, spec.precision * 10 + (mFormat[p++] - L'0'));
+                conv.precision = std::min(kMaxField, conv.precision * 10 + (mFormat[p++] - L'0'));
         }
         for (const char* modifier : {"I64", "hh", "ll", "h", "l", "L", "j", "z", "t"})
         {
@@ -142,15 +142,15 @@ void LogRecord::parseToNextConversion()
                 match = mFormat[p + k] == static_cast<wchar_t>(modifier[k]);
             if (match)
             {
-                spec.length = modifier;
+                conv.length = modifier;
                 p += len;
                 break;
             }
         }
         if (p < n && isConversionLetter(mFormat[p]))
         {
-            spec.conversion = mFormat[p];
-            mPending = spec;
+            conv.conversion = mFormat[p];
+            mPending = conv;
             mPos = p + 1;
             return;
         }
@@ -177,7 +177,7 @@ void LogRecord::addValue(const LogArg& value)
     if (mFinished)
         return;
 
-    const Spec& s = mPending;
+    const Conversion& s = mPending;
     const bool left = s.flags.find('-') != std::string::npos;
     std::wstring out;
     switch (s.conversion)

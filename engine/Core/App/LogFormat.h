@@ -31,7 +31,7 @@ public:
     const std::wstring& suffix() const { return mSuffix; }
 
 private:
-    struct Spec
+    struct Conversion
     {
         std::string flags;
         int width = -1;
@@ -47,7 +47,7 @@ private:
     std::size_t mPos = 0;
     std::wstring mText;
     bool mFinished = false;
-    Spec mPending;
+    Conversion mPending;
     std::wstring mPrefix;
     std::wstring mSuffix;
 };
