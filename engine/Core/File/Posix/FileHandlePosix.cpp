@@ -8,6 +8,26 @@
 #include <unistd.h>
 
 namespace file {
+namespace {
+
+// Repeats a read or write step until count bytes have moved, the step reports the end (0) or an
+// error other than an interrupted call. Returns the bytes moved.
+template <class Step> std::uint64_t transferAll(std::uint64_t count, Step step)
+{
+    std::uint64_t done = 0;
+    while (done < count)
+    {
+        const ssize_t n = step(done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<std::uint64_t>(n);
+    }
+    return done;
+}
+
+} // namespace
 
 FileHandlePosix::~FileHandlePosix() { close(); }
 
@@ -69,17 +89,7 @@ std::uint64_t FileHandlePosix::read(void* dest, std::uint64_t count)
     if (mFd < 0)
         return 0;
     auto* p = static_cast<char*>(dest);
-    std::uint64_t done = 0;
-    while (done < count)
-    {
-        const ssize_t n = ::read(mFd, p + done, count - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<std::uint64_t>(n);
-    }
-    return done;
+    return transferAll(count, [&](std::uint64_t done) { return ::read(mFd, p + done, count - done); });
 }
 
 std::uint64_t FileHandlePosix::readAt(std::uint64_t offset, void* dest, std::uint64_t count)
@@ -87,17 +97,9 @@ std::uint64_t FileHandlePosix::readAt(std::uint64_t offset, void* dest, std::uin
     if (mFd < 0)
         return 0;
     auto* p = static_cast<char*>(dest);
-    std::uint64_t done = 0;
-    while (done < count)
-    {
-        const ssize_t n = ::pread(mFd, p + done, count - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<std::uint64_t>(n);
-    }
-    return done;
+    return transferAll(count, [&](std::uint64_t done) {
+        return ::pread(mFd, p + done, count - done, static_cast<off_t>(offset + done));
+    });
 }
 
 std::uint64_t FileHandlePosix::write(const void* src, std::uint64_t count)
@@ -105,17 +107,7 @@ std::uint64_t FileHandlePosix::write(const void* src, std::uint64_t count)
     if (mFd < 0)
         return 0;
     const auto* p = static_cast<const char*>(src);
-    std::uint64_t done = 0;
-    while (done < count)
-    {
-        const ssize_t n = ::write(mFd, p + done, count - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<std::uint64_t>(n);
-    }
-    return done;
+    return transferAll(count, [&](std::uint64_t done) { return ::write(mFd, p + done, count - done); });
 }
 
 std::uint64_t FileHandlePosix::seek(std::int64_t offset, int origin)
