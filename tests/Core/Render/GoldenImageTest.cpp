@@ -93,6 +93,7 @@ struct Textures
     std::unique_ptr<Texture> checker; // 32 x 32 opaque checker of 8-pixel squares
     std::unique_ptr<Texture> glyph;   // 32 x 16 asymmetric "F" shape, shows rotation and mirroring
     std::unique_ptr<Texture> atlas;   // 64 x 64: four 32 x 32 cells in different colours
+    std::unique_ptr<Texture> white;   // 4 x 4 opaque white
 
     TextureImage image(const std::unique_ptr<Texture>& t) const
     {
@@ -185,6 +186,7 @@ protected:
                               },
                               sTex->atlas),
                   CV_OK);
+        ASSERT_EQ(makeTexture(r, 4, 4, [](int, int) { return argb(255, 255, 255, 255); }, sTex->white), CV_OK);
     }
 
     static void TearDownTestSuite()
@@ -392,5 +394,44 @@ TEST_F(GoldenImageTest, BlendModesFollowTheAlphaRule)
         const std::uint32_t got = p.argb[4 * 8 + 4];
         for (int shift = 0; shift < 32; shift += 8)
             EXPECT_NEAR(int((got >> shift) & 0xFF), int((c.expected >> shift) & 0xFF), 2) << std::hex << got;
+    }
+}
+
+TEST_F(GoldenImageTest, LongQuadBatchesDrawEveryQuadOnceAcrossFrames)
+{
+    // 4 x 4 quads on a 40 x 30 grid, one batch per frame far longer than one indexed draw piece.
+    // Frame 1 fills the cells whose index is a multiple of 3, frame 2 the cells one further on, so
+    // a piece drawn at the wrong index offset or vertices left over from frame 1 show up as wrong
+    // cells. Frame 2 rewrites the buffers that frame 1 used, after the device has finished it.
+    const auto colourOf = [](int frame, int cell) {
+        return Color4(float((cell * 37 + frame * 90) % 200 + 40) / 255.0f, float((cell * 11) % 200 + 40) / 255.0f,
+                      float(frame * 100 + 60) / 255.0f, 1.0f);
+    };
+    const Color4 background(0.1f, 0.1f, 0.15f, 1.0f);
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        const Picture got = renderScene(160, 120, [&](Graphics& g) {
+            for (int cell = frame; cell < 1200; cell += 3)
+            {
+                g.SetColor(colourOf(frame, cell));
+                g.DrawImage(sTex->image(sTex->white)).Translate(float(cell % 40) * 4, float(cell / 40) * 4);
+            }
+        });
+        ASSERT_EQ(got.w, 160);
+        int wrong = 0;
+        for (int cell = 0; cell < 1200 && wrong < 5; ++cell)
+        {
+            const Color4 c = cell % 3 == frame ? colourOf(frame, cell) : background;
+            const std::uint32_t want = argb(255, int(c.r * 255.0f + 0.5f), int(c.g * 255.0f + 0.5f), int(c.b * 255.0f + 0.5f));
+            const std::uint32_t pixel = got.argb[std::size_t((cell / 40) * 4 + 2) * 160 + std::size_t((cell % 40) * 4 + 2)];
+            for (int shift = 0; shift < 24; shift += 8)
+                if (std::abs(int((pixel >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > 2)
+                {
+                    ADD_FAILURE() << "cell " << cell << ": 0x" << std::hex << pixel << ", want 0x" << want;
+                    ++wrong;
+                    break;
+                }
+        }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Core/App/Application.h"
 #include "Core/App/Log.h"
+#include "Core/App/Sdl/GlContextSdl.h"
 #include "Core/App/WideText.h"
 
 #include <SDL.h>
@@ -60,11 +61,8 @@ CVResultEnum WindowSdl::create(std::int32_t x, std::int32_t y, IntSize outer, In
     mClientHeight = client.height;
     mWindowed = windowed ? 1 : 0;
 
-    // The renderer draws through an OpenGL 3.3 core context on this window.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The renderer draws through an OpenGL context on this window.
+    requestGlContextSdl();
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (!windowed)

@@ -7,7 +7,8 @@
 namespace render {
 
 template <class Base>
-BufferGL<Base>::BufferGL(RenderGL& render) : Base(render), mContextAlive(render.contextAlive())
+BufferGL<Base>::BufferGL(RenderGL& render)
+    : Base(render), mRender(render), mContextAlive(render.contextAlive())
 {
 }
 
@@ -38,13 +39,16 @@ template <class Base> void BufferGL<Base>::DeviceRelease()
 
 template <class Base> CVResultEnum BufferGL<Base>::DeviceUpload(const std::uint8_t* bytes, std::size_t size)
 {
-    if (mId == 0)
+    if (mId == 0 || !mContextAlive || !*mContextAlive)
         return CV_FAIL;
     if (size == 0)
         return CV_OK;
     glBindBuffer(GL_COPY_WRITE_BUFFER, mId);
-    // Orphan the storage the previous frame may still be reading, then fill the written range.
-    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(this->mMemory.size()), nullptr, GL_DYNAMIC_DRAW);
+    // While the device may still be reading the previous frame, orphan the storage so that the
+    // driver hands out fresh memory instead of waiting. Once it has finished, rewrite the storage
+    // in place: a software rasteriser would otherwise allocate (and fault in) new memory every frame.
+    if (!mRender.previousFrameFinished())
+        glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(this->mMemory.size()), nullptr, GL_DYNAMIC_DRAW);
     glBufferSubData(GL_COPY_WRITE_BUFFER, 0, static_cast<GLsizeiptr>(size), bytes);
     glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
     return CV_OK;

@@ -1,6 +1,7 @@
 #pragma once
 // GL buffer objects behind the vertex and index buffers. The CPU copy that the caches fill is sent
-// whole-range (orphaning the previous storage) when the buffer is unlocked at scene end.
+// when the buffer is unlocked at scene end, into orphaned storage while the device may still be
+// reading the previous frame.
 
 #include "Core/Render/Buffer.h"
 
@@ -23,6 +24,7 @@ protected:
     CVResultEnum DeviceUpload(const std::uint8_t* bytes, std::size_t size) override;
 
 private:
+    RenderGL& mRender;
     std::shared_ptr<bool> mContextAlive;
     unsigned mId = 0;
 };

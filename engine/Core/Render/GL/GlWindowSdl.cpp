@@ -1,6 +1,7 @@
 #include "Core/Render/GL/GlWindowSdl.h"
 
 #include "Core/App/Log.h"
+#include "Core/App/Sdl/GlContextSdl.h"
 
 #include <SDL.h>
 
@@ -18,10 +19,7 @@ CVResultEnum createGlWindowSdl(int width, int height, bool visible, void*& outWi
     // remaining allocations stay reachable (the sanitizer build reports them otherwise).
     static const bool pinned = SDL_GL_LoadLibrary(nullptr) == 0;
     (void)pinned;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    app::requestGlContextSdl();
     SDL_Window* window = SDL_CreateWindow("Corvane", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                           SDL_WINDOW_OPENGL | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN));
     if (window == nullptr)

@@ -16,6 +16,9 @@ namespace render {
 
 namespace {
 
+/// 170 quads: 1020 indices, the most llvmpipe takes into one indexed draw without cutting it.
+constexpr std::uint32_t kTrianglesPerIndexedPiece = 340;
+
 GLenum glPrimitive(PrimitiveType type)
 {
     switch (type)
@@ -90,6 +93,7 @@ void RenderGL::releaseContext()
     if (mVao != 0)
         glDeleteVertexArrays(1, &mVao);
     mVao = 0;
+    forgetFrameFence();
     *mContextAlive = false;
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mContext));
     mContext = nullptr;
@@ -307,6 +311,8 @@ CVResultEnum RenderGL::DoPresent()
 {
     if (mSwapOnPresent)
         SDL_GL_SwapWindow(static_cast<SDL_Window*>(mWindow));
+    forgetFrameFence();
+    mFrameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR)
     {
@@ -475,8 +481,22 @@ CVResultEnum RenderGL::DrawIndexedPrimitive(PrimitiveType type, std::uint32_t /*
     const GLenum indexType = mIndexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
     const std::uintptr_t offset = static_cast<std::uintptr_t>(firstIndex) * mIndexSize;
     const GLuint last = vertexCount > 0 ? minVertexIndex + vertexCount - 1 : minVertexIndex;
-    glDrawRangeElements(glPrimitive(type), minVertexIndex, last, static_cast<GLsizei>(elementCount(type, primitiveCount)),
-                        indexType, reinterpret_cast<const void*>(offset));
+    if (type != PrimTriangleList)
+    {
+        glDrawRangeElements(glPrimitive(type), minVertexIndex, last,
+                            static_cast<GLsizei>(elementCount(type, primitiveCount)), indexType,
+                            reinterpret_cast<const void*>(offset));
+        return CV_OK;
+    }
+    // Triangle lists go out in pieces of whole quads. llvmpipe cuts longer indexed draws at
+    // arbitrary triangle counts, and a quad cut that way is drawn as two triangles that shade the
+    // pixels along its diagonal twice; pieces of this size reach its rectangle path whole.
+    for (std::uint32_t done = 0; done < primitiveCount; done += kTrianglesPerIndexedPiece)
+    {
+        const std::uint32_t count = std::min(kTrianglesPerIndexedPiece, primitiveCount - done);
+        glDrawRangeElements(GL_TRIANGLES, minVertexIndex, last, static_cast<GLsizei>(count * 3), indexType,
+                            reinterpret_cast<const void*>(offset + std::uintptr_t(done) * 3 * mIndexSize));
+    }
     return CV_OK;
 }
 
@@ -511,6 +531,21 @@ CVResultEnum RenderGL::ReadPixels(const RenderTarget* target, std::vector<std::u
 void RenderGL::Finish()
 {
     glFinish();
+}
+
+bool RenderGL::previousFrameFinished() const
+{
+    if (mFrameFence == nullptr)
+        return false;
+    const GLenum state = glClientWaitSync(static_cast<GLsync>(mFrameFence), 0, 0);
+    return state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED;
+}
+
+void RenderGL::forgetFrameFence()
+{
+    if (mFrameFence != nullptr)
+        glDeleteSync(static_cast<GLsync>(mFrameFence));
+    mFrameFence = nullptr;
 }
 
 } // namespace render

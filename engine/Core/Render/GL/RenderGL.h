@@ -5,7 +5,8 @@
 // Conventions of this back end: pixel centres lie at .5, so no half-pixel shift is applied to
 // vertices; render targets are framebuffer objects, stored bottom-up, so drawing one flips v; GL's
 // scissor rectangle has its origin at the bottom left. GL has no device loss: a minimised window
-// only makes frames skip.
+// only makes frames skip. Neither the window nor the render targets have a depth buffer (everything
+// is drawn in painter's order), so an enabled depth test passes every pixel.
 
 #include "Core/Render/Render.h"
 
@@ -67,6 +68,9 @@ public:
                             int& outHeight);
     /// Waits until the device has finished every command sent so far (benchmarks).
     void Finish();
+    /// True once the device has finished everything sent up to the last present; false before the
+    /// first present.
+    bool previousFrameFinished() const;
     /// Presents without swapping buffers (benchmarks that time the device work alone).
     void setSwapOnPresent(bool swap) { mSwapOnPresent = swap; }
 
@@ -82,6 +86,7 @@ private:
     void applyScissor();
     void applyVertexAttributes();
     void releaseContext();
+    void forgetFrameFence();
 
     void* mWindow = nullptr;
     void* mContext = nullptr;
@@ -100,6 +105,7 @@ private:
     int mTargetHeight = 0;
     bool mScissorEnabled = false;
     DeviceRect mScissor;
+    void* mFrameFence = nullptr; // GLsync set at each present
 };
 
 } // namespace render
