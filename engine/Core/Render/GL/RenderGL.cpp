@@ -16,7 +16,7 @@ namespace render {
 
 namespace {
 
-/// 170 quads: 1020 indices, the most llvmpipe takes into one indexed draw without cutting it.
+/// 170 quads (1020 indices): a piece that llvmpipe takes into its rectangle path whole.
 constexpr std::uint32_t kTrianglesPerIndexedPiece = 340;
 
 GLenum glPrimitive(PrimitiveType type)
