@@ -36,7 +36,7 @@ const Command kCommands[] = {
 
 void printHelp(FILE* out)
 {
-    std::fprintf(out, "usage: fenrow-tool <command> [arguments]\n\ncommands:\n");
+    std::fprintf(out, "usage: fenrow-tool <command> [arguments] | --help | --version\n\ncommands:\n");
     for (const Command& c : kCommands)
         std::fprintf(out, "  %s\n", c.usage);
 }
@@ -49,6 +49,11 @@ int main(int argc, char** argv)
     {
         printHelp(argc < 2 ? stderr : stdout);
         return argc < 2 ? 1 : 0;
+    }
+    if (std::strcmp(argv[1], "--version") == 0)
+    {
+        std::printf("fenrow-tool %s\n", FENROW_VERSION);
+        return 0;
     }
     for (const Command& c : kCommands)
     {
