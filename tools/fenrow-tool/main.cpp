@@ -16,7 +16,8 @@ struct Command
 
 const Command kCommands[] = {
     {"pack", tool::cmdPack, "pack <folder> <archive>           write a pack archive of a folder"},
-    {"list-pack", tool::cmdListPack, "list-pack <archive>               list entries: name, size, offset"},
+    {"list-pack", tool::cmdListPack,
+     "list-pack [--raw] <archive>       list entries (name, size, offset) in name order; --raw: as stored"},
     {"cat", tool::cmdCat, "cat [--data_path D] <path>        write a content file's bytes to stdout"},
     {"layers", tool::cmdLayers, "layers [--data_path D] <path>     list the layers of an image container as JSON"},
     {"decode", tool::cmdDecode,
