@@ -15,6 +15,7 @@ PACKAGES=(
     libfreetype-dev libcairo2-dev fonts-dejavu-core
     libsfml-dev
     xvfb xauth xdotool imagemagick
+    xfonts-base
 )
 
 install_packages() {
