@@ -203,8 +203,9 @@ CVResultEnum GameApplication::openUserFolder()
     CV_RETURN_IF_FAILED(InitLogFile(mUserDataFolder));
     if (!mUserDataWritable)
     {
-        const std::wstring message = L"The folder '" + mUserDataFolder +
-                                     L"' cannot be written: the game runs, but progress and settings will not be saved.";
+        const std::wstring where = mUserDataFolder.empty() ? std::wstring(L"No per-user folder is known")
+                                                           : L"The folder '" + mUserDataFolder + L"' cannot be written";
+        const std::wstring message = where + L": the game runs, but progress and settings will not be saved.";
         CV_LOG_ERROR(L"%s\n", message);
         onUserDataUnwritable(message);
     }

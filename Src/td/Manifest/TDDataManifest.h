@@ -32,9 +32,6 @@ inline constexpr const char* kLevelsNormal = "td/levels_normal/";
 inline constexpr const char* kLevelsHardcore = "td/levels_hardcore/";
 inline constexpr const char* kIncomeIcon = "td/data/context/small_icons/income";
 
-/// Extensions tried, in order, for a picture named without one.
-const std::vector<std::string>& imageExtensions();
-
 /// "td/levels_normal/level_EE_LL.xml" (episode and level 0-based; hardcore picks the folder).
 std::string levelFile(int episode, int level, bool hardcore);
 
