@@ -1,6 +1,7 @@
 #include "td/Manifest/TDDataCheck.h"
 
 #include "td/Manifest/TDDataCheckContext.h"
+#include "td/Manifest/TDDataCheckImageFiles.h"
 #include "td/Manifest/TDDataManifest.h"
 
 #include <tinyxml2.h>
@@ -380,6 +381,7 @@ DataCheckReport checkDataFolder(const std::filesystem::path& root)
     datacheck::checkSheets(c);
     datacheck::checkSetupAndLevels(c);
     datacheck::checkLayeredImages(c);
+    datacheck::checkShadowedImageFiles(c.root(), c.report());
     datacheck::checkSpellsUnlocksSounds(c);
     datacheck::checkUpgradesAndTutorial(c);
     datacheck::checkFonts(c);
