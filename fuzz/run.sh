@@ -6,9 +6,11 @@
 # The fuzz build folder is configured with clang and -DTD_BUILD_FUZZERS=ON (see CMakeLists.txt);
 # the game folder is a normal build's "game" folder (the generated data and fenrow-tool). Seeds go
 # to <fuzz build>/seeds/<target>, new inputs to <fuzz build>/corpus/<target>, findings and logs to
-# <fuzz build>/findings/<target>. Each target gets its dictionary from fuzz/dict when it has one.
+# <fuzz build>/findings/<target>. Seeds are made once (remove the seeds folder to make them again),
+# so several runs of this script may go on side by side. Each target gets its dictionary from
+# fuzz/dict when it has one.
 # The last line per target gives its executions and the coverage libFuzzer reports.
-set -euo pipefail
+set -eu
 
 BUILD=$(cd "$1" && pwd)
 GAME=$(cd "$2" && pwd)
@@ -31,6 +33,11 @@ seed_files() {
 
 # The image target reads a first byte that declares the extension and how the file is found
 # (see ImageLoadFuzz.cpp): index in its extension list, plus 9 for a layer, 18 for a layer with a twin.
+# Position of an extension in the image target's list.
+index_of() {
+    case $1 in .jpg) echo 0 ;; .png) echo 1 ;; .bmp) echo 2 ;; .tga) echo 3 ;; .gif) echo 4 ;; .dds) echo 5 ;; esac
+}
+
 seed_images() {
     local dir="$BUILD/seeds/fuzz_image_load" i=0 ext how
     mkdir -p "$dir"
@@ -73,7 +80,6 @@ seed_packs() {
 }
 
 make_seeds() {
-    rm -rf "$BUILD/seeds"
     seed_images
     seed_files fuzz_psd 6 -name '*.psd'
     seed_files fuzz_dds 6 -name '*.dds'
@@ -88,6 +94,17 @@ make_seeds() {
     seed_packs
     seed_files fuzz_pack_mounts 1 -path './data/packs.xml'
     seed_files fuzz_game_config 1 -path './data/game.xml'
+    # Formats the generated data hold few of (or large ones only) also get the test fixtures.
+    local fixtures="$HERE/../tests/data/images" e=0
+    for ext in .jpg .png .bmp .tga .gif .dds; do
+        for f in "$fixtures"/*"$ext"; do
+            { printf "\\$(printf '%03o' $(( (e % 3) * 9 + $(index_of "$ext") )))"; cat "$f"; } \
+                > "$BUILD/seeds/fuzz_image_load/fixture_$(basename "$f")"
+            e=$((e + 1))
+        done
+    done
+    cp "$fixtures"/*.dds "$BUILD/seeds/fuzz_dds/"
+    cp "$fixtures"/*.psd "$BUILD/seeds/fuzz_psd/"
     # Formats without a file in every data folder get a small written seed.
     mkdir -p "$BUILD/seeds/fuzz_pack_mounts" "$BUILD/seeds/fuzz_game_config"
     printf '<Packs>\n  <Pack prefix="td/" archive="td.cvpack"/>\n  <Pack prefix="td/data/" archive="data.cvpack"/>\n</Packs>\n' \
@@ -106,7 +123,7 @@ dict_of() {
     esac
 }
 
-make_seeds
+[ -d "$BUILD/seeds" ] || make_seeds
 for t in "${TARGETS[@]}"; do
     mkdir -p "$BUILD/corpus/$t" "$BUILD/findings/$t"
     dict=$(dict_of "$t")

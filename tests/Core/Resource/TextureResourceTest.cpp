@@ -1,6 +1,7 @@
 // Texture resources through loadImage: sharing and reloading, the image-file search, layers of
 // folders, atlases and `.psd` files, and the failures a load reports.
 
+#include "Core/File/Archiver.h"
 #include "Core/File/FileManager.h"
 #include "Core/File/ImageContainer.h"
 #include "Core/Resource/Image.h"
@@ -213,6 +214,28 @@ TEST_F(TextureResourceTest, AFolderLayerWithTwoFilesUsesTheFirstThatDecodes)
     EXPECT_EQ(imagetest::LogCapture::count(L"image file 'menu/stray.png' is shadowed by 'menu/stray.jpg'"), 1);
     EXPECT_EQ(imagetest::LogCapture::count(L"image 'menu/stray.jpg' is not a JPEG file; refused"), 2);
     EXPECT_EQ(imagetest::LogCapture::count(L"image 'menu/svg.jpg' is not a JPEG file; refused"), 1);
+}
+
+// A pack entry whose directory claims more bytes than the archive holds reads as the bytes there
+// are: the picture loads, and nothing is allocated for the claimed size.
+TEST_F(TextureResourceTest, APackEntryClaimingMoreThanTheArchiveHoldsReadsWhatIsThere)
+{
+    copyFixture("blocks.png", mDir / "art/p.png");
+    ASSERT_EQ(file::writePack(L"art", L"art.cvpack"), CV_OK);
+    fs::remove_all(mDir / "art");
+    {
+        // The one entry "p.png": magic, count, name length and name, then its size.
+        std::fstream pack(mDir / "art.cvpack", std::ios::in | std::ios::out | std::ios::binary);
+        pack.seekp(4 + 6 + 4 + 4 + 2 * 5);
+        pack.write("\xFF\xFF\xFF\xFF", 4);
+    }
+    file::FileManager::instance().mount(L"art/", L"art.cvpack");
+    std::unique_ptr<render::Image> image;
+    EXPECT_EQ(resource::loadImage(&mRender, L"art/p.png", nullptr, image), CV_OK);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 64);
+    image.reset();
+    file::FileManager::instance().unmountAll();
 }
 
 TEST_F(TextureResourceTest, PsdLayersDecodeTheirOwnPixels)
