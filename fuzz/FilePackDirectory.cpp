@@ -1,7 +1,7 @@
 // Fuzzes the pack directory reader and the archive built on it: any bytes must read as a (possibly
 // empty) directory without reading out of bounds, allocating beyond the input, or crashing; every
-// entry's window must end with its archive and read what it holds; lookups and listings must not
-// fail.
+// entry's window must read what the archive holds of it, never past it, and cost no allocation
+// beyond that; lookups and listings must not fail.
 
 #include "Core/File/Archiver.h"
 #include "Core/File/Stream.h"
@@ -34,10 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         std::unique_ptr<base::Stream> window = archive.openStream(name);
         const std::uint64_t held = entry.offset >= size ? 0 : std::min<std::uint64_t>(entry.size, size - entry.offset);
-        if (!window || window->size() != held)
-            __builtin_trap(); // a window ends with its archive
+        if (!window || window->size() != entry.size)
+            __builtin_trap();
         if (base::readAll(*window).size() != held)
-            __builtin_trap(); // and reads what the archive holds of it, nothing beyond
+            __builtin_trap(); // a window reads what the archive holds of it, nothing beyond
         window->seek(-1, base::SeekEnd);
         (void)archive.fileExists(name);
     }

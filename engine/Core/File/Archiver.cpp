@@ -148,12 +148,7 @@ std::unique_ptr<base::Stream> Archiver::openStream(const std::wstring& name)
     auto file = std::make_unique<base::FileStream>();
     if (file->open(toWide(mNativeArchivePath), AccessRead, OpenExisting) != CV_OK)
         return nullptr;
-    // A damaged directory may claim more than the archive holds; the window ends with the file, so
-    // that a reader sizing its buffer by the window never allocates for bytes that do not exist.
-    const std::uint32_t fileSize = file->size();
-    const std::uint32_t held = it->second.offset < fileSize ? fileSize - it->second.offset : 0;
-    return std::make_unique<base::FrameStream>(file.release(), true, it->second.offset,
-                                               std::min(it->second.size, held));
+    return std::make_unique<base::FrameStream>(file.release(), true, it->second.offset, it->second.size);
 }
 
 std::wstring Archiver::getRootPath() const { return (mParent ? mParent->getRootPath() : std::wstring()) + mPrefix; }

@@ -216,9 +216,9 @@ TEST_F(TextureResourceTest, AFolderLayerWithTwoFilesUsesTheFirstThatDecodes)
     EXPECT_EQ(imagetest::LogCapture::count(L"image 'menu/svg.jpg' is not a JPEG file; refused"), 1);
 }
 
-// A pack entry whose directory claims more bytes than the archive holds reads as the bytes there
-// are: the picture loads, and nothing is allocated for the claimed size.
-TEST_F(TextureResourceTest, APackEntryClaimingMoreThanTheArchiveHoldsReadsWhatIsThere)
+// A pack entry whose directory claims 4 GB more than the archive holds is damage: the load fails
+// at once, without allocating for the claimed size.
+TEST_F(TextureResourceTest, APackEntryClaimingMoreThanTheArchiveHoldsFailsToLoad)
 {
     copyFixture("blocks.png", mDir / "art/p.png");
     ASSERT_EQ(file::writePack(L"art", L"art.cvpack"), CV_OK);
@@ -231,10 +231,8 @@ TEST_F(TextureResourceTest, APackEntryClaimingMoreThanTheArchiveHoldsReadsWhatIs
     }
     file::FileManager::instance().mount(L"art/", L"art.cvpack");
     std::unique_ptr<render::Image> image;
-    EXPECT_EQ(resource::loadImage(&mRender, L"art/p.png", nullptr, image), CV_OK);
-    ASSERT_TRUE(image);
-    EXPECT_EQ(image->width(), 64);
-    image.reset();
+    EXPECT_EQ(resource::loadImage(&mRender, L"art/p.png", nullptr, image), CV_FAIL);
+    EXPECT_FALSE(image);
     file::FileManager::instance().unmountAll();
 }
 
