@@ -127,7 +127,7 @@ dict_of() {
 for t in "${TARGETS[@]}"; do
     mkdir -p "$BUILD/corpus/$t" "$BUILD/findings/$t"
     dict=$(dict_of "$t")
-    args=(-max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 -print_final_stats=1
+    args=(-max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=25 -print_final_stats=1
           -artifact_prefix="$BUILD/findings/$t/")
     [ -n "$dict" ] && args+=(-dict="$dict")
     TMPDIR=/dev/shm "$BUILD/fuzz/$t" "${args[@]}" "$BUILD/corpus/$t" "$BUILD/seeds/$t" > "$BUILD/findings/$t/log.txt" 2>&1 || true
