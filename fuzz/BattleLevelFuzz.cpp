@@ -1,4 +1,6 @@
-// Level files: any bytes must load (or be refused) and the battle must run on what loaded.
+// Level files with their path caches: any bytes must load (or be refused) and the battle must run
+// on what loaded. The input is the level text, then optionally kCacheMark and the cache bytes that
+// are applied to that level (the seeds pair each generated level with its baked cache).
 
 #include "td/Battle/TDMap.h"
 #include "td/Data/SheetLoader.h"
@@ -8,8 +10,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
+
+constexpr std::string_view kCacheMark = "\n--cache--\n";
 
 void fillTables(TDMap& map)
 {
@@ -40,7 +46,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TDMap map;
     fillTables(map);
     map.artLoaded = true;
-    map.loadLevelFrom(std::string(reinterpret_cast<const char*>(data), size), nullptr);
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::size_t mark = input.find(kCacheMark);
+    if (mark == std::string_view::npos)
+    {
+        map.loadLevelFrom(std::string(input), nullptr);
+    }
+    else
+    {
+        const std::string_view cache = input.substr(mark + kCacheMark.size());
+        const std::vector<uint8_t> cacheBytes(cache.begin(), cache.end());
+        map.loadLevelFrom(std::string(input.substr(0, mark)), &cacheBytes);
+    }
     for (int i = 0; i < 300 && map.screenState == ScreenState::Battle; ++i)
         map.update(0.05f);
     return 0;

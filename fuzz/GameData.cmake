@@ -12,3 +12,7 @@ target_include_directories(fuzz_sheets PRIVATE ${CMAKE_SOURCE_DIR}/Src)
 corvane_add_fuzzer(NAME fuzz_bmfont
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/BMFontFuzz.cpp ${CV_FONT_DIR}/BMFontReader.cpp ${CV_FONT_DIR}/TextLayout.cpp
     LIBS corvane_app)
+# The strings table and sprite sets built from layer names, through the game library (instrumented
+# in Battle.cmake).
+corvane_add_fuzzer(NAME fuzz_strings SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/GameStringsFuzz.cpp LIBS fenrow_game)
+corvane_add_fuzzer(NAME fuzz_sprite_sets SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/SpriteSetFuzz.cpp LIBS fenrow_game)

@@ -14,3 +14,7 @@ corvane_add_fuzzer(NAME fuzz_layers_xml
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ImageLayersXmlFuzz.cpp ${CV_ENGINE_DIR}/File/PsdFolder.cpp
             ${CV_ENGINE_DIR}/File/XmlReader.cpp
     LIBS corvane_file)
+# The whole image loading path (file bytes under a declared extension, through resource::loadImage),
+# with the resource library instrumented.
+target_compile_options(corvane_resource PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
+corvane_add_fuzzer(NAME fuzz_image_load SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ImageLoadFuzz.cpp LIBS corvane_resource)

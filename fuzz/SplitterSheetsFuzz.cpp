@@ -1,5 +1,6 @@
-// libFuzzer target: the text splitter and the table readers built on it (main sheets into records,
-// episode set-up, spell slots). The input is used as the text of every reader.
+// libFuzzer target: the text splitter with its number parsing, and the table readers built on it
+// (main sheets into records, episode set-up, spell slots). The input is used as the text of every
+// reader.
 
 #include "td/Data/EpisodeSetup.h"
 #include "td/Data/SheetLoader.h"
@@ -24,14 +25,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const int count = s.count();
             int seen = 0;
             std::string token;
-            int i = 0;
-            float f = 0.0f;
             while (s.next(token))
+            {
                 ++seen;
+                (void)TextSplitter::toInt(token);
+                (void)TextSplitter::toFloat(token);
+            }
             if (seen != count)
                 __builtin_trap(); // count and next must agree
-            (void)s.nextInt(i);
-            (void)s.nextFloat(f);
+
+            // The same tokens read as numbers, each way, as the table readers read their columns.
+            TextSplitter numbers(text, delimiter, skipEmpty);
+            int read = 0;
+            for (bool more = true; more; ++read)
+            {
+                int i = 0;
+                float f = 0.0f;
+                more = read % 2 == 0 ? numbers.nextInt(i) : numbers.nextFloat(f);
+            }
+            if (read - 1 != count)
+                __builtin_trap(); // every token is one number
         }
 
     tinyxml2::XMLDocument doc;

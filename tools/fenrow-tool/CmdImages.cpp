@@ -4,6 +4,7 @@
 #include "ToolCommon.h"
 #include "ToolGraphics.h"
 
+#include "Core/App/MainLog.h"
 #include "Core/File/FileManager.h"
 #include "Core/File/ImageContainer.h"
 #include "Core/Resource/Image.h"
@@ -54,6 +55,13 @@ std::string number(float v)
     return buf;
 }
 
+// The engine's log lines (a refused file, a shadowed one) go to standard error.
+void logToStandardError()
+{
+    if (base::MainLog::instance().textOutputCount() == 0)
+        base::MainLog::instance().addTextOutput(new base::LogDebugOutput());
+}
+
 std::unique_ptr<file::ImageContainer> openContainer(const std::string& path)
 {
     return file::openImageContainer(file::FileManager::instance(), widen(path));
@@ -92,6 +100,7 @@ int cmdLayers(const Args& argsIn)
 
 int cmdDecode(const Args& argsIn)
 {
+    logToStandardError();
     Args args = argsIn;
     if (!prepareDataFolder(args) || rejectUnknownOptions(args))
         return 1;

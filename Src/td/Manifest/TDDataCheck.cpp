@@ -5,6 +5,7 @@
 #include "Core/File/TextEncoding.h"
 #include "td/Data/TextSplitter.h"
 #include "td/Manifest/TDDataCheckContext.h"
+#include "td/Manifest/TDDataCheckImageFiles.h"
 #include "td/Manifest/TDDataManifest.h"
 
 #include <tinyxml2.h>
@@ -353,6 +354,7 @@ DataCheckReport checkDataFolder(const std::filesystem::path& root)
     datacheck::checkSheets(c);
     datacheck::checkSetupAndLevels(c);
     datacheck::checkLayeredImages(c);
+    datacheck::checkShadowedImageFiles(c.root(), c.report());
     datacheck::checkSpellsUnlocksSounds(c);
     datacheck::checkUpgradesAndTutorial(c);
     datacheck::checkFonts(c);

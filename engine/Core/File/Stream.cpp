@@ -22,12 +22,33 @@ std::uint32_t clampPosition(std::int64_t target, std::uint32_t size)
     return static_cast<std::uint32_t>(std::clamp<std::int64_t>(target, 0, size));
 }
 
+// Reads up to count bytes from the current position, appending to out. The buffer grows with what
+// the stream delivers, a chunk at a time, so that a stream claiming more than it holds (a damaged
+// pack entry's window) costs no allocation for bytes it does not have. Returns the bytes read.
+template <class Buffer> std::uint32_t appendFrom(Stream& stream, Buffer& out, std::uint32_t count)
+{
+    constexpr std::uint32_t kChunk = 1u << 20;
+    std::uint32_t total = 0;
+    while (total < count)
+    {
+        const std::uint32_t want = std::min(kChunk, count - total);
+        const std::size_t have = out.size();
+        out.resize(have + want);
+        const std::uint32_t got = stream.read(out.data() + have, want);
+        out.resize(have + got);
+        total += got;
+        if (got != want)
+            break;
+    }
+    return total;
+}
+
 template <class Buffer> CVResultEnum readWholeInto(Stream& stream, Buffer& out)
 {
     const std::uint32_t size = stream.size();
-    out.assign(size, 0);
+    out.clear();
     stream.seek(0, SeekBegin);
-    if (stream.read(out.data(), size) != size)
+    if (appendFrom(stream, out, size) != size)
     {
         out.clear();
         return CV_FAIL;
@@ -124,10 +145,7 @@ std::string readAll(Stream& stream)
     const std::uint32_t size = stream.size();
     const std::uint32_t pos = stream.tell();
     if (size > pos)
-    {
-        out.resize(size - pos);
-        out.resize(stream.read(out.data(), size - pos));
-    }
+        appendFrom(stream, out, size - pos);
     return out;
 }
 

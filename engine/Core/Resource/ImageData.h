@@ -3,8 +3,9 @@
 //
 // `open` reads the image from a stream (the header, or the whole image); `copyPixels` writes level 0
 // into the texture's memory with the given row pitch and fills the alpha mask. Implementations:
-// `render::ImageDataSdl` (BMP, GIF, JPEG, PNG, TGA), `render::ImageDataDDS` (DDS: 32-bit ARGB or
-// DXT1/3/5, copied as stored) and `render::ImageDataRaw` (the pixels of a layer of a `.psd` file).
+// `render::ImageDataSdl` (BMP, JPEG, PNG, TGA), `render::ImageDataGif` (GIF), `render::ImageDataDDS`
+// (DDS: 32-bit ARGB or DXT1/3/5, copied as stored) and `render::ImageDataRaw` (the pixels of a layer
+// of a `.psd` file).
 // Created by `render::ImageLoader::create`, owned by the caller.
 
 #include "Core/App/ResultCode.h"

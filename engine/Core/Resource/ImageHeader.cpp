@@ -1,34 +1,102 @@
 #include "Core/Resource/ImageHeader.h"
 
+#include "Core/Resource/ImageData.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace render {
 namespace {
 
+const std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
 std::uint32_t be16(const std::uint8_t* p) { return (std::uint32_t(p[0]) << 8) | p[1]; }
 std::uint32_t le16(const std::uint8_t* p) { return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8); }
 std::uint32_t be32(const std::uint8_t* p) { return (be16(p) << 16) | be16(p + 2); }
 std::uint32_t le32(const std::uint8_t* p) { return le16(p) | (le16(p + 2) << 16); }
 
-ImageHeaderResult png(const std::uint8_t* d, std::size_t n, std::int64_t& w, std::int64_t& h)
+bool startsWith(const std::uint8_t* d, std::size_t n, const void* prefix, std::size_t length)
 {
-    if (n < 24 || std::memcmp(d + 12, "IHDR", 4) != 0)
-        return ImageHeaderResult::Unknown;
-    w = be32(d + 16);
-    h = be32(d + 20);
-    return ImageHeaderResult::Size;
+    return n >= length && std::memcmp(d, prefix, length) == 0;
 }
 
-ImageHeaderResult jpeg(const std::uint8_t* d, std::size_t n, std::int64_t& w, std::int64_t& h)
+bool jpegSignature(const std::uint8_t* d, std::size_t n) { return startsWith(d, n, "\xFF\xD8\xFF", 3); }
+bool pngSignature(const std::uint8_t* d, std::size_t n) { return startsWith(d, n, kPngSignature, 8); }
+bool gifSignature(const std::uint8_t* d, std::size_t n)
 {
-    if (n < 4 || d[0] != 0xFF || d[1] != 0xD8)
-        return ImageHeaderResult::Unknown;
+    return startsWith(d, n, "GIF87a", 6) || startsWith(d, n, "GIF89a", 6);
+}
+
+// A TGA header the decoder reads: a known image type with a pixel depth that type allows, a colour
+// map exactly where the type needs one, no interleaving, and the ID field and colour map inside the
+// file.
+bool tgaHeaderValid(const std::uint8_t* d, std::size_t n)
+{
+    if (n < 18)
+        return false;
+    const std::uint8_t idLength = d[0];
+    const std::uint8_t mapType = d[1];
+    const std::uint8_t type = d[2];
+    const std::uint32_t mapLength = le16(d + 5);
+    const std::uint8_t mapEntryBits = d[7];
+    const std::uint8_t depth = d[16];
+    const std::uint8_t descriptor = d[17];
+    if (mapType > 1 || (descriptor & 0xC0) != 0)
+        return false;
+    const bool mapEntryKnown = mapEntryBits == 15 || mapEntryBits == 16 || mapEntryBits == 24 || mapEntryBits == 32;
+    if (mapType == 1 && !mapEntryKnown)
+        return false;
+    switch (type)
+    {
+    case 1: // colour-mapped, plain and run-length encoded
+    case 9:
+        if (mapType != 1 || depth != 8)
+            return false;
+        break;
+    case 2: // true colour
+    case 10:
+        if (depth != 15 && depth != 16 && depth != 24 && depth != 32)
+            return false;
+        break;
+    case 3: // grey
+    case 11:
+        if (depth != 8)
+            return false;
+        break;
+    default:
+        return false;
+    }
+    const std::uint64_t mapBytes = mapType == 1 ? std::uint64_t(mapLength) * ((mapEntryBits + 7u) / 8u) : 0;
+    return std::uint64_t(n) >= 18u + idLength + mapBytes;
+}
+
+bool dds(const std::uint8_t* d, std::size_t n, std::int64_t& w, std::int64_t& h)
+{
+    if (n < 128 || !startsWith(d, n, "DDS ", 4))
+        return false;
+    h = le32(d + 12);
+    w = le32(d + 16);
+    return true;
+}
+
+bool png(const std::uint8_t* d, std::size_t n, std::int64_t& w, std::int64_t& h)
+{
+    if (n < 24 || !pngSignature(d, n) || std::memcmp(d + 12, "IHDR", 4) != 0)
+        return false;
+    w = be32(d + 16);
+    h = be32(d + 20);
+    return true;
+}
+
+bool jpeg(const std::uint8_t* d, std::size_t n, std::int64_t& w, std::int64_t& h)
+{
+    if (n < 4 || !jpegSignature(d, n))
+        return false;
     std::size_t pos = 2;
     while (pos + 4 <= n)
     {
         if (d[pos] != 0xFF)
-            return ImageHeaderResult::Unknown;
+            return false;
         const std::uint8_t marker = d[pos + 1];
         if (marker == 0xFF)
         {
@@ -45,22 +113,22 @@ ImageHeaderResult jpeg(const std::uint8_t* d, std::size_t n, std::int64_t& w, st
         if (frame)
         {
             if (pos + 9 > n)
-                return ImageHeaderResult::Unknown;
+                return false;
             h = be16(d + pos + 5);
             w = be16(d + pos + 7);
-            return ImageHeaderResult::Size;
+            return true;
         }
         if (length < 2)
-            return ImageHeaderResult::Unknown;
+            return false;
         pos += 2 + length;
     }
-    return ImageHeaderResult::Unknown;
+    return false;
 }
 
-ImageHeaderResult gif(const std::uint8_t* d, std::size_t n, std::int64_t& w, std::int64_t& h)
+bool gif(const std::uint8_t* d, std::size_t n, std::int64_t& w, std::int64_t& h)
 {
-    if (n < 13 || std::memcmp(d, "GIF", 3) != 0)
-        return ImageHeaderResult::Unknown;
+    if (n < 13 || !gifSignature(d, n))
+        return false;
     w = le16(d + 6);
     h = le16(d + 8);
     std::size_t pos = 13;
@@ -106,42 +174,143 @@ ImageHeaderResult gif(const std::uint8_t* d, std::size_t n, std::int64_t& w, std
             break;
         }
     }
-    return ImageHeaderResult::Size;
+    return true;
 }
 
-ImageHeaderResult bmp(const std::uint8_t* d, std::size_t n, std::int64_t& w, std::int64_t& h)
+bool bmp(const std::uint8_t* d, std::size_t n, std::int64_t& w, std::int64_t& h)
 {
     if (n < 26 || d[0] != 'B' || d[1] != 'M')
-        return ImageHeaderResult::Unknown;
+        return false;
     const std::uint32_t headerSize = le32(d + 14);
+    if (headerSize != 12 && headerSize < 40)
+        return false; // a header layout the decoder does not read
     if (headerSize == 12)
     {
         w = le16(d + 18);
         h = le16(d + 20);
-        return ImageHeaderResult::Size;
+        return true;
     }
     const std::int64_t rawW = static_cast<std::int32_t>(le32(d + 18));
     const std::int64_t rawH = static_cast<std::int32_t>(le32(d + 22));
     w = rawW < 0 ? -rawW : rawW;
     h = rawH < 0 ? -rawH : rawH; // negative heights mark top-down rows
-    return ImageHeaderResult::Size;
+    return true;
 }
 
-ImageHeaderResult tga(const std::uint8_t* d, std::size_t n, std::int64_t& w, std::int64_t& h)
+bool tga(const std::uint8_t* d, std::size_t n, std::int64_t& w, std::int64_t& h)
 {
-    if (n < 18)
-        return ImageHeaderResult::Unknown;
+    if (!tgaHeaderValid(d, n))
+        return false;
     w = le16(d + 12);
     h = le16(d + 14);
-    return ImageHeaderResult::Size;
+    return true;
 }
 
 } // namespace
 
+ImageFormat imageFormatOf(const std::wstring& extension)
+{
+    if (extension == L".bmp")
+        return ImageFormat::Bmp;
+    if (extension == L".dds")
+        return ImageFormat::Dds;
+    if (extension == L".gif")
+        return ImageFormat::Gif;
+    if (extension == L".jpg")
+        return ImageFormat::Jpeg;
+    if (extension == L".png")
+        return ImageFormat::Png;
+    if (extension == L".tga")
+        return ImageFormat::Tga;
+    return ImageFormat::None;
+}
+
+const wchar_t* imageFormatName(ImageFormat format)
+{
+    switch (format)
+    {
+    case ImageFormat::Bmp:
+        return L"BMP";
+    case ImageFormat::Dds:
+        return L"DDS";
+    case ImageFormat::Gif:
+        return L"GIF";
+    case ImageFormat::Jpeg:
+        return L"JPEG";
+    case ImageFormat::Png:
+        return L"PNG";
+    case ImageFormat::Tga:
+        return L"TGA";
+    case ImageFormat::None:
+        break;
+    }
+    return L"none";
+}
+
+bool hasImageSignature(ImageFormat format, const std::uint8_t* data, std::size_t size)
+{
+    switch (format)
+    {
+    case ImageFormat::Bmp:
+        return startsWith(data, size, "BM", 2);
+    case ImageFormat::Dds:
+        return startsWith(data, size, "DDS ", 4);
+    case ImageFormat::Gif:
+        return gifSignature(data, size);
+    case ImageFormat::Jpeg:
+        return jpegSignature(data, size);
+    case ImageFormat::Png:
+        return pngSignature(data, size);
+    case ImageFormat::Tga:
+        return tgaHeaderValid(data, size);
+    case ImageFormat::None:
+        break;
+    }
+    return false;
+}
+
+bool readImageSize(ImageFormat format, const std::uint8_t* data, std::size_t size, std::int64_t& width,
+                   std::int64_t& height)
+{
+    width = height = 0;
+    switch (format)
+    {
+    case ImageFormat::Bmp:
+        return bmp(data, size, width, height);
+    case ImageFormat::Dds:
+        return dds(data, size, width, height);
+    case ImageFormat::Gif:
+        return gif(data, size, width, height);
+    case ImageFormat::Jpeg:
+        return jpeg(data, size, width, height);
+    case ImageFormat::Png:
+        return png(data, size, width, height);
+    case ImageFormat::Tga:
+        return tga(data, size, width, height);
+    case ImageFormat::None:
+        break;
+    }
+    return false;
+}
+
+ImageScreen screenImage(ImageFormat format, const std::uint8_t* data, std::size_t size)
+{
+    ImageScreen screen;
+    if (format == ImageFormat::None)
+        return screen;
+    screen.verdict = ImageVerdict::WrongSignature;
+    if (!hasImageSignature(format, data, size))
+        return screen;
+    screen.verdict = ImageVerdict::NoSize;
+    if (!readImageSize(format, data, size, screen.width, screen.height))
+        return screen;
+    screen.verdict = imageSizeAcceptable(screen.width, screen.height) ? ImageVerdict::Accepted : ImageVerdict::TooLarge;
+    return screen;
+}
+
 bool pngChunksComplete(const std::uint8_t* data, std::size_t size)
 {
-    static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (size < 8 || std::memcmp(data, kSignature, 8) != 0)
+    if (!pngSignature(data, size))
         return false;
     std::size_t pos = 8;
     while (size - pos >= 12)
@@ -155,23 +324,6 @@ bool pngChunksComplete(const std::uint8_t* data, std::size_t size)
             return true;
     }
     return false;
-}
-
-ImageHeaderResult peekImageSize(const std::uint8_t* data, std::size_t size, const char* type, std::int64_t& width,
-                                std::int64_t& height)
-{
-    width = height = 0;
-    if (std::strcmp(type, "PNG") == 0)
-        return png(data, size, width, height);
-    if (std::strcmp(type, "JPG") == 0)
-        return jpeg(data, size, width, height);
-    if (std::strcmp(type, "GIF") == 0)
-        return gif(data, size, width, height);
-    if (std::strcmp(type, "BMP") == 0)
-        return bmp(data, size, width, height);
-    if (std::strcmp(type, "TGA") == 0)
-        return tga(data, size, width, height);
-    return ImageHeaderResult::Unknown;
 }
 
 } // namespace render

@@ -1,22 +1,67 @@
 #pragma once
-// Reads the pixel size an image file announces in its header (PNG, JPEG, GIF, BMP, TGA), without
-// decoding it, so that a hostile header cannot make a decoder allocate gigabytes.
+// What an image file must look like before any decoder sees it: the format its extension declares,
+// that format's signature (TGA has none, so its header is validated instead), and the pixel size its
+// header announces, read without decoding so that a hostile header cannot make a decoder allocate
+// gigabytes.
+//
+//   ImageScreen s = screenImage(ImageFormat::Jpeg, bytes.data(), bytes.size());
+//   if (s.verdict != ImageVerdict::Accepted) refuse();
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace render {
 
-enum class ImageHeaderResult
+/// The image formats the loader decodes. Every other extension (".svg", ".xcf", ".webp"...) is None
+/// and never reaches a decoder.
+enum class ImageFormat
 {
-    Size,      // width and height were read
-    Unknown,   // the header could not be read (the decoder will reject the file)
+    None,
+    Bmp,
+    Dds,
+    Gif,
+    Jpeg,
+    Png,
+    Tga,
 };
 
-/// type: "PNG", "JPG", "GIF", "BMP" or "TGA". For GIF the size is the largest of the logical screen
-/// and every image frame.
-ImageHeaderResult peekImageSize(const std::uint8_t* data, std::size_t size, const char* type, std::int64_t& width,
-                                std::int64_t& height);
+/// The format an extension declares: ".bmp", ".dds", ".gif", ".jpg", ".png" or ".tga", compared
+/// exactly (lower case, dot included); None for anything else.
+ImageFormat imageFormatOf(const std::wstring& extension);
+/// "BMP", "DDS", "GIF", "JPEG", "PNG", "TGA"; "none" for None.
+const wchar_t* imageFormatName(ImageFormat format);
+
+/// True when the data start as a file of the format does: JPEG FF D8 FF, PNG's 8-byte signature,
+/// BMP "BM", GIF "GIF87a" or "GIF89a", DDS "DDS ", and for TGA an 18-byte header whose image type,
+/// colour map, pixel depth and layout are ones the decoder reads.
+bool hasImageSignature(ImageFormat format, const std::uint8_t* data, std::size_t size);
+
+/// The pixel size the header announces, or false when the header does not give one. For GIF the
+/// size is the largest of the logical screen and every image frame; for BMP and TGA the absolute
+/// values.
+bool readImageSize(ImageFormat format, const std::uint8_t* data, std::size_t size, std::int64_t& width,
+                   std::int64_t& height);
+
+enum class ImageVerdict
+{
+    Accepted,
+    NoDecoder,      // the format is None
+    WrongSignature, // the bytes are not a file of the declared format
+    NoSize,         // the header gives no pixel size
+    TooLarge,       // the announced size is zero or beyond the limits (imageSizeAcceptable)
+};
+
+struct ImageScreen
+{
+    ImageVerdict verdict = ImageVerdict::NoDecoder;
+    std::int64_t width = 0; // as announced, when read
+    std::int64_t height = 0;
+};
+
+/// Every check made before decoding, in order: a known format, its signature, a readable size, and
+/// that size within the limits.
+ImageScreen screenImage(ImageFormat format, const std::uint8_t* data, std::size_t size);
 
 /// True when a PNG file's chunks lie wholly within the data up to and including IEND. The PNG
 /// decoder cannot tell a short read from data, so a truncated file must not reach it.

@@ -4,6 +4,7 @@
 #include "Core/File/FileManager.h"
 #include "Core/File/ImageContainer.h"
 #include "Core/File/PathUtil.h"
+#include "Core/Resource/ImageFiles.h"
 #include "Core/Resource/ImageLoader.h"
 
 namespace resource {
@@ -53,42 +54,54 @@ CVResultEnum ResourceTexture::loadLayer()
         return CV_OK;
     }
 
-    std::unique_ptr<base::Stream> stream = info->openStream();
-    if (!stream)
-        return CV_FAIL;
-    CVResultEnum opened = CV_FAIL;
-    std::unique_ptr<render::ImageData> image =
-        render::ImageLoader::instance().create(*stream, decoderExtension(index, mLayerName), info.get(), &opened);
-    if (!image || opened != CV_OK)
+    // A layer of a folder may find more than one file of its name (see ImageFiles.h).
+    const std::wstring stem = mContainer->path() + L"/" + mLayerName;
+    const std::vector<int> candidates = !info->fromLayeredFile && mContainer->source()
+                                            ? imageFilesToTry(*mContainer->source(), stem, index)
+                                            : std::vector<int>{index};
+    for (int candidate : candidates)
     {
-        // Point layers ("|center") have no pixels by design; anything else is damage.
-        if (rect.width > 0.0f && rect.height > 0.0f)
-            CV_LOG_ERROR(L"cannot decode layer '%s' of '%s'\n", mLayerName, mContainer->getRootPath());
-        return CV_FAIL;
+        std::unique_ptr<base::Stream> stream =
+            candidate == index ? info->openStream() : mContainer->openStream(imageFileName(mLayerName, candidate));
+        if (!stream)
+            continue;
+        CVResultEnum opened = CV_FAIL;
+        std::unique_ptr<render::ImageData> image = render::ImageLoader::instance().create(
+            *stream, decoderExtension(candidate, mLayerName), info.get(), &opened, imageFileName(stem, candidate));
+        if (image && opened == CV_OK)
+            return createDeviceTexture(*image);
     }
-    return createDeviceTexture(*image);
+    // Point layers ("|center") have no pixels by design; anything else is damage.
+    if (rect.width > 0.0f && rect.height > 0.0f)
+        CV_LOG_ERROR(L"cannot decode layer '%s' of '%s'\n", mLayerName, mContainer->getRootPath());
+    return CV_FAIL;
 }
 
 CVResultEnum ResourceTexture::loadFile()
 {
+    file::FileManager& files = file::FileManager::instance();
     int index = 0;
-    std::unique_ptr<file::FileInfo> info =
-        file::FileManager::instance().open(resourceName(), file::imageExtensions(), &index);
+    std::unique_ptr<file::FileInfo> info = files.open(resourceName(), file::imageExtensions(), &index);
     if (!info)
         return CV_FAIL;
-    std::unique_ptr<base::Stream> stream = info->openStream();
-    if (!stream)
-        return CV_FAIL;
-    CVResultEnum opened = CV_FAIL;
-    std::unique_ptr<render::ImageData> image =
-        render::ImageLoader::instance().create(*stream, decoderExtension(index, resourceName()), nullptr, &opened);
-    if (!image || opened != CV_OK)
+    const std::vector<int> candidates = imageFilesToTry(files, resourceName(), index);
+    for (int candidate : candidates)
     {
-        CV_LOG_ERROR(L"cannot decode image '%s'\n", info->path());
-        return CV_FAIL;
+        const std::wstring path = imageFileName(resourceName(), candidate);
+        std::unique_ptr<base::Stream> stream = files.openStream(path);
+        if (!stream)
+            continue;
+        CVResultEnum opened = CV_FAIL;
+        std::unique_ptr<render::ImageData> image = render::ImageLoader::instance().create(
+            *stream, decoderExtension(candidate, resourceName()), nullptr, &opened, path);
+        if (image && opened == CV_OK)
+        {
+            rect = {0.0f, 0.0f, float(image->width()), float(image->height())};
+            return createDeviceTexture(*image);
+        }
     }
-    rect = {0.0f, 0.0f, float(image->width()), float(image->height())};
-    return createDeviceTexture(*image);
+    CV_LOG_ERROR(L"cannot decode image '%s'\n", info->path());
+    return CV_FAIL;
 }
 
 CVResultEnum ResourceTexture::createDeviceTexture(render::ImageData& image)

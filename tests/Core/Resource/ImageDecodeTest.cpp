@@ -4,12 +4,14 @@
 #include "Core/File/Stream.h"
 #include "Core/File/ImageInfo.h"
 #include "Core/Resource/DdsImage.h"
+#include "Core/Resource/ImageHeader.h"
 #include "Core/Resource/ImageLoader.h"
 #include "Core/Resource/Null/TextureNull.h"
 #include "Core/Resource/PsdLayerImage.h"
 #include "Core/Resource/S3tcDecoder.h"
 
 #include "Core/Resource/ImageTestPaths.h"
+#include "Core/Resource/LogCapture.h"
 #include "Support/TestPaths.h"
 
 #include <SDL.h>
@@ -351,6 +353,156 @@ TEST(ImageDecode, HugeDimensionsAreRefused)
         render::TextureNull tex;
         EXPECT_EQ(decode(bytes, c.ext, tex), CV_FAIL) << c.file;
     }
+}
+
+std::vector<std::uint8_t> bytesOf(const std::string& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); }
+
+// A GIF whose logical screen is 65535 x 65535 around one 1 x 1 frame.
+std::vector<std::uint8_t> gifWithHugeScreen()
+{
+    return {'G', 'I', 'F', '8', '9', 'a', 0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0, 0, 0, 0, 0, 255, 255, 255,
+            0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B};
+}
+
+// An XCF header: magic, then width and height (big-endian) and the colour mode.
+std::vector<std::uint8_t> xcfHeader()
+{
+    std::vector<std::uint8_t> b = bytesOf(std::string("gimp xcf v011", 14));
+    b.resize(b.size() + 12, 0);
+    put32be(b, 14, 30000);
+    put32be(b, 18, 30000);
+    return b;
+}
+
+// Files of other formats (and formats the game never decodes) under every image extension: the
+// signature check refuses them before any decoder sees them.
+TEST(ImageDecode, DisguisedImagesAreRefusedBeforeAnyDecoder)
+{
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="30000" height="30000">)"
+                            R"(<rect width="30000" height="30000"/></svg>)";
+    struct Content
+    {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const wchar_t* ownExtension; // the one extension under which the bytes are what they say
+    };
+    const Content contents[] = {
+        {"GIF with a huge screen", gifWithHugeScreen(), L".gif"},
+        {"GIF", readFixture("blocks.gif"), L".gif"},
+        {"SVG", bytesOf(svg), nullptr},
+        {"SVG with a declaration", bytesOf("<?xml version=\"1.0\"?>\n" + svg), nullptr},
+        {"XCF", xcfHeader(), nullptr},
+        {"PNG", readFixture("blocks.png"), L".png"},
+        {"JPEG", readFixture("blocks.jpg"), L".jpg"},
+        {"BMP", readFixture("blocks.bmp"), L".bmp"},
+        {"TGA", readFixture("blocks.tga"), L".tga"},
+        {"DDS", readFixture("blocks_dxt5.dds"), L".dds"},
+    };
+    for (const Content& c : contents)
+    {
+        for (const wchar_t* ext : {L".jpg", L".bmp", L".png", L".tga", L".gif", L".dds"})
+        {
+            if (c.ownExtension && std::wstring(c.ownExtension) == ext)
+                continue;
+            SCOPED_TRACE(testing::Message() << c.what << " as " << ext);
+            const render::ImageScreen screen =
+                render::screenImage(render::imageFormatOf(ext), c.bytes.data(), c.bytes.size());
+            EXPECT_EQ(screen.verdict, render::ImageVerdict::WrongSignature);
+            render::TextureNull tex;
+            EXPECT_EQ(decode(c.bytes, ext, tex), CV_FAIL);
+        }
+    }
+    // Formats the game does not use have no decoder at all, whatever the bytes.
+    for (const wchar_t* ext : {L".svg", L".xcf", L".webp", L".jpeg"})
+        EXPECT_EQ(render::screenImage(render::imageFormatOf(ext), nullptr, 0).verdict, render::ImageVerdict::NoDecoder);
+}
+
+std::vector<std::uint8_t> tgaHeader(std::uint8_t mapType, std::uint8_t type, std::uint8_t depth,
+                                    std::uint8_t descriptor = 0x20, std::uint16_t mapLength = 0)
+{
+    std::vector<std::uint8_t> b(18 + 3 * 4 * 4 + 3 * mapLength, 0);
+    b[1] = mapType;
+    b[2] = type;
+    put16le(b, 5, mapLength);
+    b[7] = mapType ? 24 : 0;
+    put16le(b, 12, 4);
+    put16le(b, 14, 4);
+    b[16] = depth;
+    b[17] = descriptor;
+    return b;
+}
+
+// What the screen reads from each header, and the headers it refuses.
+TEST(ImageDecode, HeadersAreScreenedBeforeDecoding)
+{
+    using render::ImageVerdict;
+    struct Case
+    {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const wchar_t* ext;
+        ImageVerdict verdict;
+        std::int64_t width, height;
+    };
+    auto oldBmp = readFixture("blocks.bmp");
+    oldBmp[14] = 20; // no BMP header has 20 bytes
+    auto shortMap = tgaHeader(1, 1, 8, 0x20, 16);
+    shortMap.resize(30);
+    const Case cases[] = {
+        {"PNG", readFixture("blocks.png"), L".png", ImageVerdict::Accepted, 64, 32},
+        {"JPEG", readFixture("blocks.jpg"), L".jpg", ImageVerdict::Accepted, 64, 32},
+        {"GIF", readFixture("blocks.gif"), L".gif", ImageVerdict::Accepted, 64, 32},
+        {"BMP", readFixture("blocks.bmp"), L".bmp", ImageVerdict::Accepted, 64, 32},
+        {"BMP 24", readFixture("blocks_24.bmp"), L".bmp", ImageVerdict::Accepted, 64, 32},
+        {"TGA", readFixture("blocks.tga"), L".tga", ImageVerdict::Accepted, 64, 32},
+        {"DDS", readFixture("blocks_dxt1.dds"), L".dds", ImageVerdict::Accepted, 64, 32},
+        {"TGA grey", tgaHeader(0, 3, 8), L".tga", ImageVerdict::Accepted, 4, 4},
+        {"TGA mapped", tgaHeader(1, 9, 8, 0x20, 2), L".tga", ImageVerdict::Accepted, 4, 4},
+        {"TGA without type", tgaHeader(0, 0, 32), L".tga", ImageVerdict::WrongSignature, 0, 0},
+        {"TGA true colour of 8 bits", tgaHeader(0, 2, 8), L".tga", ImageVerdict::WrongSignature, 0, 0},
+        {"TGA mapped without map", tgaHeader(0, 1, 8), L".tga", ImageVerdict::WrongSignature, 0, 0},
+        {"TGA interleaved", tgaHeader(0, 2, 32, 0x40), L".tga", ImageVerdict::WrongSignature, 0, 0},
+        {"TGA map type 2", tgaHeader(2, 2, 32), L".tga", ImageVerdict::WrongSignature, 0, 0},
+        {"TGA map past the end", shortMap, L".tga", ImageVerdict::WrongSignature, 0, 0},
+        {"TGA short", std::vector<std::uint8_t>(17, 0), L".tga", ImageVerdict::WrongSignature, 0, 0},
+        {"BMP header of 20 bytes", oldBmp, L".bmp", ImageVerdict::NoSize, 0, 0},
+        {"JPEG without frame", {0xFF, 0xD8, 0xFF, 0xD9}, L".jpg", ImageVerdict::NoSize, 0, 0},
+        {"PNG signature only", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}, L".png", ImageVerdict::NoSize, 0, 0},
+        {"GIF screen", gifWithHugeScreen(), L".gif", ImageVerdict::TooLarge, 65535, 65535},
+        {"TGA of 0 x 4", [] { auto b = tgaHeader(0, 2, 32); put16le(b, 12, 0); return b; }(), L".tga",
+         ImageVerdict::TooLarge, 0, 4},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const render::ImageScreen screen = render::screenImage(render::imageFormatOf(c.ext), c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(screen.verdict, c.verdict);
+        if (c.verdict == ImageVerdict::Accepted || c.verdict == ImageVerdict::TooLarge)
+        {
+            EXPECT_EQ(screen.width, c.width);
+            EXPECT_EQ(screen.height, c.height);
+        }
+    }
+}
+
+TEST(ImageDecode, ARefusedFileIsNamedInTheLog)
+{
+    imagetest::LogCapture::install();
+    const std::vector<std::uint8_t> gif = readFixture("blocks.gif");
+    base::MemoryStream stream(gif);
+    CVResultEnum opened = CV_OK;
+    const auto image = render::ImageLoader::instance().create(stream, L".jpg", nullptr, &opened, L"td/ui/bg.jpg");
+    EXPECT_TRUE(image);
+    EXPECT_EQ(opened, CV_FAIL);
+    EXPECT_NE(imagetest::LogCapture::text().find(L"image 'td/ui/bg.jpg' is not a JPEG file; refused"), std::wstring::npos)
+        << imagetest::LogCapture::text();
+
+    imagetest::LogCapture::install();
+    base::MemoryStream huge(gifWithHugeScreen());
+    render::ImageLoader::instance().create(huge, L".gif", nullptr, &opened, L"big.gif");
+    EXPECT_EQ(opened, CV_FAIL);
+    EXPECT_NE(imagetest::LogCapture::text().find(L"image 'big.gif' announces 65535 x 65535 pixels"), std::wstring::npos)
+        << imagetest::LogCapture::text();
 }
 
 // Truncations and byte flips of every fixture: each decode either fails or gives a sane picture.

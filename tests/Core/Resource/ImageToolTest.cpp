@@ -25,9 +25,11 @@ struct ToolRun
     std::string out;
 };
 
-ToolRun runTool(const std::string& args)
+// Runs fenrow-tool; out gets its standard output, and its standard error too when withLog is set.
+ToolRun runTool(const std::string& args, bool withLog = false)
 {
-    const std::string cmd = (imagetest::gameDir() / "fenrow-tool").string() + " " + args + " 2>/dev/null";
+    const std::string cmd =
+        (imagetest::gameDir() / "fenrow-tool").string() + " " + args + (withLog ? " 2>&1" : " 2>/dev/null");
     ToolRun run;
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe)
@@ -107,6 +109,51 @@ TEST_F(ImageToolTest, DecodeWritesThePictureAndCountsMaskBits)
         EXPECT_TRUE(fs::exists(out)) << c.what;
     }
     EXPECT_EQ(runTool("decode " + data() + " nothing.png " + (mDir / "x.png").string()).status, 1);
+}
+
+// Files of another format (or one the game never decodes) under an image extension are refused by
+// their signature, with a log line naming them.
+TEST_F(ImageToolTest, DisguisedImagesAreRefusedWithALogLine)
+{
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="30000" height="30000"/>)";
+    std::string gif = "GIF89a";
+    gif += std::string("\xFF\xFF\xFF\xFF\x00\x00\x00\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3B", 23);
+    struct Case
+    {
+        std::string name;
+        std::string bytes;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"screen.jpg", gif, "is not a JPEG file"},
+        {"screen.bmp", gif, "is not a BMP file"},
+        {"vector.jpg", svg, "is not a JPEG file"},
+        {"vector.bmp", svg, "is not a BMP file"},
+        {"paint.jpg", std::string("gimp xcf v011\0\0\0\x75\x30\0\0\x75\x30", 22), "is not a JPEG file"},
+        {"paint.tga", std::string("gimp xcf v011\0\0\0\x75\x30\0\0\x75\x30", 22), "is not a TGA file"},
+        {"huge.gif", gif, "announces 65535 x 65535 pixels"},
+    };
+    for (const Case& c : cases)
+    {
+        std::ofstream(mDir / c.name, std::ios::binary) << c.bytes;
+        const ToolRun run = runTool("decode " + data() + " " + c.name + " " + (mDir / "out.png").string(), true);
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_NE(run.out.find("image '" + c.name + "' " + c.said), std::string::npos) << c.name << ": " << run.out;
+    }
+}
+
+// check-data names a layer picture that another file of the same name shadows.
+TEST_F(ImageToolTest, CheckDataReportsShadowedLayerPictures)
+{
+    fs::create_directories(mDir / "menu/a");
+    fs::copy_file(mDir / "blocks.png", mDir / "menu/a/b.png");
+    std::ofstream(mDir / "menu/a/b.jpg") << "stray";
+    const ToolRun run = runTool("check-data " + data());
+    EXPECT_NE(run.out.find("error: menu: layer \"a/b\": \"a/b.png\" is shadowed by \"a/b.jpg\", which the game loads "
+                           "instead\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("is shadowed by \"blocks"), std::string::npos) << "an atlas is not a layer picture";
 }
 
 // Damaged inputs of every kind end with status 1 (or 0 when the damage left a readable file).

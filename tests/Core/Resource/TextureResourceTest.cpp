@@ -1,6 +1,7 @@
 // Texture resources through loadImage: sharing and reloading, the image-file search, layers of
 // folders, atlases and `.psd` files, and the failures a load reports.
 
+#include "Core/File/Archiver.h"
 #include "Core/File/FileManager.h"
 #include "Core/File/ImageContainer.h"
 #include "Core/Resource/Image.h"
@@ -9,6 +10,7 @@
 
 #include "Support/PsdWriter.h"
 #include "Core/Resource/ImageTestPaths.h"
+#include "Core/Resource/LogCapture.h"
 #include "Support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +177,63 @@ TEST_F(TextureResourceTest, FolderLayersLoadTheirOwnFilesOrTheirAtlas)
     std::unique_ptr<render::Image> lost;
     EXPECT_EQ(resource::loadImage(&mRender, L"lost", menu.get(), lost), CV_FAIL);
     EXPECT_EQ(resource::loadImage(&mRender, L"nope", menu.get(), lost), CV_FAIL);
+}
+
+// A layer whose picture exists under two extensions uses the first in the search order, logs the
+// other once, and falls back to it only when the first cannot be decoded.
+TEST_F(TextureResourceTest, AFolderLayerWithTwoFilesUsesTheFirstThatDecodes)
+{
+    writeFile(mDir / "menu/layers.xml", R"(<Layers>
+        <Layer name="real" x="0" y="0" width="64" height="32" opacity="255"/>
+        <Layer name="stray" x="0" y="0" width="64" height="32" opacity="255"/>
+        <Layer name="svg" x="0" y="0" width="64" height="32" opacity="255"/>
+    </Layers>)");
+    copyFixture("blocks.jpg", mDir / "menu/real.jpg");
+    copyFixture("blocks.png", mDir / "menu/real.png");
+    copyFixture("blocks.gif", mDir / "menu/stray.jpg"); // a GIF renamed
+    copyFixture("blocks.png", mDir / "menu/stray.png");
+    writeFile(mDir / "menu/svg.jpg", R"(<svg width="30000" height="30000"></svg>)");
+    auto menu = file::openImageContainer(file::FileManager::instance(), L"menu");
+    ASSERT_TRUE(menu);
+    imagetest::LogCapture::install();
+
+    for (int round = 0; round < 2; ++round)
+    {
+        std::unique_ptr<render::Image> real;
+        std::unique_ptr<render::Image> stray;
+        ASSERT_EQ(resource::loadImage(&mRender, L"real", menu.get(), real), CV_OK);
+        ASSERT_EQ(resource::loadImage(&mRender, L"stray", menu.get(), stray), CV_OK);
+        EXPECT_TRUE(real->hitTest(40, 24)) << "the JPEG, which has no transparent block";
+        EXPECT_FALSE(stray->hitTest(40, 24)) << "the PNG behind the refused file";
+    }
+    std::unique_ptr<render::Image> svg;
+    EXPECT_EQ(resource::loadImage(&mRender, L"svg", menu.get(), svg), CV_FAIL);
+
+    EXPECT_EQ(imagetest::LogCapture::count(L"image file 'menu/real.png' is shadowed by 'menu/real.jpg'"), 1)
+        << imagetest::LogCapture::text();
+    EXPECT_EQ(imagetest::LogCapture::count(L"image file 'menu/stray.png' is shadowed by 'menu/stray.jpg'"), 1);
+    EXPECT_EQ(imagetest::LogCapture::count(L"image 'menu/stray.jpg' is not a JPEG file; refused"), 2);
+    EXPECT_EQ(imagetest::LogCapture::count(L"image 'menu/svg.jpg' is not a JPEG file; refused"), 1);
+}
+
+// A pack entry whose directory claims 4 GB more than the archive holds is damage: the load fails
+// at once, without allocating for the claimed size.
+TEST_F(TextureResourceTest, APackEntryClaimingMoreThanTheArchiveHoldsFailsToLoad)
+{
+    copyFixture("blocks.png", mDir / "art/p.png");
+    ASSERT_EQ(file::writePack(L"art", L"art.cvpack"), CV_OK);
+    fs::remove_all(mDir / "art");
+    {
+        // The one entry "p.png": magic, count, name length and name, then its size.
+        std::fstream pack(mDir / "art.cvpack", std::ios::in | std::ios::out | std::ios::binary);
+        pack.seekp(4 + 6 + 4 + 4 + 2 * 5);
+        pack.write("\xFF\xFF\xFF\xFF", 4);
+    }
+    file::FileManager::instance().mount(L"art/", L"art.cvpack");
+    std::unique_ptr<render::Image> image;
+    EXPECT_EQ(resource::loadImage(&mRender, L"art/p.png", nullptr, image), CV_FAIL);
+    EXPECT_FALSE(image);
+    file::FileManager::instance().unmountAll();
 }
 
 TEST_F(TextureResourceTest, PsdLayersDecodeTheirOwnPixels)

@@ -11,21 +11,6 @@
 namespace render {
 namespace {
 
-const char* sdlTypeOf(const std::wstring& extension)
-{
-    if (extension == L".bmp")
-        return "BMP";
-    if (extension == L".gif")
-        return "GIF";
-    if (extension == L".jpg")
-        return "JPG";
-    if (extension == L".png")
-        return "PNG";
-    if (extension == L".tga")
-        return "TGA";
-    return nullptr;
-}
-
 void initDecoders()
 {
     static const bool initialised = [] {
@@ -35,37 +20,68 @@ void initDecoders()
     static_cast<void>(initialised);
 }
 
+// The one SDL2_image entry point of the format: these decode their own format only, where the
+// generic loader would look at the bytes and pick any decoder it has (SVG, XCF, GIF...).
+SDL_Surface* decodeAs(ImageFormat format, SDL_RWops* rw)
+{
+    switch (format)
+    {
+    case ImageFormat::Bmp:
+        return IMG_LoadBMP_RW(rw);
+    case ImageFormat::Jpeg:
+        return IMG_LoadJPG_RW(rw);
+    case ImageFormat::Png:
+        return IMG_LoadPNG_RW(rw);
+    case ImageFormat::Tga:
+        return IMG_LoadTGA_RW(rw);
+    case ImageFormat::Dds:
+    case ImageFormat::Gif:
+    case ImageFormat::None:
+        break;
+    }
+    return nullptr;
+}
+
+bool decodedBySdl(ImageFormat format)
+{
+    return format == ImageFormat::Bmp || format == ImageFormat::Jpeg || format == ImageFormat::Png ||
+           format == ImageFormat::Tga;
+}
+
 } // namespace
 
 CVResultEnum ImageDataSdl::openBytes(std::vector<std::uint8_t> bytes, const std::wstring& extension)
 {
     mPixels.clear();
-    const char* type = sdlTypeOf(extension);
-    if (!type || bytes.empty() || bytes.size() > 0x7FFFFFFF)
+    const ImageFormat format = imageFormatOf(extension);
+    if (!decodedBySdl(format) || bytes.size() > 0x7FFFFFFF)
         return CV_FAIL;
-    std::int64_t w = 0;
-    std::int64_t h = 0;
-    if (peekImageSize(bytes.data(), bytes.size(), type, w, h) == ImageHeaderResult::Size && !imageSizeAcceptable(w, h))
+    // The loader screens files before they come here; the decoder repeats the check so that no
+    // caller can hand it bytes of another format or of an unacceptable size.
+    const ImageScreen screen = screenImage(format, bytes.data(), bytes.size());
+    if (screen.verdict != ImageVerdict::Accepted)
         return CV_FAIL;
-    if (std::strcmp(type, "PNG") == 0 && !pngChunksComplete(bytes.data(), bytes.size()))
+    if (format == ImageFormat::Png && !pngChunksComplete(bytes.data(), bytes.size()))
         return CV_FAIL;
 
     initDecoders();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw)
         return CV_FAIL;
-    SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, type);
+    SDL_Surface* loaded = decodeAs(format, rw);
+    SDL_RWclose(rw);
     if (!loaded)
         return CV_FAIL;
+    // A picture of another size than its header announced is damage the decoder did not notice.
+    if (loaded->w != screen.width || loaded->h != screen.height)
+    {
+        SDL_FreeSurface(loaded);
+        return CV_FAIL;
+    }
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (!argb)
         return CV_FAIL;
-    if (!imageSizeAcceptable(argb->w, argb->h))
-    {
-        SDL_FreeSurface(argb);
-        return CV_FAIL;
-    }
     mWidth = argb->w;
     mHeight = argb->h;
     mBytesPerPixel = 4;
