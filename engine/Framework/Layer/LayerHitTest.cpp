@@ -124,12 +124,13 @@ CVResultEnum testLayer(Search& s, Layer* layer, const Point3& q, const ListenerC
     if (!layer->parentSpaceBox().containsInParent(q))
         return CV_OK;
 
-    const bool tilted = layer->tilted();
-    ListenerContext self{enclosing, layer, tilted ? Point3{} : layer->parentToLocal(q)};
+    // A layer turned out of the screen plane (and its subtree) is drawn for effects only.
+    if (layer->tilted())
+        return CV_OK;
+    ListenerContext self{enclosing, layer, layer->parentToLocal(q)};
     const ListenerContext* forChildren = layer->listener() ? &self : enclosing;
     HitTestParam& p = s.param;
 
-    if (!tilted)
     {
         const std::vector<Layer*>& children = layer->children();
         for (std::size_t i = children.size(); i-- > 0;)
