@@ -160,6 +160,35 @@ TEST(LayerHitTest, LaterSiblingWinsAndTheEnclosingListenerGetsItsOwnCoordinates)
     EXPECT_EQ(rec.deltas, (std::vector<int>{-120}));
 }
 
+TEST(LayerHitTest, EnclosingListenersWithTheEventsBitGetItBubbled)
+{
+    class Bubbles final : public layer::HitTestListener
+    {
+    public:
+        CVResultEnum OnBubbledMouseDown(const Point3& p, int) override
+        {
+            points.push_back(p);
+            return CV_OK;
+        }
+        std::vector<Point3> points;
+    } outer;
+    Recorder inner;
+    Layer root;
+    Layer panel;
+    panel.SetPosition(10, 10);
+    RectHitLayer pad(0, 0, 20, 20);
+    root.SetListener(&outer);
+    panel.SetListener(&inner);
+    panel.AddChild(&pad);
+    root.AddChild(&panel);
+    EXPECT_EQ(down(root, 15, 15, inner), &pad);
+    EXPECT_TRUE(outer.points.empty()); // no bit, no bubbling
+    outer.setBubbleMask(layer::BubbleDown);
+    EXPECT_EQ(down(root, 15, 15, inner), &pad);
+    ASSERT_EQ(outer.points.size(), 1u);
+    EXPECT_FLOAT_EQ(outer.points[0].x, 15.0f);
+}
+
 TEST(LayerHitTest, ParticleLayersAreNeverHitAndFindTopmostNeedsNoListener)
 {
     Layer root;
@@ -234,9 +263,19 @@ TEST(LayerTree, AddingMovesAChildAndDeletingALayerUnlinksIt)
     auto* grandChild = new Layer();
     first.AddChild(child);
     child->AddChild(grandChild);
+    first.SetPosition(100, 0);
+    ASSERT_EQ(first.Render(nullptr), CV_OK);
     second.AddChild(child);
     EXPECT_TRUE(first.children().empty());
     EXPECT_EQ(child->parent(), &second);
+    // The moved child draws where its new (unmoved) parent puts it.
+    ASSERT_EQ(second.Render(nullptr), CV_OK);
+    Transform3D world = child->worldTransform();
+    float x = 5.0f;
+    float y = 5.0f;
+    float z = 0.0f;
+    world.apply(x, y, z);
+    EXPECT_FLOAT_EQ(x, 5.0f);
     delete child;
     EXPECT_TRUE(second.children().empty());
     EXPECT_EQ(grandChild->parent(), nullptr);

@@ -214,6 +214,62 @@ TEST(SliderTest, ValuesAreClampedToTheRangeAndReachTheDelegates)
     EXPECT_EQ(slider.valueAt(2.0f), 10.0f);
 }
 
+/// A horizontal 100-unit track: the value follows the pointer while it is pressed.
+class TrackSlider final : public widget::Slider, public widget::WidgetListener, public widget::WidgetHitTestListener
+{
+public:
+    TrackSlider() : Slider(new layer::RectHitLayer(0, 0, 100, 10), true), WidgetHitTestListener(this)
+    {
+        SetListener(this);
+        rootLayer()->SetListener(static_cast<widget::WidgetHitTestListener*>(this));
+    }
+    CVResultEnum OnPress(const layer::Point3& p, int) override { return SetValueWhileDragging(valueAt(p.x / 100.0f)); }
+    // The captured point is in the coordinates of the track's parent layer.
+    CVResultEnum OnCapturedDrag(const widget::CaptureRecord&, const layer::Point3& p) override
+    {
+        return SetValueWhileDragging(valueAt((p.x - rootLayer()->position().x) / 100.0f));
+    }
+    CVResultEnum OnCapturedUp(const widget::CaptureRecord& c, const layer::Point3& p, int button) override
+    {
+        CV_RETURN_IF_FAILED(SetValueCommitted(value()));
+        return WidgetListener::OnCapturedUp(c, p, button);
+    }
+};
+
+TEST(SliderTest, CapturedDragFollowsThePointerThroughScaledParentsAndClamps)
+{
+    widget::FrameManager manager;
+    auto* screen = new widget::BaseBoard();
+    screen->setRect({0, 0, 1024, 768});
+    ASSERT_EQ(manager.AddFrame(screen, false, true, false), CV_OK);
+    widget::Widget panel;
+    panel.rootLayer()->SetPosition(100, 100);
+    panel.rootLayer()->SetScale(2.0f);
+    screen->AttachChild(&panel);
+    TrackSlider track;
+    track.rootLayer()->SetPosition(10, 10);
+    panel.AttachChild(&track);
+
+    ASSERT_EQ(manager.PointerDown({220, 130}, 1), CV_OK); // track x = 50
+    EXPECT_FLOAT_EQ(track.value(), 0.5f);
+    const struct
+    {
+        float x;
+        float value;
+    } drags[] = {{180, 0.3f}, {1000, 1.0f}, {0, 0.0f}, {-500, 0.0f}, {240, 0.6f}};
+    for (const auto& d : drags)
+    {
+        SCOPED_TRACE(d.x);
+        ASSERT_EQ(manager.PointerDrag({d.x, 700}), CV_OK); // far below the track: still captured
+        EXPECT_NEAR(track.value(), d.value, 1e-5f);
+    }
+    ASSERT_EQ(manager.PointerUp({240, 700}, 1), CV_OK);
+    EXPECT_EQ(manager.capture(), nullptr);
+    EXPECT_NEAR(track.value(), 0.6f, 1e-5f);
+    panel.DetachChild(&track);
+    screen->DetachChild(&panel);
+}
+
 class LoggingDialog final : public widget::Dialog
 {
 public:
