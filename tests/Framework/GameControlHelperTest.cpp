@@ -12,6 +12,7 @@
 #include "Framework/Gui/GameControl.h"
 #include "Framework/Layer/ImageLayer.h"
 #include "Framework/Layer/LayerHitTest.h"
+#include "Framework/Layer/ParticlesLayer.h"
 #include "Framework/Widget/Button.h"
 #include "Framework/Widget/FrameManager.h"
 #include "Framework/Widget/TrapHitTestListener.h"
@@ -229,6 +230,46 @@ TEST_F(GameControlHelperTest, ARotatedAndScaledPictureIsHitWhereItIsDrawn)
         const float outY = v[i].y - (cy - v[i].y) * 0.1f;
         EXPECT_EQ(layer::FindTopmostLayer(&root, {outX, outY, 0.0f}), nullptr);
     }
+}
+
+TEST_F(GameControlHelperTest, ParticleLayersDrawTheirSourceWithTheLayerStateAndPutItBack)
+{
+    class Source final : public layer::ParticleSource
+    {
+    public:
+        CVResultEnum DrawParticles(render::Graphics& g) override
+        {
+            alpha = g.color().a;
+            hadTransform = g.transform() != nullptr;
+            blend = g.blendMode();
+            return CV_OK;
+        }
+        float alpha = -1.0f;
+        bool hadTransform = false;
+        BlendMode blend = BlendOpaque;
+    };
+    auto* source = new Source();
+    layer::Layer root;
+    root.SetOpacity(0.5f);
+    layer::ParticlesLayer sparks(source, true);
+    sparks.SetOpacity(0.5f);
+    sparks.SetAdditive(true); // particles choose their blend per list: the layer sets mode 1
+    root.AddChild(&sparks);
+    ASSERT_TRUE(mRender.BeginFrame());
+    ASSERT_EQ(mRender.RecordBeginScene(), CV_OK);
+    {
+        render::Graphics g(mRender);
+        g.SetColor(0.1f, 0.2f, 0.3f, 0.4f);
+        ASSERT_EQ(root.Render(&g), CV_OK);
+        EXPECT_EQ(g.color(), Color4(0.1f, 0.2f, 0.3f, 0.4f));
+        EXPECT_EQ(g.transform(), nullptr);
+    }
+    ASSERT_EQ(mRender.RecordEndScene(), CV_OK);
+    ASSERT_EQ(mRender.RecordPresent(), CV_OK);
+    ASSERT_EQ(mRender.Playback(), CV_OK);
+    EXPECT_FLOAT_EQ(source->alpha, 0.25f);
+    EXPECT_TRUE(source->hadTransform);
+    EXPECT_EQ(source->blend, BlendAlpha);
 }
 
 TEST_F(GameControlHelperTest, GameControlCentresItsStatesAndDrivesAButton)
