@@ -20,14 +20,16 @@ void LoadAllEffects(benchmark::State& state)
         return;
     }
     rook::SoundTags tags;
+    std::size_t rows = 0;
     for (auto _ : state)
     {
         tags.load(L"td/sounds_sheet.csv");
         state.PauseTiming();
+        rows = tags.entries().size();
         tags.load(L"td/none.csv"); // releases every sample, so the next load decodes them again
         state.ResumeTiming();
     }
-    state.counters["rows"] = static_cast<double>(tags.entries().size());
+    state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(LoadAllEffects)->Unit(benchmark::kMillisecond);
 
