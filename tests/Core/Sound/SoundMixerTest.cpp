@@ -46,6 +46,7 @@ protected:
         writeFile(root / "a.ogg", music);
         writeFile(root / "b.ogg", music2);
         writeFile(root / "cut.ogg", music.substr(0, 300));
+        writeFile(root / "text.ogg", "not music at all, whatever the name says");
         writeFile(root / "click.wav", click);
         writeFile(root / "cut.wav", click.substr(0, 30));
         writeFile(root / "zero.wav", "");
@@ -125,10 +126,15 @@ TEST_F(SoundMixer, MusicFromAPackAndDamagedTracks)
     EXPECT_EQ(system->musicState(), MusicState::Playing);
     system->playSingle("");
 
-    system->playMusic("cut.ogg");
-    EXPECT_EQ(system->musicState(), MusicState::Silent);
-    system->playMusic("a.ogg");
-    EXPECT_EQ(system->musicState(), MusicState::Playing);
+    for (const char* broken : {"cut.ogg", "text.ogg", "zero.wav"})
+    {
+        SCOPED_TRACE(broken);
+        system->playMusic(broken);
+        EXPECT_EQ(system->musicState(), MusicState::Silent);
+        system->playMusic("a.ogg");
+        EXPECT_EQ(system->musicState(), MusicState::Playing);
+        system->playSingle("");
+    }
 }
 
 } // namespace
