@@ -73,5 +73,6 @@ void checkSetupAndLevels(Context& c);
 void checkSpellsUnlocksSounds(Context& c);
 void checkUpgradesAndTutorial(Context& c);
 void checkStrings(Context& c);
+void checkAudioFiles(Context& c);
 
 } // namespace td::datacheck
