@@ -6,6 +6,7 @@
 // output is the same, byte for byte, on every run.
 
 #include "Art.h"
+#include "Effects.h"
 #include "Fonts.h"
 #include "Levels.h"
 #include "Output.h"
@@ -52,6 +53,8 @@ bool copySources(const fs::path& src, const fs::path& data)
         const fs::path rel = fs::relative(e.path(), src);
         if (*rel.begin() == "art")
             continue;
+        if (*rel.begin() == "fx")
+            continue; // effect sources: writeEffects compiles them into td/fx/
         files.push_back(rel);
     }
     std::sort(files.begin(), files.end());
@@ -325,6 +328,7 @@ int main(int argc, char** argv)
     ok = writeUiParts(out) && ok;
     ok = writeEffectSets(out) && ok;
     ok = writeSpellArt(out) && ok;
+    ok = writeEffects(out, src / "fx/effects.xml") && ok;
     for (const LevelInfo& l : levels)
         ok = writeLevelScene(out, l) && ok;
 
