@@ -65,25 +65,39 @@ Surface paintSpark()
     return s;
 }
 
-/// A tongue of flame, tip up: a white core in a soft body (the colour comes from the effect).
+/// A tongue of flame, tip up, with two smaller licks at its sides: opaque and bright at the base,
+/// thinning out towards the tips (the colour comes from the effect).
 Surface paintFlame()
 {
     Surface s(64, 64);
     cairo_t* cr = s.cr();
-    const auto tongue = [&](double w, double top) {
-        cairo_move_to(cr, 32, top);
-        cairo_curve_to(cr, 32 + w * 0.35, top + 14, 32 + w, 30, 32 + w * 0.9, 44);
-        cairo_curve_to(cr, 32 + w * 0.8, 56, 32 + w * 0.3, 62, 32, 62);
-        cairo_curve_to(cr, 32 - w * 0.3, 62, 32 - w * 0.8, 56, 32 - w * 0.9, 44);
-        cairo_curve_to(cr, 32 - w, 30, 32 - w * 0.35, top + 14, 32, top);
+    const auto tongue = [&](double cx, double w, double top, double bottom, double lean) {
+        const double h = bottom - top;
+        cairo_move_to(cr, cx + lean, top);
+        cairo_curve_to(cr, cx + lean * 0.4 + w * 0.2, top + h * 0.3, cx + w, top + h * 0.45, cx + w * 0.9, top + h * 0.72);
+        cairo_curve_to(cr, cx + w * 0.8, bottom - h * 0.05, cx + w * 0.3, bottom, cx, bottom);
+        cairo_curve_to(cr, cx - w * 0.3, bottom, cx - w * 0.8, bottom - h * 0.05, cx - w * 0.9, top + h * 0.72);
+        cairo_curve_to(cr, cx - w, top + h * 0.45, cx + lean * 0.4 - w * 0.2, top + h * 0.3, cx + lean, top);
         cairo_close_path(cr);
     };
-    tongue(22, 2);
-    radialFill(cr, 32, 46, 34, {{{0, 0.95, 0.9}}, {{0.5, 0.85, 0.55}}, {{1, 0.7, 0}}});
-    tongue(14, 14);
-    radialFill(cr, 32, 48, 22, {{{0, 1, 1}}, {{0.6, 1, 0.7}}, {{1, 1, 0}}});
-    tongue(7, 30);
-    radialFill(cr, 32, 50, 12, {{{0, 1, 1}}, {{1, 1, 0.3}}});
+    const auto fade = [&](double top, double bottom, double grey, double alphaBottom) {
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, top, 0, bottom);
+        cairo_pattern_add_color_stop_rgba(p, 0, grey, grey, grey, 0);
+        cairo_pattern_add_color_stop_rgba(p, 0.35, grey, grey, grey, alphaBottom * 0.55);
+        cairo_pattern_add_color_stop_rgba(p, 0.8, grey, grey, grey, alphaBottom);
+        cairo_pattern_add_color_stop_rgba(p, 1, grey, grey, grey, alphaBottom * 0.6);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+    };
+    tongue(21, 8, 22, 60, -5);
+    fade(22, 60, 0.85, 0.8);
+    tongue(43, 8, 20, 60, 5);
+    fade(20, 60, 0.85, 0.8);
+    tongue(32, 15, 1, 63, 2);
+    fade(1, 63, 0.92, 1.0);
+    tongue(32, 8, 22, 60, 1);
+    fade(22, 60, 1.0, 1.0);
     return s;
 }
 

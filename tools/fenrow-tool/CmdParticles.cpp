@@ -26,6 +26,7 @@ namespace {
 constexpr int kCell = 256;
 constexpr int kColumns = 6;
 constexpr int kMaxFrames = 48;
+constexpr float kMaxZoom = 3.0f; // small effects are enlarged up to this to fill a cell
 
 /// The effect folder and library name of the manifest path ("td/fx/" and "fx2.fxl").
 void libraryPath(std::wstring& folder, std::wstring& name)
@@ -60,8 +61,8 @@ int listEmitters()
     return 0;
 }
 
-/// The extent of every particle over the frames, to fit the effect into a cell.
-float fitScale(const std::string& name, int frames, float dt)
+/// The scale that fits every particle of the frames into a cell (the sheet prints it).
+float fitScale(const std::string& name, int frames, float dt, float move)
 {
     auto e = render::ParticleSystem::instance().CreateEmitter(name);
     e->SetState(render::ParticleEmitter::Playing);
@@ -70,14 +71,16 @@ float fitScale(const std::string& name, int frames, float dt)
     std::vector<render::ParticleQuad> quads;
     for (int f = 0; f < frames; ++f)
     {
+        const float x = move * dt * static_cast<float>(f + 1);
+        e->SetPosition({x, 0.0f});
         e->Update(dt);
         quads.clear();
         e->buildLists(lists, quads);
         for (const auto& q : quads)
             for (const auto& c : q.corner)
-                extent = std::max({extent, std::fabs(c.x), std::fabs(c.y)});
+                extent = std::max({extent, std::fabs(c.x - x), std::fabs(c.y)});
     }
-    return std::min(1.0f, (kCell * 0.5f - 6.0f) / extent);
+    return std::min(kMaxZoom, (kCell * 0.5f - 6.0f) / extent);
 }
 
 } // namespace
@@ -88,6 +91,7 @@ int cmdParticles(const Args& argsIn)
     const bool list = takeFlag(args, "--list");
     std::string framesText = "8";
     std::string dtText = "0.1";
+    std::string moveText = "0";
     bool missing = false;
     takeOption(args, "--frames", framesText, &missing);
     if (missing)
@@ -95,12 +99,15 @@ int cmdParticles(const Args& argsIn)
     takeOption(args, "--dt", dtText, &missing);
     if (missing)
         return fail("--dt needs a value");
+    takeOption(args, "--move", moveText, &missing);
+    if (missing)
+        return fail("--move needs a value");
     if (!prepareDataFolder(args) || rejectUnknownOptions(args))
         return 1;
     if (list)
         return args.empty() ? listEmitters() : fail("usage: particles [--data_path D] --list");
     if (args.size() != 2)
-        return fail("usage: particles [--data_path D] <emitter> <out.png> [--frames N] [--dt s]");
+        return fail("usage: particles [--data_path D] <emitter> <out.png> [--frames N] [--dt s] [--move v]");
     char* end = nullptr;
     const long frames = std::strtol(framesText.c_str(), &end, 10);
     if (*end != '\0' || frames < 1 || frames > kMaxFrames)
@@ -108,6 +115,9 @@ int cmdParticles(const Args& argsIn)
     const float dt = std::strtof(dtText.c_str(), &end);
     if (*end != '\0' || !(dt > 0.0f) || dt > 10.0f)
         return fail("--dt takes seconds above 0 and up to 10, not '%s'", dtText.c_str());
+    const float move = std::strtof(moveText.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(move) || std::fabs(move) > 10000.0f)
+        return fail("--move takes units per second, not '%s'", moveText.c_str());
 
     GlSession s;
     if (s.start() != CV_OK)
@@ -123,7 +133,7 @@ int cmdParticles(const Args& argsIn)
         return fail("no emitter named '%s' (try --list)", name.c_str());
     }
     const int n = static_cast<int>(frames);
-    const float scale = fitScale(name, n, dt);
+    const float scale = fitScale(name, n, dt, move);
     const int columns = std::min(n, kColumns);
     const int rows = (n + kColumns - 1) / kColumns;
 
@@ -142,6 +152,9 @@ int cmdParticles(const Args& argsIn)
         ok = g.Clear(render::ClearTarget, Color4(0.36f, 0.40f, 0.34f, 1.0f)) == CV_OK;
         for (int f = 0; f < n && ok; ++f)
         {
+            // A moving emitter (trails) travels along +x; each cell keeps it in the middle.
+            const float x = move * dt * static_cast<float>(f + 1);
+            emitter->SetPosition({x, 0.0f});
             emitter->Update(dt);
             // Cell borders, a shade darker.
             g.SetColor(0.30f, 0.33f, 0.28f, 1.0f);
@@ -151,6 +164,7 @@ int cmdParticles(const Args& argsIn)
             g.FillRect({cx, cy, 1.0f, static_cast<float>(kCell)});
             g.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
             Transform2D t;
+            t.Translate(-x, 0.0f);
             t.Scale(scale, scale);
             t.Translate(cx + kCell * 0.5f, cy + kCell * 0.5f);
             std::uint32_t drawn = 0;
