@@ -31,7 +31,8 @@ const Command kCommands[] = {
     {"bake-cache", tool::cmdBakeCache, "bake-cache [--data_path D] <level file> [<out.cache>]"},
     {"check-level", tool::cmdCheckLevel, "check-level [--data_path D] <level file>"},
     {"sim", tool::cmdSim,
-     "sim [--data_path D] --episode E --level L [--mode M] [--dt s] [--max-time s] [--build spot:row,...]"},
+     "sim [--data_path D] --episode E --level L [--mode M] [--dt s] [--max-time s] [--build spot:row,...] "
+     "[--actions script] [--profile profiles.xml]"},
 };
 
 void printHelp(FILE* out)
