@@ -14,7 +14,8 @@ namespace {
 const char* const kColumns[] = {"parent", "id", "levelid", "strength", "health", "speed", "r", "cost", "cooldown",
                                 "fps", "dropChance", "straight", "air", "carrier", "invisible", "invisibleArea",
                                 "regen", "healer", "summon", "ammoid", "haste_buff", "explodeStr", "explodeRadius",
-                                "raiseDead", "psd", "img", "onFire", "onAmmo", "onHit"};
+                                "raiseDead", "psd", "img", "onFire", "onAmmo", "onHit", "ice", "stone",
+                                "fire_dmg_only", "poisonImmun", "blocktower", "debufftower"};
 
 } // namespace
 
@@ -42,7 +43,7 @@ std::string unitsSheet(const std::string& rows)
     return header + "\n" + rows;
 }
 
-void useTables(TDMap& map, const std::string& unitsCsv, const std::string& ammoCsv)
+void useTables(TDMap& map, const std::string& unitsCsv, const std::string& ammoCsv, const std::string& towersCsv)
 {
     tinyxml2::XMLDocument doc;
     tinyxml2::XMLElement* data = doc.NewElement("data");
@@ -50,7 +51,8 @@ void useTables(TDMap& map, const std::string& unitsCsv, const std::string& ammoC
     tinyxml2::XMLElement* towers = data->InsertNewChildElement("towers");
     tinyxml2::XMLElement* units = data->InsertNewChildElement("units");
     tinyxml2::XMLElement* ammo = data->InsertNewChildElement("ammo");
-    (void)towers;
+    if (!towersCsv.empty())
+        loadSheetText(towersCsv, *towers, L"towers");
     loadSheetText(unitsCsv, *units, L"units");
     if (!ammoCsv.empty())
         loadSheetText(ammoCsv, *ammo, L"ammo");
@@ -69,6 +71,53 @@ void buyGlobalUpgrade(TDMap& map, std::initializer_list<std::pair<const char*, f
     def.steps.push_back(step);
     map.upgrades.defs.push_back(def);
     map.upgrades.bought[def.id] = 0;
+}
+
+namespace {
+
+const char* const kTowerColumns[] = {"parent", "type", "id", "strength", "cooldown", "health", "speed", "r", "psd",
+                                     "ice", "stone", "fire_dmg_only", "poisonImmun", "splash", "firesplash", "dot",
+                                     "hold", "stun", "boostTower", "showInvisible", "air", "aimed", "rotating",
+                                     "ammoid", "cost", "require", "levelid", "fps", "teleportEnemy", "goldIncome",
+                                     "onFire", "onAmmo", "onHit"};
+
+} // namespace
+
+std::string towerRow(int id, std::initializer_list<std::pair<const char*, std::string>> columns)
+{
+    std::map<std::string, std::string> v = {{"parent", "-1"}, {"type", "1"}, {"id", std::to_string(id)}, {"fps", "10"}};
+    for (const auto& [k, val] : columns)
+        v[k] = val;
+    std::string line;
+    for (const char* c : kTowerColumns)
+    {
+        if (!line.empty())
+            line += ';';
+        const std::string name = c;
+        const bool text = name == "psd" || name.rfind("on", 0) == 0;
+        line += v.count(c) ? v[c] : std::string(text ? "" : "0");
+    }
+    return line + "\n";
+}
+
+std::string towersSheet(const std::string& rows)
+{
+    std::string header;
+    for (const char* c : kTowerColumns)
+        header += (header.empty() ? "" : ";") + std::string(c);
+    return header + "\n" + rows;
+}
+
+void towerBattle(TDMap& map, const std::string& unitsCsv, const std::string& towersCsv, const std::string& ammoCsv,
+                 std::initializer_list<float> spotXs, int money, const std::string& waves)
+{
+    useTables(map, unitsCsv, ammoCsv, towersCsv);
+    map.unlocks.parse("0;0;-1\n");
+    std::string spots = "<spots>";
+    for (float x : spotXs)
+        spots += "<spot x='" + std::to_string(x) + "' y='300'/>";
+    spots += "</spots>";
+    load(map, straightLevel(spots + waves, money));
 }
 
 std::string straightLevel(const std::string& waves, int budget)
