@@ -93,6 +93,29 @@ void fillTables(TDMap& map, const std::string& units = kUnits)
     map.reloadTables = false;
 }
 
+/// Two frames start the waves and spawn everything; the units are then spread along the road so
+/// they do not all stand on one spot.
+void spawnAndSpread(TDMap& map)
+{
+    map.update(1.0f / 60.0f);
+    map.update(1.0f / 60.0f);
+    for (size_t i = 0; i < map.units.size(); ++i)
+    {
+        TDUnit& u = *map.units[i];
+        u.routeIndex = static_cast<int>(i % 8);
+        u.progress = static_cast<float>(i % 97) / 100.0f;
+    }
+}
+
+/// One frame; walkers near the goal go back to the start, so the crowd stays the same.
+void frameWithConstantCrowd(TDMap& map)
+{
+    map.update(1.0f / 60.0f);
+    for (auto& u : map.units)
+        if (u->routeIndex >= 9)
+            u->routeIndex = 0;
+}
+
 void BM_BattleFrame(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
@@ -101,23 +124,9 @@ void BM_BattleFrame(benchmark::State& state)
     map.artLoaded = true;
     math::setRandomCounter(0);
     map.loadLevelFrom(level(count), nullptr);
-    map.update(1.0f / 60.0f);
-    map.update(1.0f / 60.0f); // the waves start, then spawn everything
-    // Spread the units along the road so they do not all stand on one spot.
-    for (size_t i = 0; i < map.units.size(); ++i)
-    {
-        TDUnit& u = *map.units[i];
-        u.routeIndex = static_cast<int>(i % 8);
-        u.progress = static_cast<float>(i % 97) / 100.0f;
-    }
+    spawnAndSpread(map);
     for (auto _ : state)
-    {
-        map.update(1.0f / 60.0f);
-        // Keep the crowd constant: walkers near the goal go back to the start.
-        for (auto& u : map.units)
-            if (u->routeIndex >= 9)
-                u->routeIndex = 0;
-    }
+        frameWithConstantCrowd(map);
     state.counters["units"] = static_cast<double>(map.units.size());
 }
 BENCHMARK(BM_BattleFrame)->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
@@ -145,24 +154,12 @@ void BM_BattleFrameWithTowers(benchmark::State& state)
     const int rows[] = {10, 20, 30, 40};
     for (int i = 0; i < 40; ++i)
         map.buildTower(rows[i % 4], i);
-    map.update(1.0f / 60.0f);
-    map.update(1.0f / 60.0f);
-    for (size_t i = 0; i < map.units.size(); ++i)
-    {
-        TDUnit& u = *map.units[i];
-        u.routeIndex = static_cast<int>(i % 8);
-        u.progress = static_cast<float>(i % 97) / 100.0f;
-    }
+    spawnAndSpread(map);
     // Let the towers turn and the first volleys fly.
     for (int i = 0; i < 120; ++i)
-        map.update(1.0f / 60.0f);
+        frameWithConstantCrowd(map);
     for (auto _ : state)
-    {
-        map.update(1.0f / 60.0f);
-        for (auto& u : map.units)
-            if (u->routeIndex >= 9)
-                u->routeIndex = 0;
-    }
+        frameWithConstantCrowd(map);
     state.counters["units"] = static_cast<double>(map.units.size());
     state.counters["towers"] = static_cast<double>(map.towers.size());
     state.counters["bullets"] = static_cast<double>(map.bullets.size());

@@ -17,30 +17,53 @@ const char* const kColumns[] = {"parent", "id", "levelid", "strength", "health",
                                 "raiseDead", "psd", "img", "onFire", "onAmmo", "onHit", "ice", "stone",
                                 "fire_dmg_only", "poisonImmun", "blocktower", "debufftower"};
 
-} // namespace
+const char* const kTowerColumns[] = {"parent", "type", "id", "strength", "cooldown", "health", "speed", "r", "psd",
+                                     "ice", "stone", "fire_dmg_only", "poisonImmun", "splash", "firesplash", "dot",
+                                     "hold", "stun", "boostTower", "showInvisible", "air", "aimed", "rotating",
+                                     "ammoid", "cost", "require", "levelid", "fps", "teleportEnemy", "goldIncome",
+                                     "onFire", "onAmmo", "onHit"};
 
-std::string unitRow(int id, std::initializer_list<std::pair<const char*, std::string>> columns)
+/// One sheet line over the given columns: the defaults, then the overrides; other columns read 0,
+/// or empty for text columns ("psd", "img" and the effect names "on...").
+template <size_t N>
+std::string sheetLine(const char* const (&columns)[N], std::map<std::string, std::string> values,
+                      std::initializer_list<std::pair<const char*, std::string>> overrides)
 {
-    std::map<std::string, std::string> v = {{"parent", "-1"}, {"id", std::to_string(id)}, {"strength", "1"},
-                                            {"health", "100"}, {"speed", "100"}, {"fps", "10"}};
-    for (const auto& [k, val] : columns)
-        v[k] = val;
+    for (const auto& [k, val] : overrides)
+        values[k] = val;
     std::string line;
-    for (const char* c : kColumns)
+    for (const char* c : columns)
     {
         if (!line.empty())
             line += ';';
-        line += v.count(c) ? v[c] : std::string(std::string(c) == "psd" || std::string(c) == "img" ? "" : "0");
+        const std::string name = c;
+        const bool text = name == "psd" || name == "img" || name.rfind("on", 0) == 0;
+        line += values.count(name) ? values[name] : std::string(text ? "" : "0");
     }
     return line + "\n";
 }
 
-std::string unitsSheet(const std::string& rows)
+template <size_t N> std::string sheetHeader(const char* const (&columns)[N])
 {
     std::string header;
-    for (const char* c : kColumns)
+    for (const char* c : columns)
         header += (header.empty() ? "" : ";") + std::string(c);
-    return header + "\n" + rows;
+    return header + "\n";
+}
+
+} // namespace
+
+std::string unitRow(int id, std::initializer_list<std::pair<const char*, std::string>> columns)
+{
+    return sheetLine(kColumns,
+                     {{"parent", "-1"}, {"id", std::to_string(id)}, {"strength", "1"}, {"health", "100"},
+                      {"speed", "100"}, {"fps", "10"}},
+                     columns);
+}
+
+std::string unitsSheet(const std::string& rows)
+{
+    return sheetHeader(kColumns) + rows;
 }
 
 void useTables(TDMap& map, const std::string& unitsCsv, const std::string& ammoCsv, const std::string& towersCsv)
@@ -73,39 +96,15 @@ void buyGlobalUpgrade(TDMap& map, std::initializer_list<std::pair<const char*, f
     map.upgrades.bought[def.id] = 0;
 }
 
-namespace {
-
-const char* const kTowerColumns[] = {"parent", "type", "id", "strength", "cooldown", "health", "speed", "r", "psd",
-                                     "ice", "stone", "fire_dmg_only", "poisonImmun", "splash", "firesplash", "dot",
-                                     "hold", "stun", "boostTower", "showInvisible", "air", "aimed", "rotating",
-                                     "ammoid", "cost", "require", "levelid", "fps", "teleportEnemy", "goldIncome",
-                                     "onFire", "onAmmo", "onHit"};
-
-} // namespace
-
 std::string towerRow(int id, std::initializer_list<std::pair<const char*, std::string>> columns)
 {
-    std::map<std::string, std::string> v = {{"parent", "-1"}, {"type", "1"}, {"id", std::to_string(id)}, {"fps", "10"}};
-    for (const auto& [k, val] : columns)
-        v[k] = val;
-    std::string line;
-    for (const char* c : kTowerColumns)
-    {
-        if (!line.empty())
-            line += ';';
-        const std::string name = c;
-        const bool text = name == "psd" || name.rfind("on", 0) == 0;
-        line += v.count(c) ? v[c] : std::string(text ? "" : "0");
-    }
-    return line + "\n";
+    return sheetLine(kTowerColumns, {{"parent", "-1"}, {"type", "1"}, {"id", std::to_string(id)}, {"fps", "10"}},
+                     columns);
 }
 
 std::string towersSheet(const std::string& rows)
 {
-    std::string header;
-    for (const char* c : kTowerColumns)
-        header += (header.empty() ? "" : ";") + std::string(c);
-    return header + "\n" + rows;
+    return sheetHeader(kTowerColumns) + rows;
 }
 
 void towerBattle(TDMap& map, const std::string& unitsCsv, const std::string& towersCsv, const std::string& ammoCsv,

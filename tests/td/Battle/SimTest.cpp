@@ -131,11 +131,13 @@ TEST(Sim, ActionsRunThroughThePlayersCallsAndFailuresAreReported)
     std::vector<SimAction> actions;
     std::string error;
     ASSERT_TRUE(parseSimActions("0 build 1 10\n0 build 2 10\n0 build 9 10\n0.2 sell 2\n0.5 upgrade 1 99\n", actions, error));
+    map.purse.gems = 10; // enough for the gem offer, which a script declines; the battle goes on
     SimResult r = runFrames(map, 1.0f / 60.0f, 60.0f, actions);
     EXPECT_EQ(r.outcome, "victory");
     EXPECT_EQ(r.built, 1);
     EXPECT_EQ(r.sold, 0);
-    EXPECT_EQ(r.actionErrors, (std::vector<std::string>{"line 2: build: not enough money", "line 3: build: no such spot",
+    EXPECT_EQ(r.actionErrors, (std::vector<std::string>{"line 2: build: not enough money (the gem offer is declined)",
+                                                        "line 3: build: no such spot",
                                                         "line 4: sell: no tower on the spot",
                                                         "line 5: upgrade: unknown id"}));
     EXPECT_EQ(r.spotKills, (std::vector<int>{2, 0}));
