@@ -459,12 +459,19 @@ void TDMap::update(float dt)
         return;
     float dt2 = dt * gameSpeed;
     gameTime += dt2;
-    effectRequests.clear();
+    // Requests seen by one drawing go; those made since (a click between frames) stay a frame more.
+    effectRequests.erase(effectRequests.begin(),
+                         effectRequests.begin() + static_cast<std::ptrdiff_t>(
+                                                      std::min(mEffectsShown, effectRequests.size())));
+    mEffectsShown = 0;
     if (selectedUnit && selectedUnit->isDying())
         selectedUnit = nullptr;
 
     if (screenState != ScreenState::Battle)
+    {
+        mEffectsShown = effectRequests.size();
         return;
+    }
 
     updateGems(dt2);
     // The combo runs on battle time: it stops in pause and keeps its length at double speed.
@@ -489,6 +496,7 @@ void TDMap::update(float dt)
 
     for (auto& u : units)
         u->speedReduction = 0.0f;
+    mEffectsShown = effectRequests.size();
 }
 
 void TDMap::updateGems(float dt2)

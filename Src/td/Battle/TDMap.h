@@ -10,9 +10,10 @@
 //                   fenrow-tool sim's action script calls the same. Each returns an ActionResult.
 //   Menus           buildMenu(spot), upgradeMenu(tower), sellValue(tower): items and prices.
 //   Drawing         towers (TDTower.h), bullets (TDBullet.h), units, gemPickups, floatingTexts,
-//                   groundEffects; effectRequests holds the one-shot effects asked for during the
-//                   last frame (the particle side plays and the sound side hears them there or
-//                   through onEffect / onSound).
+//                   groundEffects. effectRequests holds the one-shot effects (by name and place)
+//                   asked for during the last update and by actions since; the particle side reads
+//                   it after each update and plays them (or plays them as they come through
+//                   onEffect). Sound tags come through onSound.
 //   Result          resultRecord() for the result window and the profile.
 //   Profile         upgrades.bought and ownedSpots are filled from the profile before a level
 //                   starts; onSpotBought and purse.onGemsChanged report back.
@@ -284,7 +285,7 @@ public:
     std::vector<std::unique_ptr<TDCrystallSpecial>> gemPickups;
     std::vector<std::unique_ptr<TDBullet>> bullets; // shots and spells
     std::vector<FloatingText> floatingTexts;
-    std::vector<BattleEffect> effectRequests; // asked for during the last frame
+    std::vector<BattleEffect> effectRequests; // asked for during the last update and since
     TDUnit* selectedUnit = nullptr;
     BattleStats stats;
     std::vector<int> spotKills; // per spot, kills of the towers that stood there
@@ -301,6 +302,8 @@ public:
     int spotRestriction = -1;
 
 private:
+    size_t mEffectsShown = 0; // requests that were there when the last update ended
+
     void clearBattleObjects();
     void placeLevelTowers();
     void resetSpellButtons();
