@@ -4,3 +4,6 @@ corvane_add_fuzzer(NAME fuzz_path_cache SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/Batt
 # The game library is instrumented as well, so that the fuzzers see coverage inside the level,
 # cache, strings and sprite code and the sanitizers check it.
 target_compile_options(fenrow_game PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
+# Player data and upgrade definitions: profiles.xml and td/upgrades.xml readers.
+corvane_add_fuzzer(NAME fuzz_profiles SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ProfileFuzz.cpp LIBS fenrow_game)
+corvane_add_fuzzer(NAME fuzz_upgrades SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/UpgradesFuzz.cpp LIBS fenrow_game)
