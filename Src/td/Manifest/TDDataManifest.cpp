@@ -12,9 +12,7 @@ const std::vector<std::string>& imageExtensions()
 
 std::string levelFile(int episode, int level, bool hardcore)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "level_%02d_%02d.xml", episode + 1, level + 1);
-    return std::string(hardcore ? kLevelsHardcore : kLevelsNormal) + buf;
+    return td::levelPath(hardcore ? td::GameMode::Hardcore : td::GameMode::Normal, episode, level, "xml");
 }
 
 const std::vector<std::string>& fontNames()
@@ -193,13 +191,13 @@ const std::vector<std::string>& spriteAnimations()
 
 const std::vector<int>& hardwiredUnitIds()
 {
-    static const std::vector<int> v = {0, 11, 39};
+    static const std::vector<int> v = {td::kPortalUnitId, td::kCarriedUnitId, td::kSkeletonUnitId};
     return v;
 }
 
 const std::vector<int>& hardcoreAnnouncedIds()
 {
-    static const std::vector<int> v = {36, 37, 38};
+    static const std::vector<int> v(std::begin(td::kHardcoreAnnouncedIds), std::end(td::kHardcoreAnnouncedIds));
     return v;
 }
 

@@ -4,33 +4,35 @@
 // string keys, sound tags and emitter names. The game's own lookups use these names; the data
 // check (TDDataCheck) compares a data folder against them.
 
+#include "td/Data/GameConstants.h"
+
 #include <string>
 #include <vector>
 
 namespace td::manifest {
 
 // Tables and scripts.
-inline constexpr const char* kStrings = "td/strings.csv";
-inline constexpr const char* kTowersSheet = "td/towers_sheet.csv";
-inline constexpr const char* kUnitsSheet = "td/units_sheet.csv";
-inline constexpr const char* kAmmoSheet = "td/ammo_sheet.csv";
-inline constexpr const char* kSetupSheet = "td/setup_sheet.csv";
-inline constexpr const char* kSpellsSheet = "td/spells_sheet.csv";
-inline constexpr const char* kSoundsSheet = "td/sounds_sheet.csv";
-inline constexpr const char* kUnlocks = "td/unlocks.csv";
-inline constexpr const char* kUpgrades = "td/upgrades.xml";
-inline constexpr const char* kTutorial = "td/tutorial.xml";
+inline constexpr const char* kStrings = td::kStrings;
+inline constexpr const char* kTowersSheet = td::kTowersSheet;
+inline constexpr const char* kUnitsSheet = td::kUnitsSheet;
+inline constexpr const char* kAmmoSheet = td::kAmmoSheet;
+inline constexpr const char* kSetupSheet = td::kSetupSheet;
+inline constexpr const char* kSpellsSheet = td::kSpellsSheet;
+inline constexpr const char* kSoundsSheet = td::kSoundsSheet;
+inline constexpr const char* kUnlocks = td::kUnlocks;
+inline constexpr const char* kUpgrades = td::kUpgrades;
+inline constexpr const char* kTutorial = td::kTutorial;
 inline constexpr const char* kLogoList = "logo/logo.ini";
 inline constexpr const char* kLogoFolder = "logo/";
 inline constexpr const char* kLoadingPicture = "td/data/loading";
 inline constexpr const char* kSidePictures = "td/data/sides";
 inline constexpr const char* kFontFolder = "td/data/fonts/";
 inline constexpr const char* kSoundFolder = "td/data/sound/";
-inline constexpr const char* kMusicFolder = "td/data/music/";
+inline constexpr const char* kMusicFolder = td::kMusicFolder;
 inline constexpr const char* kParticleLibrary = "td/fx/fx2.ptc";
-inline constexpr const char* kLevelsNormal = "td/levels_normal/";
-inline constexpr const char* kLevelsHardcore = "td/levels_hardcore/";
-inline constexpr const char* kIncomeIcon = "td/data/context/small_icons/income";
+inline constexpr const char* kLevelsNormal = td::kLevelsNormal;
+inline constexpr const char* kLevelsHardcore = td::kLevelsHardcore;
+inline constexpr const char* kIncomeIcon = td::kIncomeIcon;
 
 /// Extensions tried, in order, for a picture named without one.
 const std::vector<std::string>& imageExtensions();
