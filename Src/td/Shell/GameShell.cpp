@@ -295,6 +295,10 @@ void GameShell::draw(render::Graphics& g)
     if (showsBattle(s))
         mBattle->drawOverlays(g);
     mHud->drawWindows(g, 1);
+}
+
+void GameShell::drawSlots(render::Graphics& g)
+{
     if (mDialog)
         mDialog->draw(g);
     if (mBanner)
