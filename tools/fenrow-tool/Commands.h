@@ -18,6 +18,8 @@ int cmdLayers(const Args& args);
 int cmdDecode(const Args& args);
 // Rendering (CmdRender.cpp)
 int cmdRenderImage(const Args& args);
+// Layer trees of layered folders (CmdLayers.cpp)
+int cmdDrawLayers(const Args& args);
 // Game data (CmdGameData.cpp)
 int cmdSheets(const Args& args);
 int cmdText(const Args& args);

@@ -23,6 +23,7 @@ const Command kCommands[] = {
      "decode [--data_path D] <image|container:layer> <out.png>   decode an image, print size and mask bits"},
     {"render-image", tool::cmdRenderImage,
      "render-image [--data_path D] <image|container:layer> <out.png> [--scale s] [--rotate deg]"},
+    {"draw-layers", tool::cmdDrawLayers, "draw-layers [--data_path D] <layered folder> <out.png> [--at x,y]"},
     {"sheets", tool::cmdSheets, "sheets [--data_path D]            print the game tables as JSON"},
     {"text", tool::cmdText,
      "text [--data_path D] --font <name> [--width w] [--align a] \"<text or key>\" <out.png>"},
