@@ -26,6 +26,8 @@ int cmdText(const Args& args);
 int cmdSprites(const Args& args);
 // Data folder checks (CmdCheckData.cpp)
 int cmdCheckData(const Args& args);
+// Audio files (CmdSounds.cpp)
+int cmdSounds(const Args& args);
 // Battle (CmdBattle.cpp)
 int cmdBakeCache(const Args& args);
 int cmdCheckLevel(const Args& args);

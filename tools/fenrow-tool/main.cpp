@@ -29,6 +29,7 @@ const Command kCommands[] = {
      "text [--data_path D] --font <name> [--width w] [--align a] \"<text or key>\" <out.png>"},
     {"sprites", tool::cmdSprites, "sprites [--data_path D]           list sprite sets, animations, frame counts"},
     {"check-data", tool::cmdCheckData, "check-data [--data_path D]        check a data folder against what the game reads"},
+    {"sounds", tool::cmdSounds, "sounds [--data_path D]            every sound tag and music track: length, levels, decodes?"},
     {"bake-cache", tool::cmdBakeCache, "bake-cache [--data_path D] <level file> [<out.cache>]"},
     {"check-level", tool::cmdCheckLevel, "check-level [--data_path D] <level file>"},
     {"sim", tool::cmdSim,

@@ -385,6 +385,7 @@ DataCheckReport checkDataFolder(const std::filesystem::path& root)
     datacheck::checkFonts(c);
     datacheck::checkLogos(c);
     datacheck::checkStrings(c);
+    datacheck::checkAudioFiles(c);
     return c.report();
 }
 

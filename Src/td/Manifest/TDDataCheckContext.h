@@ -67,5 +67,6 @@ void checkSetupAndLevels(Context& c);
 void checkSpellsUnlocksSounds(Context& c);
 void checkUpgradesAndTutorial(Context& c);
 void checkStrings(Context& c);
+void checkAudioFiles(Context& c);
 
 } // namespace td::datacheck
