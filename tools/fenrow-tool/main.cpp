@@ -34,6 +34,8 @@ const Command kCommands[] = {
     {"check-level", tool::cmdCheckLevel, "check-level [--data_path D] <level file>"},
     {"sim", tool::cmdSim,
      "sim [--data_path D] --episode E --level L [--mode M] [--dt s] [--max-time s] [--build spot:row,...]"},
+    {"particles", tool::cmdParticles,
+     "particles [--data_path D] --list | <emitter> <out.png> [--frames N] [--dt s]   effects: list or contact sheet"},
 };
 
 void printHelp(FILE* out)

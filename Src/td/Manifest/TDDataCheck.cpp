@@ -2,6 +2,7 @@
 
 #include "td/Manifest/TDDataCheckContext.h"
 #include "td/Manifest/TDDataManifest.h"
+#include "td/Manifest/TDEffectCheck.h"
 
 #include <tinyxml2.h>
 
@@ -386,6 +387,7 @@ DataCheckReport checkDataFolder(const std::filesystem::path& root)
     datacheck::checkLogos(c);
     datacheck::checkStrings(c);
     datacheck::checkAudioFiles(c);
+    datacheck::checkEmitters(c);
     return c.report();
 }
 
