@@ -16,7 +16,8 @@ struct Command
 
 const Command kCommands[] = {
     {"pack", tool::cmdPack, "pack <folder> <archive>           write a pack archive of a folder"},
-    {"list-pack", tool::cmdListPack, "list-pack <archive>               list entries: name, size, offset"},
+    {"list-pack", tool::cmdListPack,
+     "list-pack [--raw] <archive>       list entries (name, size, offset) in name order; --raw: as stored"},
     {"cat", tool::cmdCat, "cat [--data_path D] <path>        write a content file's bytes to stdout"},
     {"layers", tool::cmdLayers, "layers [--data_path D] <path>     list the layers of an image container as JSON"},
     {"decode", tool::cmdDecode,
@@ -40,7 +41,7 @@ const Command kCommands[] = {
 
 void printHelp(FILE* out)
 {
-    std::fprintf(out, "usage: fenrow-tool <command> [arguments]\n\ncommands:\n");
+    std::fprintf(out, "usage: fenrow-tool <command> [arguments] | --help | --version\n\ncommands:\n");
     for (const Command& c : kCommands)
         std::fprintf(out, "  %s\n", c.usage);
 }
@@ -53,6 +54,11 @@ int main(int argc, char** argv)
     {
         printHelp(argc < 2 ? stderr : stdout);
         return argc < 2 ? 1 : 0;
+    }
+    if (std::strcmp(argv[1], "--version") == 0)
+    {
+        std::printf("fenrow-tool %s\n", FENROW_VERSION);
+        return 0;
     }
     for (const Command& c : kCommands)
     {

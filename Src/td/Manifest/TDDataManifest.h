@@ -69,6 +69,17 @@ struct LayeredImage
 };
 const std::vector<LayeredImage>& layeredImages();
 
+/// What start-up needs before the first screen can show: the strings table, the fonts and the
+/// layered images of the first minute (profiles, main menu, message box, episode select).
+struct StartupItem
+{
+    std::string path;
+    bool layered; // a layered image (folder with layers.xml, or .psd), else a plain file
+};
+const std::vector<StartupItem>& startupItems();
+/// The start-up items the file manager's data folder (packs included) lacks, in list order.
+std::vector<std::string> missingStartupFiles();
+
 /// The eight sprite folders, in loading order.
 const std::vector<std::string>& spriteFolders();
 /// Sets looked up by name and the frames (full layer names, animation "") each must hold.
