@@ -14,6 +14,7 @@ PACKAGES=(
     libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libegl1
     libfreetype-dev libcairo2-dev fonts-dejavu-core
     libsfml-dev
+    libvorbis-dev
     xvfb xauth xdotool imagemagick
 )
 

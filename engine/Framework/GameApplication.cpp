@@ -11,6 +11,7 @@
 #include "Core/Render/Graphics.h"
 #include "Core/Render/RenderTarget.h"
 #include "Core/Resource/ResourceManager.h"
+#include "Core/Sound/SoundSystem.h"
 #include "Framework/GameWindow.h"
 #include "Framework/Widget/FrameManager.h"
 
@@ -122,6 +123,7 @@ CVResultEnum GameApplication::Init()
 
     // 18.-19.
     CV_RETURN_IF_FAILED(readEngineConfig());
+    sound::SoundSystem::instance(); // opens the audio output (or logs that there is none)
     return onInit();
 }
 
@@ -191,6 +193,7 @@ CVResultEnum GameApplication::updateFrame(float dt)
         return CV_OK;
     (void)mInput->Update();
     CV_RETURN_IF_FAILED(onUpdate(dt));
+    sound::SoundSystem::pump(); // the next track after a fade or a track's end
     CV_RETURN_IF_FAILED(mFrameManager->update(dt));
     // The safe point: nothing of the frame's update is on the stack any more.
     flush();

@@ -6,6 +6,8 @@
 // output is the same, byte for byte, on every run.
 
 #include "Art.h"
+#include "AudioEffects.h"
+#include "AudioMusic.h"
 #include "Fonts.h"
 #include "Levels.h"
 #include "Output.h"
@@ -328,6 +330,8 @@ int main(int argc, char** argv)
     for (const LevelInfo& l : levels)
         ok = writeLevelScene(out, l) && ok;
 
+    ok = writeSoundEffects(out, src / "td/sounds_sheet.csv") && ok;
+    ok = writeMusic(out) && ok;
     shutdownFaces();
     if (!ok)
     {
