@@ -4,6 +4,9 @@
 #include "Core/App/Application.h"
 #include "Core/App/WideText.h"
 #include "td/Shell/Game.h"
+#include "td/Shell/GameOptions.h"
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -13,6 +16,18 @@ int main(int argc, char** argv)
     std::vector<std::wstring> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.push_back(app::wideFromUtf8(argv[i]));
+
+    const GameOptions options = GameOptions::parse(arguments);
+    if (options.help)
+    {
+        std::fputs(GameOptions::helpText(), stdout);
+        return 0;
+    }
+    if (!options.error.empty())
+    {
+        std::fprintf(stderr, "fenrow: %s\n%s", app::utf8FromWide(options.error).c_str(), GameOptions::helpText());
+        return 2;
+    }
 
     Game::registerFactory();
     app::Application& application = app::Application::instance();

@@ -1,0 +1,34 @@
+#include "td/Menus/HUDMainMenu.h"
+
+#include "td/Data/LocalStrings.h"
+#include "td/Shell/GameShell.h"
+#include "td/Shell/ShellProfiles.h"
+#include "td/Shell/ShellResources.h"
+
+HUDMainMenu::HUDMainMenu(GameShell& shell) : mShell(shell)
+{
+    ShellResources::playMusic(L"td/data/music/main_menu.ogg");
+    buildMenu(L"td/main_menu");
+    moveCallsBase = false;
+    mShell.menuOrigin = L"mmenu";
+    font = ShellResources::font(L"main_42_3");
+    refresh();
+    for (const wchar_t* language : {L"ru", L"en", L"de"})
+        setImageVisible(language, mShell.languageCode == language);
+}
+
+void HUDMainMenu::refresh()
+{
+    LocalStrings& strings = LocalStrings::instance();
+    std::wstring name = mShell.profiles().currentName();
+    if (name.empty())
+        name = strings.get(L"unnamed_player");
+    setText(L"greet", strings.get(L"greet_1") + name + strings.get(L"greet_2"));
+}
+
+std::wstring HUDMainMenu::nameAt(float x, float y)
+{
+    if (y >= 721.0f && y <= 1023.0f)
+        return L"profile";
+    return HUDMenuWindow::nameAt(x, y);
+}
