@@ -28,5 +28,7 @@ int cmdCheckData(const Args& args);
 int cmdBakeCache(const Args& args);
 int cmdCheckLevel(const Args& args);
 int cmdSim(const Args& args);
+// Battle drawing (CmdView.cpp)
+int cmdDrawBattle(const Args& args);
 
 } // namespace tool

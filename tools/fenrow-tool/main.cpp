@@ -32,6 +32,8 @@ const Command kCommands[] = {
     {"check-level", tool::cmdCheckLevel, "check-level [--data_path D] <level file>"},
     {"sim", tool::cmdSim,
      "sim [--data_path D] --episode E --level L [--mode M] [--dt s] [--max-time s] [--build spot:row,...]"},
+    {"draw-battle", tool::cmdDrawBattle,
+     "draw-battle [--data_path D] --episode E --level L [--mode M] [--time s] [--width w] [--armed] [--focus] [--debug] <out.png>"},
 };
 
 void printHelp(FILE* out)
