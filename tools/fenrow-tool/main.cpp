@@ -37,6 +37,8 @@ const Command kCommands[] = {
      "sim [--data_path D] --episode E --level L [--mode M] [--dt s] [--max-time s] [--build spot:row,...]"},
     {"particles", tool::cmdParticles,
      "particles [--data_path D] --list | <emitter> <out.png> [--frames N] [--dt s]   effects: list or contact sheet"},
+    {"draw-battle", tool::cmdDrawBattle,
+     "draw-battle [--data_path D] --episode E --level L [--mode M] [--time s] [--width w] [--armed] [--focus] [--debug] <out.png>"},
 };
 
 void printHelp(FILE* out)

@@ -54,7 +54,7 @@ void TDMap::createHeadless()
 void TDMap::loadGameTables()
 {
     if (reloadTables)
-        readGameTables(protoStore, episodeSetup);
+        readGameTables(protoStore, episodeSetup, artResolver);
     sellRatio = 0.5f;
 }
 

@@ -9,6 +9,11 @@
 #include <map>
 #include <string>
 
+/// A table text with a number in it: the number replaces the first "%d" when the text has one;
+/// otherwise it follows the text, after separator when the text ends in a letter or digit (the
+/// table trims trailing blanks, so "Kill score" + ": " + 120, "Next wave" + " " + 3).
+std::wstring withNumber(const std::wstring& text, long long number, const std::wstring& separator);
+
 class LocalStrings : public base::Singletone<LocalStrings>
 {
 public:
