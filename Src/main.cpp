@@ -9,8 +9,6 @@
 #include "td/Shell/Game.h"
 #include "td/Shell/GameOptions.h"
 
-#include <cstdio>
-
 #include <string>
 #include <vector>
 
@@ -32,23 +30,12 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments.push_back(app::wideFromUtf8(argv[i]));
 
-    const GameOptions options = GameOptions::parse(arguments);
-    if (options.help)
-    {
-        std::fputs(GameOptions::helpText(), stdout);
-        return 0;
-    }
-    if (!options.error.empty())
-    {
-        std::fprintf(stderr, "fenrow: %s\n%s", app::utf8FromWide(options.error).c_str(), GameOptions::helpText());
-        return 2;
-    }
-
     Game::registerFactory();
     framework::GameApplication& application = framework::GameApplication::get();
     application.setArguments(std::move(arguments));
     application.setProgramInfo(L"fenrow", app::wideFromUtf8(FENROW_VERSION));
     application.setStartupCheck(&missingStartupFiles);
+    GameOptions::addTo(application.commandLine());
     if (application.platformInit() != CV_OK)
         return 1;
     (void)application.run();

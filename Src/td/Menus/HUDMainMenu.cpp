@@ -24,7 +24,11 @@ void HUDMainMenu::refresh()
     std::wstring name = mShell.profiles().currentName();
     if (name.empty())
         name = strings.get(L"unnamed_player");
-    setText(L"greet", strings.get(L"greet_1") + name + strings.get(L"greet_2"));
+    // The table trims trailing blanks: a greeting that ends in a word or a comma gets its space back.
+    std::wstring greeting = strings.get(L"greet_1");
+    if (!greeting.empty() && greeting.back() != L' ')
+        greeting += L' ';
+    setText(L"greet", greeting + name + strings.get(L"greet_2"));
 }
 
 std::wstring HUDMainMenu::nameAt(float x, float y)

@@ -40,7 +40,7 @@ Game::Game()
     mMaxWidth = 1366;
 }
 
-Game::~Game() { ShellResources::setTextures(nullptr); }
+Game::~Game() { ShellResources::setRenderer(nullptr); }
 
 void Game::registerFactory() { app::Application::setFactory(&createGame); }
 
@@ -49,6 +49,13 @@ Game& Game::get() { return static_cast<Game&>(framework::GameApplication::get())
 CVResultEnum Game::onPreInit()
 {
     mOptions = GameOptions::parse(arguments());
+    if (!mOptions.error.empty())
+    {
+        CV_LOG_ERROR(L"%s\n", mOptions.error);
+        setExitCode(2);
+        finishAll();
+        return CV_FAIL;
+    }
     mCaption = LocalStrings::instance().get(L"game_caption");
     if (mCaption == LocalStrings::kPlaceholder)
         mCaption = L"Fenrow";
@@ -75,7 +82,7 @@ CVResultEnum Game::onPreInit()
 
 CVResultEnum Game::onInit()
 {
-    ShellResources::setTextures(render());
+    ShellResources::setRenderer(render());
     TDResources::instance().setRender(render());
     if (resource::loadImage(render(), L"td/data/loading", nullptr, mLoadingImage) != CV_OK)
         CV_LOG_ERROR(L"no loading picture 'td/data/loading': level loads show black\n");

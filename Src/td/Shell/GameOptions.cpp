@@ -1,5 +1,7 @@
 #include "td/Shell/GameOptions.h"
 
+#include "Framework/CommandLine.h"
+
 #include <cwchar>
 
 namespace {
@@ -37,9 +39,7 @@ GameOptions GameOptions::parse(const std::vector<std::wstring>& args)
     {
         const std::wstring& a = args[i];
         const std::size_t left = args.size() - i - 1;
-        if (a == L"--help" || a == L"-h")
-            o.help = true;
-        else if (a == L"--level")
+        if (a == L"--level")
         {
             if (left < 2 || !readCount(args[i + 1], o.levelEpisode) || !readCount(args[i + 2], o.levelNumber))
                 o.error = L"--level needs an episode and a level number, both from 1";
@@ -60,7 +60,7 @@ GameOptions GameOptions::parse(const std::vector<std::wstring>& args)
                 o.scriptPath = args[i + 1];
             i += 1;
         }
-        else if (a == L"--data_path" || a == L"--pack")
+        else if (a == L"--data_path" || a == L"--pack" || a == L"--headless")
             i += 1;
     }
     if (o.error.empty() && o.levelMode >= 0 && o.levelEpisode == 0)
@@ -68,17 +68,14 @@ GameOptions GameOptions::parse(const std::vector<std::wstring>& args)
     return o;
 }
 
-const char* GameOptions::helpText()
+void GameOptions::addTo(framework::CommandLine& commandLine)
 {
-    return "Usage: fenrow [options]\n"
-           "  --data_path <folder>       read the game data from <folder>\n"
-           "  --pack <mount list>        write the pack archives of a mount list and end\n"
-           "  --level <episode> <level>  start straight in that level (both from 1) with the\n"
-           "                             current profile\n"
-           "  --mode <name>              with --level: easy, normal, hard or hardcore\n"
-           "  --script <file>            run at a fixed 1/60 s per frame, fed by the timed input of\n"
-           "                             <file>: one event a line, \"<frame> <verb> <args>\" in logical\n"
-           "                             1024 x 768 coordinates; verbs: move x y, down x y, up x y,\n"
-           "                             click x y, key <name>, text <utf-8>, shot <file.png>, quit\n"
-           "  --help                     this list\n";
+    commandLine.add({L"--level", 2, L"<episode> <level>",
+                     L"start straight in that level (both from 1) with the current profile", true});
+    commandLine.add({L"--mode", 1, L"easy|normal|hard|hardcore", L"with --level: the difficulty to play", true});
+    commandLine.add({L"--script", 1, L"<file>",
+                     L"run at a fixed 1/60 s a frame fed by the timed input of <file>: one event a line, "
+                     L"\"<frame> <verb> <args>\" in logical 1024 x 768 units; verbs move x y, down x y, up x y, "
+                     L"click x y, key <name>, text <utf-8>, shot <file.png>, quit",
+                     true});
 }

@@ -44,13 +44,15 @@ GameShell::GameShell(std::unique_ptr<ShellProfiles> profiles, bool loadTables)
         mProfiles = std::make_unique<ShellProfiles>();
     sInstance = this;
     mMap->reloadTables = loadTables;
+    mBattle = makeBattleScreen(*this); // gives the map its art before the tables are read
     if (loadTables)
-        mMap->loadGameTables();
-    mMap->mode = mProfiles->savedMode();
+        mMap->createHeadless();
+    mMap->screenState = ScreenState::None;
+    mMap->mode = td::gameModeFrom(mProfiles->savedMode());
     mMap->purse.addGems(mProfiles->gems());
+    mMap->purse.onGemsChanged = [this](int gems) { mProfiles->setGems(gems); };
     mMap->onSound = [](const std::string& tag) { ShellResources::playSound(tag); };
     mMap->onMusic = [](const std::string& track) { ShellResources::playMusic(track); };
-    mBattle = makeBattleScreen(*this);
 }
 
 GameShell::~GameShell()
@@ -160,7 +162,7 @@ int GameShell::levelCount(int episode) const
     auto it = mMap->episodeSetup.find(episode);
     if (it == mMap->episodeSetup.end())
         return 0;
-    return mMap->mode == 3 ? it->second.levelsHardcore : it->second.levelsNormal;
+    return td::isHardcore(mMap->mode) ? it->second.levelsHardcore : it->second.levelsNormal;
 }
 
 void GameShell::startLevel()
@@ -169,6 +171,7 @@ void GameShell::startLevel()
         onLoadingScreen();
     mHud->clearStack();
     mBanner.reset();
+    mProfiles->prepareLevel(*mMap);
     mMap->startLevel();
     mResultShown = false;
     mMap->artLoaded = true;
@@ -186,6 +189,7 @@ void GameShell::loadLevel()
         onLoadingScreen();
     mHud->clearStack();
     mBanner.reset();
+    mProfiles->prepareLevel(*mMap);
     mMap->loadLevel();
     mResultShown = false;
     mMap->artLoaded = true;
@@ -208,8 +212,8 @@ void GameShell::nextLevel()
     const int count = levelCount(mMap->episode);
     if (mMap->level >= count)
     {
-        if (mMap->mode == 3)
-            mMap->mode = mProfiles->savedMode();
+        if (td::isHardcore(mMap->mode))
+            mMap->mode = td::gameModeFrom(mProfiles->savedMode());
         mMap->level = 0;
         if (levelCount(mMap->episode + 1) > 0)
         {
@@ -230,16 +234,10 @@ void GameShell::checkLevelEnd()
         return;
     mResultShown = true;
     const bool won = s == ScreenState::Victory;
-    LevelOutcomeRecord record;
-    record.episode = mMap->episode;
-    record.level = mMap->level;
-    record.mode = mMap->mode;
-    record.won = won;
-    record.stars = won ? mMap->stars() : 0;
-    record.gems = mMap->purse.gems;
-    mProfiles->saveLevelResult(record);
+    const LevelResult result = mMap->resultRecord();
+    mProfiles->saveLevelResult(mMap->episode, mMap->level, result);
     CV_LOG(L"Level %d-%d %s with %d stars\n", mMap->episode + 1, mMap->level + 1, won ? L"won" : L"lost",
-           record.stars);
+           result.stars);
     ShellResources::playMusic(""); // the stinger of the result plays alone
     mHud->clearStack();
     mHud->pushWindow(mBattle->makeResultWindow(won));

@@ -22,7 +22,7 @@ CVResultEnum GameWindow::Init()
 {
     setRect({-10000.0f, -10000.0f, 20000.0f, 20000.0f});
     ShellResources::loadFonts();
-    mShell = std::make_unique<GameShell>(std::make_unique<ShellProfiles>());
+    mShell = std::make_unique<GameShell>(std::make_unique<FileShellProfiles>());
     Game& game = Game::get();
     const app::FloatRect& area = game.visibleArea();
     if (area.width > 0.0f)
@@ -39,8 +39,9 @@ CVResultEnum GameWindow::Init()
         map.episode = options.levelEpisode - 1;
         map.level = options.levelNumber - 1;
         if (options.levelMode >= 0)
-            map.mode = options.levelMode;
-        CV_LOG(L"Starting level %d-%d in mode %d\n", options.levelEpisode, options.levelNumber, map.mode);
+            map.mode = td::gameModeFrom(options.levelMode);
+        CV_LOG(L"Starting level %d-%d in mode %d\n", options.levelEpisode, options.levelNumber,
+               td::modeIndex(map.mode));
         mShell->startLevel();
     }
     else

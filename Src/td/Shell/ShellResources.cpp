@@ -2,6 +2,7 @@
 
 #include "Core/App/Log.h"
 #include "Core/Render/Font/BMFont.h"
+#include "Core/Render/Render.h"
 #include "Core/Resource/ResourceManager.h"
 
 namespace {
@@ -9,7 +10,7 @@ namespace {
 struct Shared
 {
     std::map<std::wstring, std::shared_ptr<render::Font>> fonts;
-    render::TextureFactory* textures = nullptr;
+    render::Render* render = nullptr;
     std::function<void(const std::string&)> sound;
     std::function<void(const std::string&)> music;
     std::function<void(bool)> activity;
@@ -40,7 +41,7 @@ void ShellResources::loadFonts()
         auto handle = resource::ResourceManager::getResource<render::BMFont>(std::wstring(L"td/data/fonts/") + name);
         if (!handle)
             continue;
-        handle->setRender(shared().textures);
+        handle->setRender(shared().render);
         if (!handle->isLoaded() && handle->Load() != CV_OK)
         {
             CV_LOG_ERROR(L"font '%s' cannot be loaded: its texts stay empty\n", name);
@@ -59,9 +60,11 @@ void ShellResources::setFont(const std::wstring& name, std::shared_ptr<render::F
     shared().fonts[name] = std::move(font);
 }
 
-render::TextureFactory* ShellResources::textures() { return shared().textures; }
+render::TextureFactory* ShellResources::textures() { return shared().render; }
 
-void ShellResources::setTextures(render::TextureFactory* factory) { shared().textures = factory; }
+render::Render* ShellResources::renderer() { return shared().render; }
+
+void ShellResources::setRenderer(render::Render* render) { shared().render = render; }
 
 void ShellResources::playSound(const std::string& tag)
 {

@@ -10,6 +10,7 @@
 
 namespace render {
 class Font;
+class Render;
 class TextureFactory;
 } // namespace render
 
@@ -26,7 +27,9 @@ public:
     static void setFont(const std::wstring& name, std::shared_ptr<render::Font> font);
 
     static render::TextureFactory* textures();
-    static void setTextures(render::TextureFactory* factory);
+    /// The renderer the battle draws with (also the texture factory); null when headless.
+    static render::Render* renderer();
+    static void setRenderer(render::Render* render);
 
     /// Plays a sound tag ("simple" for a button click); nothing until a player is set.
     static void playSound(const std::string& tag);

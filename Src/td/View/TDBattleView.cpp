@@ -262,7 +262,7 @@ void TDBattleView::collectEntries(TDMap& map, std::vector<TDViewEntry>& entries)
         scene.syncSpots(map, *mResources);
 
     for (const auto& unit : map.units)
-        queueUnit(*unit, map.mode, mGround, mUpper);
+        queueUnit(*unit, td::modeIndex(map.mode), mGround, mUpper);
     for (const auto& tower : map.towers)
         queueTower(*tower, mGround);
     for (const TDSceneDrawable& d : scene.drawables)

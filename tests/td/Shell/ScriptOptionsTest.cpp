@@ -118,7 +118,6 @@ TEST(GameOptionsTest, ReadsLevelModeAndScript)
         EXPECT_EQ(o.levelMode, c.mode);
         EXPECT_EQ(o.scriptPath, c.script);
     }
-    EXPECT_TRUE(GameOptions::parse({L"--help"}).help);
 }
 
 } // namespace
