@@ -19,6 +19,7 @@
 #include "td/Sound/GameMusic.h"
 #include "td/Sound/SoundTags.h"
 
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -31,7 +32,7 @@ constexpr auto kFrameBudget = std::chrono::microseconds(16667);
 
 } // namespace
 
-Game::Game()
+Game::Game() : mStarted(std::chrono::steady_clock::now())
 {
     mVendorFolder = L"Brackwen";
     mGameFolder = L"Fenrow";
@@ -83,10 +84,15 @@ CVResultEnum Game::onPreInit()
 CVResultEnum Game::onInit()
 {
     ShellResources::setRenderer(render());
+    // Interactive play waits for the vertical blank where the driver offers it; scripts run flat out.
+    if (render() && !mScript)
+        mVerticalSync = render()->SetVerticalSync(true);
+    CV_LOG(L"Frame pacing: %s\n", mScript ? L"fixed frame time, no waiting"
+                                 : mVerticalSync ? L"vertical sync, at most 60 frames a second"
+                                                  : L"at most 60 frames a second");
     TDResources::instance().setRender(render());
     if (resource::loadImage(render(), L"td/data/loading", nullptr, mLoadingImage) != CV_OK)
         CV_LOG_ERROR(L"no loading picture 'td/data/loading': level loads show black\n");
-    rook::SoundTags::instance().loadOnce();
     ShellResources::setMusicPlayer([](const std::string& track) { playMusicTrack(track); });
     ShellResources::setSoundPlayer([](const std::string& tag) { (void)rook::SoundTags::instance().play(tag); });
     ShellResources::setAudioActivity([](bool active) {
@@ -113,7 +119,12 @@ CVResultEnum Game::updateFrame(float dt)
     if (!mFirstFrameLogged)
     {
         mFirstFrameLogged = true;
-        CV_LOG(L"First frame drawn\n");
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - mStarted);
+        const long cpuMs = static_cast<long>(1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC);
+        CV_LOG(L"First frame drawn %d ms after start (%d ms of processor time)\n", static_cast<int>(ms.count()),
+               static_cast<int>(cpuMs));
+        // The sound sheet's samples load once the first picture is up (a click needs them first).
+        rook::SoundTags::instance().loadOnce();
     }
     if (!mScript)
         pace();

@@ -57,7 +57,9 @@ private:
     std::unique_ptr<InputScript> mScript;
     std::uint32_t mFrame = 0;
     bool mFirstFrameLogged = false;
+    bool mVerticalSync = false;
     std::unique_ptr<render::Image> mLoadingImage;
     GameWindow* mRoot = nullptr;
     std::chrono::steady_clock::time_point mLastFrame{};
+    std::chrono::steady_clock::time_point mStarted;
 };
