@@ -1,3 +1,6 @@
 # Fuzz targets of the battle's inputs: level files (loaded and run for a few seconds) and path caches.
 corvane_add_fuzzer(NAME fuzz_level SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/BattleLevelFuzz.cpp LIBS fenrow_game)
 corvane_add_fuzzer(NAME fuzz_path_cache SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/BattlePathCacheFuzz.cpp LIBS fenrow_game)
+# Player data and upgrade definitions: profiles.xml and td/upgrades.xml readers.
+corvane_add_fuzzer(NAME fuzz_profiles SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ProfileFuzz.cpp LIBS fenrow_game)
+corvane_add_fuzzer(NAME fuzz_upgrades SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/UpgradesFuzz.cpp LIBS fenrow_game)

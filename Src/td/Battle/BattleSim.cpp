@@ -35,6 +35,7 @@ std::string lineError(int line, const std::string& what)
 std::string perform(TDMap& map, const SimAction& a)
 {
     const int spot = a.args.empty() ? -1 : static_cast<int>(a.args[0]) - 1;
+    const float speed = map.gameSpeed;
     ActionResult r = ActionResult::Done;
     if (a.verb == "build")
     {
@@ -78,8 +79,9 @@ std::string perform(TDMap& map, const SimAction& a)
     }
     if (r == ActionResult::GemOffer)
     {
-        // A script does not spend gems: the offer is declined.
+        // A script does not spend gems: the offer is declined and the battle goes on at its speed.
         map.answerGemOffer(false);
+        map.gameSpeed = speed;
         return "not enough money (the gem offer is declined)";
     }
     return r == ActionResult::Done ? std::string() : std::string(actionResultText(r));

@@ -1,8 +1,7 @@
 #include "td/Data/DataFiles.h"
 
 #include "Core/File/FileManager.h"
-
-#include <utf8.h>
+#include "Core/File/TextEncoding.h"
 
 #include <cstdio>
 #include <iterator>
@@ -19,27 +18,9 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 } // namespace
 
-std::wstring widen(const std::string& utf8)
-{
-    std::string fixed;
-    utf8::replace_invalid(utf8.begin(), utf8.end(), std::back_inserter(fixed));
-    std::wstring out;
-    utf8::unchecked::utf8to32(fixed.begin(), fixed.end(), std::back_inserter(out));
-    return out;
-}
+std::wstring widen(const std::string& utf8) { return toWide(utf8); }
 
-std::string narrow(const std::wstring& wide)
-{
-    std::string out;
-    for (wchar_t c : wide)
-    {
-        auto cp = static_cast<std::uint32_t>(c);
-        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            cp = 0xFFFD;
-        utf8::unchecked::append(cp, std::back_inserter(out));
-    }
-    return out;
-}
+std::string narrow(const std::wstring& wide) { return toNarrow(wide); }
 
 std::string readDataFile(const std::wstring& path) { return file::readTextFile(path); }
 

@@ -16,9 +16,9 @@ std::string readDataFile(const std::wstring& path);
 /// line break is written first, so the new line never runs into the file's last entry.
 bool appendLineToDataFile(const std::wstring& path, const std::string& line);
 
-/// UTF-8 to wide (UTF-32 on this platform); invalid sequences become U+FFFD.
+/// UTF-8 to wide through the engine's one converter (toWide); invalid sequences become U+FFFD.
 std::wstring widen(const std::string& utf8);
-/// Wide to UTF-8; code points that cannot be encoded become U+FFFD.
+/// Wide to UTF-8 (toNarrow); code points that cannot be encoded become U+FFFD.
 std::string narrow(const std::wstring& wide);
 
 } // namespace td

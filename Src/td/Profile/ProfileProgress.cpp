@@ -194,39 +194,27 @@ void ProfileProgress::addGems(int delta)
 
 // ---- Settings ----
 
-float ProfileProgress::soundVolume()
+float ProfileProgress::volume(const char* element)
 {
-    XMLElement* e = child("sound", false);
+    XMLElement* e = child(element, false);
     if (!e)
     {
-        e = child("sound", true);
+        e = child(element, true);
         e->SetAttribute("v", 1.0f);
     }
-    return clampVolume(e, "sound");
+    return clampVolume(e, element);
 }
 
-void ProfileProgress::setSoundVolume(float v)
+void ProfileProgress::setVolume(const char* element, float v)
 {
-    child("sound", true)->SetAttribute("v", std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f);
+    child(element, true)->SetAttribute("v", std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f);
     save();
 }
 
-float ProfileProgress::musicVolume()
-{
-    XMLElement* e = child("music", false);
-    if (!e)
-    {
-        e = child("music", true);
-        e->SetAttribute("v", 1.0f);
-    }
-    return clampVolume(e, "music");
-}
-
-void ProfileProgress::setMusicVolume(float v)
-{
-    child("music", true)->SetAttribute("v", std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f);
-    save();
-}
+float ProfileProgress::soundVolume() { return volume("sound"); }
+void ProfileProgress::setSoundVolume(float v) { setVolume("sound", v); }
+float ProfileProgress::musicVolume() { return volume("music"); }
+void ProfileProgress::setMusicVolume(float v) { setVolume("music", v); }
 
 td::GameMode ProfileProgress::mode()
 {

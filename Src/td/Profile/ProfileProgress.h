@@ -109,6 +109,8 @@ public:
 
 private:
     tinyxml2::XMLElement* child(const char* name, bool create);
+    float volume(const char* element);
+    void setVolume(const char* element, float v);
     void save();
 
     file::Profiles& mProfiles;

@@ -15,9 +15,23 @@ std::string unitRow(int id, std::initializer_list<std::pair<const char*, std::st
 /// The units sheet (header included) of the given lines.
 std::string unitsSheet(const std::string& rows);
 
-/// Fills the map's store from a units sheet (and optional ammo rows) and stops level loads from
-/// reading the data folder.
-void useTables(TDMap& map, const std::string& unitsCsv, const std::string& ammoCsv = {});
+/// Fills the map's store from a units sheet (and optional ammo and tower sheets) and stops level
+/// loads from reading the data folder.
+void useTables(TDMap& map, const std::string& unitsCsv, const std::string& ammoCsv = {},
+               const std::string& towersCsv = {});
+
+/// One towers- or ammo-sheet line: parent -1, type 1, the id, fps 10, every flag off, then the
+/// overrides (column names as in the sheets: "strength", "r", "cooldown", "speed", "cost", "ammoid",
+/// "aimed", "air", "splash", "stun", "levelid", "require", "goldIncome", "health", ...).
+std::string towerRow(int id, std::initializer_list<std::pair<const char*, std::string>> columns = {});
+/// A towers or ammo sheet (header included) of the given lines.
+std::string towersSheet(const std::string& rows);
+
+/// A map with the straight road and one open spot per x (at y 300, 80 above the road), the given
+/// tables, every id unlocked and money to spend. Units and towers are added by the test.
+void towerBattle(TDMap& map, const std::string& unitsCsv, const std::string& towersCsv,
+                 const std::string& ammoCsv, std::initializer_list<float> spotXs, int money = 1000,
+                 const std::string& waves = {});
 
 /// Gives the map one bought game-wide upgrade step with these attributes (percent values).
 void buyGlobalUpgrade(TDMap& map, std::initializer_list<std::pair<const char*, float>> attributes);

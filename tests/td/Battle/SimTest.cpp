@@ -1,5 +1,6 @@
 #include "td/Battle/BattleSim.h"
 #include "td/Battle/PathCache.h"
+#include "td/Battle/TDMap.h"
 #include "td/Data/DataFiles.h"
 
 #include "BattleFixtures.h"
@@ -83,4 +84,66 @@ TEST(Sim, StartsTheLevelFileOfEpisodeLevelAndModeAndRepeatsItself)
     SimResult cached = runSim(o);
     EXPECT_EQ(cached.escaped, 2);
     EXPECT_LT(cached.gameTime, normal.gameTime - 1.0f);
+}
+
+TEST(Sim, ActionScriptsAreReadLineByLine)
+{
+    struct Case
+    {
+        const char* text;
+        const char* error; // "" when the script is good
+    };
+    const Case cases[] = {
+        {"# a comment\n\n0 build 1 10000\n2.5 wave # early\n3 cast 5 100 200\n", ""},
+        {"0 build 1\n", "line 1: build takes 2 arguments"},
+        {"\n\nsoon sell 1\n", "line 3: 'soon' is not a time in seconds"},
+        {"1 jump 2\n", "line 1: unknown action 'jump'"},
+        {"1 focus x\n", "line 1: 'x' is not a number"},
+        {"-1 wave\n", "line 1: '-1' is not a time in seconds"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        std::vector<SimAction> actions;
+        std::string error;
+        EXPECT_EQ(parseSimActions(c.text, actions, error), std::string(c.error).empty());
+        EXPECT_EQ(error, c.error);
+    }
+    std::vector<SimAction> actions;
+    std::string error;
+    ASSERT_TRUE(parseSimActions("# a comment\n\n0 build 1 10000\n2.5 wave # early\n", actions, error));
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(actions[1].line, 4);
+    EXPECT_FLOAT_EQ(actions[1].time, 2.5f);
+    EXPECT_TRUE(parseBuildList("1:10000,2:20000", actions, error));
+    EXPECT_EQ(actions.size(), 4u);
+    EXPECT_FALSE(parseBuildList("1-10000", actions, error));
+}
+
+TEST(Sim, ActionsRunThroughThePlayersCallsAndFailuresAreReported)
+{
+    TDMap map;
+    towerBattle(map, unitsSheet(unitRow(1, {{"cost", "4"}, {"health", "20"}})),
+                towersSheet(towerRow(10, {{"cost", "60"}, {"r", "400"}, {"strength", "30"}, {"speed", "-1"},
+                                          {"cooldown", "0.5"}})),
+                "", {300.0f, 700.0f}, 100,
+                "<waves><wave spawn='1' timeout='0'><u id='1' upgrade='1'/><u id='1' upgrade='1' x='40'/></wave></waves>");
+    std::vector<SimAction> actions;
+    std::string error;
+    ASSERT_TRUE(parseSimActions("0 build 1 10\n0 build 2 10\n0 build 9 10\n0.2 sell 2\n0.5 upgrade 1 99\n", actions, error));
+    map.purse.gems = 10; // enough for the gem offer, which a script declines; the battle goes on
+    SimResult r = runFrames(map, 1.0f / 60.0f, 60.0f, actions);
+    EXPECT_EQ(r.outcome, "victory");
+    EXPECT_EQ(r.built, 1);
+    EXPECT_EQ(r.sold, 0);
+    EXPECT_EQ(r.actionErrors, (std::vector<std::string>{"line 2: build: not enough money (the gem offer is declined)",
+                                                        "line 3: build: no such spot",
+                                                        "line 4: sell: no tower on the spot",
+                                                        "line 5: upgrade: unknown id"}));
+    EXPECT_EQ(r.spotKills, (std::vector<int>{2, 0}));
+    EXPECT_EQ(r.money, r.startMoney + r.moneyEarned - r.moneySpent);
+    EXPECT_EQ(r.moneySpent, 60);
+    const std::string json = simResultJson(r);
+    EXPECT_NE(json.find("\"spotKills\": [2, 0]"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"gems\": {\"dropped\": "), std::string::npos) << json;
 }
