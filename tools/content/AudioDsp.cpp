@@ -1,11 +1,12 @@
 #include "AudioDsp.h"
 
+#include "Output.h"
+
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
 namespace gen::audio {
 namespace {
@@ -34,20 +35,6 @@ void put32(std::string& out, std::uint32_t v)
 {
     put16(out, static_cast<int>(v & 0xffff));
     put16(out, static_cast<int>(v >> 16));
-}
-
-bool writeBytes(const std::filesystem::path& file, const std::string& bytes)
-{
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-    {
-        std::fprintf(stderr, "fenrow-content: cannot write %s\n", file.string().c_str());
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -227,22 +214,23 @@ void Reverb::process(float in, float& left, float& right)
 
 void normalise(Mono& m, double peakDb, double fadeInMs, double fadeOutMs)
 {
+    // Fades first, so the peak that is measured is the one that stays.
+    const std::size_t in = samples(fadeInMs / 1000.0), out = samples(fadeOutMs / 1000.0);
+    for (std::size_t i = 0; i < m.size(); ++i)
+    {
+        if (i < in)
+            m[i] *= float(i) / float(in);
+        if (i + out > m.size())
+            m[i] *= float(m.size() - i) / float(out);
+    }
     float peak = 0.0f;
     for (float v : m)
         peak = std::max(peak, std::fabs(v));
     if (peak <= 0.0f)
         return;
     const float gain = static_cast<float>(std::pow(10.0, peakDb / 20.0) / peak);
-    const std::size_t in = samples(fadeInMs / 1000.0), out = samples(fadeOutMs / 1000.0);
-    for (std::size_t i = 0; i < m.size(); ++i)
-    {
-        float g = gain;
-        if (i < in)
-            g *= float(i) / float(in);
-        if (i + out > m.size())
-            g *= float(m.size() - i) / float(out);
-        m[i] *= g;
-    }
+    for (float& v : m)
+        v *= gain;
 }
 
 void normalise(Stereo& s, double peakDb)
@@ -287,7 +275,7 @@ bool writeWav(const std::filesystem::path& file, const Mono& m)
     put32(bytes, dataSize);
     for (float v : m)
         put16(bytes, static_cast<int>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)));
-    return writeBytes(file, bytes);
+    return writeText(file, bytes); // writes the bytes as they are
 }
 
 bool writeOgg(const std::filesystem::path& file, const Stereo& s, float quality)
@@ -358,7 +346,7 @@ bool writeOgg(const std::filesystem::path& file, const Stereo& s, float quality)
     vorbis_dsp_clear(&vd);
     vorbis_comment_clear(&vc);
     vorbis_info_clear(&vi);
-    return writeBytes(file, bytes);
+    return writeText(file, bytes); // writes the bytes as they are
 }
 
 } // namespace gen::audio

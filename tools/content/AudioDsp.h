@@ -46,6 +46,15 @@ private:
 
 /// Seconds to samples.
 inline std::size_t samples(double seconds) { return static_cast<std::size_t>(seconds * kRate + 0.5); }
+
+/// A buffer of `seconds` filled by f(t), t in seconds from its start.
+template <class F> Mono render(double seconds, F&& f)
+{
+    Mono m(samples(seconds));
+    for (std::size_t i = 0; i < m.size(); ++i)
+        m[i] = static_cast<float>(f(double(i) / kRate));
+    return m;
+}
 /// MIDI note number to frequency.
 double noteHz(double midi);
 

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -25,15 +24,6 @@ constexpr double kHurtPeak = -12.0;
 constexpr double kDeathPeak = -9.0;
 constexpr double kCoinPeak = -6.0;
 constexpr double kSpellPeak = -2.0;
-
-/// A buffer of `seconds` filled by f(t).
-Mono render(double seconds, const std::function<float(double)>& f)
-{
-    Mono m(samples(seconds));
-    for (std::size_t i = 0; i < m.size(); ++i)
-        m[i] = f(double(i) / kRate);
-    return m;
-}
 
 void mixInto(Mono& into, const Mono& add, double at, double gain = 1.0)
 {

@@ -105,15 +105,11 @@ Mono flute(double hz, double seconds, std::uint32_t seed)
     Biquad breath;
     breath.set(Type::BandPass, hz * 2.0, 2.0);
     const double length = seconds + 0.12;
-    Mono m(samples(length));
-    for (std::size_t i = 0; i < m.size(); ++i)
-    {
-        const double t = double(i) / kRate;
+    return render(length, [&](double t) {
         const double v = 1.0 + (t > 0.18 ? 0.006 * vib.sine(5.2) : 0.0);
         const float tone = o.sine(hz * v) + 0.22f * o2.sine(2.0 * hz * v);
-        m[i] = (tone + breath.run(n.white()) * 0.25f) * arEnv(t, 0.05, 0.12, length) * 0.5f;
-    }
-    return m;
+        return (tone + breath.run(n.white()) * 0.25f) * arEnv(t, 0.05, 0.12, length) * 0.5f;
+    });
 }
 
 Mono brass(double hz, double seconds)
@@ -121,15 +117,10 @@ Mono brass(double hz, double seconds)
     Osc a, b;
     Biquad f;
     const double length = seconds + 0.08;
-    Mono m(samples(length));
-    for (std::size_t i = 0; i < m.size(); ++i)
-    {
-        const double t = double(i) / kRate;
-        const double bright = std::min(1.0, t / 0.08);
-        f.set(Type::LowPass, hz * (1.5 + 4.0 * bright), 0.9);
-        m[i] = f.run(0.5f * (a.saw(hz) + b.saw(hz * 1.004))) * arEnv(t, 0.03, 0.08, length) * 0.6f;
-    }
-    return m;
+    return render(length, [&](double t) {
+        f.set(Type::LowPass, hz * (1.5 + 4.0 * std::min(1.0, t / 0.08)), 0.9);
+        return f.run(0.5f * (a.saw(hz) + b.saw(hz * 1.004))) * arEnv(t, 0.03, 0.08, length) * 0.6f;
+    });
 }
 
 Mono pluckNote(double hz, double seconds, std::uint32_t seed)
@@ -143,15 +134,10 @@ Mono bell(double hz, double seconds)
 {
     Osc c, mod;
     const double length = std::max(seconds, 1.2);
-    Mono m(samples(length));
-    for (std::size_t i = 0; i < m.size(); ++i)
-    {
-        const double t = double(i) / kRate;
-        const double index = 2.0 * decayEnv(t, 0.001, 0.6);
-        c.phase += index * mod.sine(hz * 3.5) * 0.02;
-        m[i] = c.sine(hz) * decayEnv(t, 0.002, length) * 0.45f;
-    }
-    return m;
+    return render(length, [&](double t) {
+        c.phase += 2.0 * decayEnv(t, 0.001, 0.6) * mod.sine(hz * 3.5) * 0.02;
+        return c.sine(hz) * decayEnv(t, 0.002, length) * 0.45f;
+    });
 }
 
 Mono pad(double hz, double seconds)
@@ -160,13 +146,9 @@ Mono pad(double hz, double seconds)
     Biquad f;
     f.set(Type::LowPass, std::min(2200.0, hz * 5.0), 0.7);
     const double length = seconds + 0.3;
-    Mono m(samples(length));
-    for (std::size_t i = 0; i < m.size(); ++i)
-    {
-        const double t = double(i) / kRate;
-        m[i] = f.run((a.saw(hz * 0.997) + b.saw(hz * 1.003) + c.triangle(hz * 0.5)) / 3.0f) * arEnv(t, 0.35, 0.4, length) * 0.5f;
-    }
-    return m;
+    return render(length, [&](double t) {
+        return f.run((a.saw(hz * 0.997) + b.saw(hz * 1.003) + c.triangle(hz * 0.5)) / 3.0f) * arEnv(t, 0.35, 0.4, length) * 0.5f;
+    });
 }
 
 Mono bassNote(double hz, double seconds)
@@ -174,14 +156,10 @@ Mono bassNote(double hz, double seconds)
     Osc s, w;
     Biquad f;
     const double length = seconds + 0.03;
-    Mono m(samples(length));
-    for (std::size_t i = 0; i < m.size(); ++i)
-    {
-        const double t = double(i) / kRate;
+    return render(length, [&](double t) {
         f.set(Type::LowPass, 250 + 900 * decayEnv(t, 0.002, 0.25), 1.0);
-        m[i] = (s.sine(hz) * 0.7f + f.run(w.saw(hz)) * 0.5f) * arEnv(t, 0.006, 0.03, length);
-    }
-    return m;
+        return (s.sine(hz) * 0.7f + f.run(w.saw(hz)) * 0.5f) * arEnv(t, 0.006, 0.03, length);
+    });
 }
 
 Mono drum(const char* kind, std::uint32_t seed)
