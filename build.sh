@@ -16,6 +16,7 @@ PACKAGES=(
     libsfml-dev
     libvorbis-dev
     xvfb xauth xdotool imagemagick
+    xfonts-base
 )
 
 install_packages() {

@@ -69,6 +69,18 @@ private:
     std::uint32_t mDone = 0;
 };
 
+/// A message as a message box shows it: one clause per line (the box does not wrap).
+std::wstring boxText(std::wstring text)
+{
+    for (std::size_t at = text.find(L", "); at != std::wstring::npos; at = text.find(L", ", at + 2))
+        text.replace(at, 2, L",\n");
+    for (std::size_t at = text.find(L"; "); at != std::wstring::npos; at = text.find(L"; ", at + 2))
+        text.replace(at, 2, L";\n");
+    for (std::size_t at = text.find(L": "); at != std::wstring::npos; at = text.find(L": ", at + 2))
+        text.replace(at, 2, L":\n");
+    return text;
+}
+
 void writeTo(std::FILE* stream, const std::wstring& text)
 {
     const std::string bytes = app::utf8FromWide(text);
@@ -193,8 +205,9 @@ CVResultEnum GameApplication::openUserFolder()
     CV_RETURN_IF_FAILED(InitLogFile(mUserDataFolder));
     if (!mUserDataWritable)
     {
-        const std::wstring message = L"The folder '" + mUserDataFolder +
-                                     L"' cannot be written: the game runs, but progress and settings will not be saved.";
+        const std::wstring where = mUserDataFolder.empty() ? std::wstring(L"No per-user folder is known")
+                                                           : L"The folder '" + mUserDataFolder + L"' cannot be written";
+        const std::wstring message = where + L": the game runs, but progress and settings will not be saved.";
         CV_LOG_ERROR(L"%s\n", message);
         onUserDataUnwritable(message);
     }
@@ -226,7 +239,7 @@ CVResultEnum GameApplication::failStartup(const std::wstring& message)
 {
     CV_LOG_ERROR(L"%s\n", message);
     if (mBackEnd == app::BackEnd::Platform)
-        (void)showErrorMessage(mCaption.empty() ? mProgramName : mCaption, message);
+        (void)showErrorMessage(mCaption.empty() ? mProgramName : mCaption, boxText(message));
     setExitCode(1);
     finishAll();
     return CV_FAIL;
@@ -235,7 +248,7 @@ CVResultEnum GameApplication::failStartup(const std::wstring& message)
 void GameApplication::onUserDataUnwritable(const std::wstring& message)
 {
     if (mBackEnd == app::BackEnd::Platform)
-        (void)showErrorMessage(mCaption.empty() ? mProgramName : mCaption, message);
+        (void)showErrorMessage(mCaption.empty() ? mProgramName : mCaption, boxText(message));
 }
 
 CVResultEnum GameApplication::createBackEnds()

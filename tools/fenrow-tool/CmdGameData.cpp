@@ -21,7 +21,7 @@
 
 #include <tinyxml2.h>
 
-#include <utf8.h>
+#include "Core/File/TextEncoding.h"
 
 #include <algorithm>
 #include <charconv>
@@ -41,8 +41,7 @@ namespace {
 
 std::string jsonString(const std::string& utf8)
 {
-    std::string valid;
-    utf8::replace_invalid(utf8.begin(), utf8.end(), std::back_inserter(valid));
+    const std::string valid = toNarrow(toWide(utf8)); // malformed sequences become U+FFFD
     std::string out = "\"";
     for (unsigned char c : valid)
     {

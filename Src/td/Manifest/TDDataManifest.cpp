@@ -8,12 +8,6 @@
 
 namespace td::manifest {
 
-const std::vector<std::string>& imageExtensions()
-{
-    static const std::vector<std::string> v = {"", ".dds", ".jpg", ".gif", ".png", ".tga"};
-    return v;
-}
-
 std::string levelFile(int episode, int level, bool hardcore)
 {
     return td::levelPath(hardcore ? td::GameMode::Hardcore : td::GameMode::Normal, episode, level, "xml");

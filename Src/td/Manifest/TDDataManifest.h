@@ -34,9 +34,6 @@ inline constexpr const char* kLevelsNormal = td::kLevelsNormal;
 inline constexpr const char* kLevelsHardcore = td::kLevelsHardcore;
 inline constexpr const char* kIncomeIcon = td::kIncomeIcon;
 
-/// Extensions tried, in order, for a picture named without one.
-const std::vector<std::string>& imageExtensions();
-
 /// "td/levels_normal/level_EE_LL.xml" (episode and level 0-based; hardcore picks the folder).
 std::string levelFile(int episode, int level, bool hardcore);
 

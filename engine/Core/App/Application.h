@@ -2,7 +2,7 @@
 // The one application object. The first call of app::Application::instance() creates the game's
 // class through the factory the game sets with app::Application::setFactory() before that call.
 //
-//   process entry: instance() → setArguments → platformInit (0 on failure) → run → exitCode()
+//   process entry: instance() → setArguments → platformInit (exit 1 on failure) → run → exitCode()
 //   run: Init (result not examined), then the run loop unless a finish was already requested.
 
 #include "Core/App/Sdl/ApplicationSdl.h"

@@ -1,7 +1,8 @@
 #pragma once
-// UTF-8 ⇄ wide (UTF-32 on Linux) conversions for the application layer: command-line arguments,
-// environment paths and log text. Invalid input never fails: bad bytes and code points become
-// U+FFFD. (Content files go through the file layer's own text conversion.)
+// The one UTF-8 ⇄ wide (UTF-32 on Linux) conversion of the program: command-line arguments,
+// environment paths and log text use it directly; toWide / toNarrow (Core/File/TextEncoding.h)
+// use it for TextEncoding::Utf8. Invalid input never fails: each malformed sequence and each
+// value that is no Unicode scalar value becomes one U+FFFD.
 
 #include <string>
 #include <string_view>

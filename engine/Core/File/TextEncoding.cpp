@@ -1,5 +1,7 @@
 #include "Core/File/TextEncoding.h"
 
+#include "Core/App/WideText.h"
+
 #include <utf8.h>
 
 #include <algorithm>
@@ -55,55 +57,6 @@ char encodeCodePage(std::uint32_t c, TextEncoding encoding)
 
 bool isScalarValue(std::uint32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
-void appendUtf8(std::string& out, std::uint32_t c)
-{
-    if (!isScalarValue(c))
-        c = kReplacement;
-    if (c < 0x80)
-        out += static_cast<char>(c);
-    else if (c < 0x800)
-    {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else if (c < 0x10000)
-    {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else
-    {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-std::wstring utf8ToWide(std::string_view narrow)
-{
-    std::wstring out;
-    out.reserve(narrow.size());
-    try
-    {
-        if (utf8::is_valid(narrow.begin(), narrow.end()))
-        {
-            utf8::unchecked::utf8to32(narrow.begin(), narrow.end(), std::back_inserter(out));
-            return out;
-        }
-        std::string fixed;
-        utf8::replace_invalid(narrow.begin(), narrow.end(), std::back_inserter(fixed), kReplacement);
-        utf8::unchecked::utf8to32(fixed.begin(), fixed.end(), std::back_inserter(out));
-    }
-    catch (...)
-    {
-        // replace_invalid does not throw for bad input; this only keeps an exception from escaping.
-        out.clear();
-    }
-    return out;
-}
-
 // The wide character type is 32 bits on this platform; the code keeps to its unsigned value.
 std::uint32_t codeOf(wchar_t c) { return static_cast<std::uint32_t>(c); }
 
@@ -113,7 +66,7 @@ std::wstring toWide(std::string_view narrow, TextEncoding encoding)
 {
     switch (encoding)
     {
-    case TextEncoding::Utf8: return utf8ToWide(narrow);
+    case TextEncoding::Utf8: return app::wideFromUtf8(narrow);
     case TextEncoding::Bytes:
     {
         // Each byte is taken as a signed 8-bit value and widened to 16 bits, so 0x80-0xFF become
@@ -141,11 +94,7 @@ std::string toNarrow(std::wstring_view wide, TextEncoding encoding)
     std::string out;
     switch (encoding)
     {
-    case TextEncoding::Utf8:
-        out.reserve(wide.size());
-        for (wchar_t c : wide)
-            appendUtf8(out, codeOf(c));
-        return out;
+    case TextEncoding::Utf8: return app::utf8FromWide(wide);
     case TextEncoding::Bytes:
         out.resize(wide.size());
         for (std::size_t i = 0; i < wide.size(); ++i)

@@ -1,9 +1,9 @@
 #include "Core/File/XmlReader.h"
 
 #include "Core/App/Log.h"
+#include "Core/File/TextEncoding.h"
 
 #include <tinyxml2.h>
-#include <utf8.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -84,11 +84,7 @@ std::wstring wstrAttr(const tinyxml2::XMLElement* e, const char* name, const std
     const char* s = rawAttr(e, name);
     if (!s)
         return def;
-    std::string fixed;
-    utf8::replace_invalid(s, s + std::strlen(s), std::back_inserter(fixed));
-    std::wstring out;
-    utf8::unchecked::utf8to32(fixed.begin(), fixed.end(), std::back_inserter(out));
-    return out;
+    return toWide(s);
 }
 
 bool hasAttr(const tinyxml2::XMLElement* e, const char* name) { return rawAttr(e, name) != nullptr; }

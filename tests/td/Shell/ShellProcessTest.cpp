@@ -73,7 +73,9 @@ TEST(ShellProcessTest, RunWritesTheLogKeepsOneInstanceAndExitsZeroWhenClosed)
     GameProcess first({"--data_path", data.string()}, {home, home / "first.txt"});
     ASSERT_TRUE(first.started());
     const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (readAll(log).size() < 589 && std::chrono::steady_clock::now() < deadline && first.running())
+    // The renderer's lines show that the window exists (a loaded machine may take seconds).
+    while (readAll(log).find("Max texture Width: ") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline && first.running())
         std::this_thread::sleep_for(50ms);
     // Give the first instance time to create its window (and claim the caption).
     std::this_thread::sleep_for(1500ms);

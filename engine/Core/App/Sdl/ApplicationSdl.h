@@ -40,7 +40,7 @@ public:
     bool alreadyRunning() const { return mAlreadyRunning != 0; }
     void setAlreadyRunning() { mAlreadyRunning = 1; }
     std::int32_t exitCode() const { return mExitCode; }
-    /// Only the pack writer's failure sets a non-zero code; the game itself always ends with 0.
+    /// The process's exit code: 0 unless start-up failed or the command line was misused.
     void setExitCode(std::int32_t code) { mExitCode = code; }
 
     /// Registers a thread; the application finishes it at shutdown and reaps it when done.
