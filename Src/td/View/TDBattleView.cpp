@@ -72,7 +72,8 @@ TDViewEntry placed(TDViewEntryKind kind, const void* source, const render::Image
     e.source = source;
     e.image = image;
     e.depth = depth;
-    e.transform.Translate(x, y);
+    e.x = x;
+    e.y = y;
     return e;
 }
 
@@ -204,6 +205,37 @@ const render::Image* TDBattleView::shadowPicture(const char* path)
     return it->second.get();
 }
 
+const base::ImageRect& TDBattleView::contentRect(const render::Image& image)
+{
+    auto it = mContent.find(&image);
+    if (it != mContent.end())
+        return it->second;
+    const int w = image.width();
+    const int h = image.height();
+    int left = w, top = h, right = -1, bottom = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (image.hitTest(x, y))
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    base::ImageRect r{0.0f, 0.0f, float(w), float(h)};
+    if (right >= 0)
+    {
+        // The mask leaves out the faintest edge pixels: keep a margin around it.
+        constexpr int kMargin = 4;
+        left = std::max(0, left - kMargin);
+        top = std::max(0, top - kMargin);
+        right = std::min(w - 1, right + kMargin);
+        bottom = std::min(h - 1, bottom + kMargin);
+        r = {float(left), float(top), float(right - left + 1), float(bottom - top + 1)};
+    }
+    return mContent.emplace(&image, r).first->second;
+}
+
 void TDBattleView::queueUnit(const TDUnit& unit, int mode, std::vector<TDViewEntry>& ground,
                              std::vector<TDViewEntry>& upper)
 {
@@ -218,6 +250,7 @@ void TDBattleView::queueUnit(const TDUnit& unit, int mode, std::vector<TDViewEnt
                            x + (unit.facingLeft ? -ox : ox), y + oy, unit.y);
     e.color = Color4(1, 1, 1, opacity);
     e.flip = unit.facingLeft;
+    e.trim = true;
     e.shader = mMobShader.get();
     e.secondColor = fillColorOf(unit.tier);
     const bool flying = unit.tier && unit.tier->air;
@@ -232,6 +265,7 @@ void TDBattleView::queueUnit(const TDUnit& unit, int mode, std::vector<TDViewEnt
                                unit.y + 15.0f, unit.y);
         s.color = Color4(1, 1, 1, opacity);
         s.flip = unit.facingLeft;
+        s.trim = true;
         upper.push_back(s);
     }
     upper.push_back(e);
@@ -249,8 +283,10 @@ void TDBattleView::queueTower(const TDTower& tower, std::vector<TDViewEntry>& gr
         if (!frame)
             frame = setFrame(row->art, "rotate", 0.0f, row->fps, ox, oy);
     }
-    ground.push_back(placed(TDViewEntryKind::Tower, &tower, frame ? frame->image : nullptr, tower.x + ox,
-                            tower.y + oy, tower.y));
+    TDViewEntry e = placed(TDViewEntryKind::Tower, &tower, frame ? frame->image : nullptr, tower.x + ox, tower.y + oy,
+                           tower.y);
+    e.trim = true;
+    ground.push_back(e);
 }
 
 void TDBattleView::collectEntries(TDMap& map, std::vector<TDViewEntry>& entries)
@@ -283,7 +319,13 @@ void TDBattleView::collectEntries(TDMap& map, std::vector<TDViewEntry>& entries)
             continue;
         TDViewEntry e = placed(TDViewEntryKind::Static, &d, d.image, d.centreX(), d.centreY(), d.order);
         e.color.a = d.opacity;
-        e.opaque = d.opaque;
+        e.opaque = d.opaque && opaqueLayers;
+        if (!d.pieces.empty() && opaqueLayers)
+        {
+            e.pieces = &d.pieces;
+            e.originX = d.rect.x;
+            e.originY = d.rect.y;
+        }
         entries.push_back(e);
     }
     if (spellArmed && mPathHighlight)
@@ -301,6 +343,12 @@ void TDBattleView::collectEntries(TDMap& map, std::vector<TDViewEntry>& entries)
         {
             TDViewEntry e = placed(TDViewEntryKind::Above, &d, d.image, d.centreX(), d.centreY(), d.order);
             e.color.a = d.opacity;
+            if (!d.pieces.empty() && opaqueLayers)
+            {
+                e.pieces = &d.pieces;
+                e.originX = d.rect.x;
+                e.originY = d.rect.y;
+            }
             entries.push_back(e);
         }
     if (art.waveHint)
@@ -361,14 +409,38 @@ void TDBattleView::drawEntries(render::Graphics& g, const std::vector<TDViewEntr
             shader->SetColor2(math::Point4{e.secondColor.r, e.secondColor.g, e.secondColor.b, e.secondColor.a});
         useBlend(e.additive ? BlendAdditive : e.opaque ? BlendOpaque : BlendAlpha);
         g.SetColor(e.color);
-        Transform2D t = e.transform;
-        g.DrawImage(*e.image)
+        if (e.pieces)
+        {
+            for (const base::ImageRect& p : *e.pieces)
+            {
+                g.DrawImage(*e.image, render::SourceRect{{p.x, p.y, p.width, p.height}})
+                    .Translate(e.originX + p.x, e.originY + p.y)
+                    .Scale(zoom)
+                    .Translate(offsetX, offsetY);
+                pixelsDrawn += static_cast<double>(p.width * p.height * zoom * zoom);
+            }
+            continue;
+        }
+        const float w = static_cast<float>(e.image->width());
+        const float h = static_cast<float>(e.image->height());
+        base::ImageRect part{0.0f, 0.0f, w, h};
+        if (e.trim && opaqueLayers)
+            part = contentRect(*e.image);
+        // The cut part keeps its place in the picture (mirrored with it).
+        const float dx = part.x + part.width / 2.0f - w / 2.0f;
+        const float dy = part.y + part.height / 2.0f - h / 2.0f;
+        Transform2D t;
+        t.Translate(e.flip ? -dx : dx, dy);
+        t.Scale(e.scale, e.scale);
+        t.RotateDegrees(e.rotation);
+        t.Translate(e.x, e.y);
+        t.Scale(zoom, zoom);
+        t.Translate(offsetX, offsetY);
+        g.DrawImage(*e.image, render::SourceRect{{part.x, part.y, part.width, part.height}})
             .SetAnchor(render::AnchorCenter, render::AnchorCenter)
             .SetFlip(e.flip, false)
-            .Transform(t)
-            .Scale(zoom)
-            .Translate(offsetX, offsetY);
-        pixelsDrawn += static_cast<double>(e.image->width()) * e.image->height() * zoom * zoom;
+            .Transform(t);
+        pixelsDrawn += static_cast<double>(part.width * part.height * zoom * zoom);
     }
     g.SetShaderMode(ShaderModeTexturedMult);
     useBlend(BlendAlpha);

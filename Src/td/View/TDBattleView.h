@@ -81,6 +81,8 @@ public:
     float offsetX = 0.0f;
     float offsetY = 0.0f;
     bool spellArmed = false;
+    /// Layers that cover their rectangle are drawn with blending off (off only to measure the gain).
+    bool opaqueLayers = true;
     bool debugEffects = false; // the "3" overlay: effect and reach circles, unit frames
     bool debugWaves = false;   // the "1" overlay: the waves' entries and their spawn times
     std::unique_ptr<TDSpriteClip> focusMarker;
@@ -98,6 +100,9 @@ private:
     void drawEffectDiagnostics(render::Graphics& g, TDMap& map);
     void buildPathHighlight(const TDMap& map);
     const render::Image* shadowPicture(const char* path);
+    /// The part of a sprite picture with content: its alpha mask's bounds widened by a few pixels;
+    /// the whole picture when the mask is empty (a faint picture keeps all of it).
+    const base::ImageRect& contentRect(const render::Image& image);
 
     render::Render* mRender = nullptr;
     TDResources* mResources = nullptr;
@@ -105,6 +110,7 @@ private:
     std::unique_ptr<render::RenderTarget> mPathHighlight;
     base::ImageRect mHighlightBounds; // the part of the texture the brush touched
     std::map<std::string, std::unique_ptr<render::Image>> mShadows;
+    std::map<const render::Image*, base::ImageRect> mContent;
     std::vector<TDViewEntry> mEntries;
     std::vector<TDViewEntry> mGround;
     std::vector<TDViewEntry> mUpper;
