@@ -1,14 +1,16 @@
 #include "Framework/GameApplication.h"
 
 #include "Core/App/Log.h"
+#include "Core/App/WideText.h"
+#include "Core/App/Window.h"
 #include "Core/File/FileManager.h"
 #include "Core/File/PackMounts.h"
 #include "Core/File/UserDataFileContainer.h"
 #include "Core/File/XmlReader.h"
-#include "Core/Input/Sdl/InputSdl.h"
+#include "Core/Input/Input.h"
 #include "Core/Render/FrameRenderer.h"
-#include "Core/Render/GL/RenderGL.h"
 #include "Core/Render/Graphics.h"
+#include "Core/Render/RenderBackEnd.h"
 #include "Core/Render/RenderTarget.h"
 #include "Core/Resource/ResourceManager.h"
 #include "Core/Sound/SoundSystem.h"
@@ -17,10 +19,62 @@
 
 #include <tinyxml2.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace framework {
 namespace {
 
-const wchar_t* const kUsage = L"usage: [--data_path <folder>] | [--pack <mount list>]\n";
+/// How many missing files the start-up message names.
+constexpr std::size_t kMissingFilesNamed = 5;
+
+/// The monitor of a headless run: one 1920 x 1080 display.
+app::Monitor headlessMonitor()
+{
+    app::Monitor monitor;
+    monitor.monitor = {0, 0, 1920, 1080};
+    monitor.workArea = {0, 0, 1920, 1080};
+    monitor.primary = true;
+    return monitor;
+}
+
+/// The task that stands in for the window on the null back ends: one application frame per
+/// update, of a fixed length, until its frame count is reached or the program is asked to end.
+class HeadlessFrames final : public base::Task
+{
+public:
+    HeadlessFrames(GameApplication& application, std::uint32_t frames, float frameTime)
+        : Task(true, false, true, false), mApplication(application), mFrames(frames), mFrameTime(frameTime)
+    {
+    }
+
+protected:
+    CVResultEnum taskUpdate(float) override
+    {
+        if (isFinishRequested())
+            return CV_OK;
+        if (render::Render* render = mApplication.render())
+            render::forgetReplayedCommands(*render);
+        const CVResultEnum result = mApplication.updateFrame(mFrameTime);
+        ++mDone;
+        if (result != CV_OK || (mFrames != 0 && mDone >= mFrames))
+            finishAll();
+        return result;
+    }
+
+private:
+    GameApplication& mApplication;
+    std::uint32_t mFrames;
+    float mFrameTime;
+    std::uint32_t mDone = 0;
+};
+
+void writeTo(std::FILE* stream, const std::wstring& text)
+{
+    const std::string bytes = app::utf8FromWide(text);
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+    std::fflush(stream);
+}
 
 } // namespace
 
@@ -28,6 +82,15 @@ GameApplication::GameApplication()
 {
     // The application goes before the resource manager at exit: its screens hold resources.
     base::registerSingletoneDependency(this, &resource::ResourceManager::instance());
+
+    // Launchers written for earlier versions expect exit code 0 from a misused "--data_path" or
+    // "--pack"; every other misuse ends with CommandLine::kUsageExitCode.
+    mCommandLine.add({L"--data_path", 1, L"<folder>", L"read the game data from this folder (default: the program's folder)",
+                      false, 0});
+    mCommandLine.add({L"--pack", 1, L"<mount list>", L"write the pack archives a mount list names, then end", false, 0});
+    mCommandLine.add({L"--help", 0, L"", L"print this text and end"});
+    mCommandLine.add({L"--version", 0, L"", L"print the version and end"});
+    mCommandLine.add({L"--headless", 1, L"<frames>", L"run that many frames without a window, then end", true});
 }
 
 GameApplication::~GameApplication()
@@ -35,108 +98,197 @@ GameApplication::~GameApplication()
     flush();
     // The window is a child of the application task but owned here: unlink it first.
     clearChildren();
-    delete mInput;
-    mInput = nullptr;
-    delete mFrameManager;
-    mFrameManager = nullptr;
-    if (mFrameRenderer)
-        mFrameRenderer->Release();
-    delete mFrameRenderer;
-    mFrameRenderer = nullptr;
-    delete mRender;
-    mRender = nullptr;
-    delete mWindow;
-    mWindow = nullptr;
+    mInput.reset();
+    mFrameManager.reset();
+    releaseRenderer();
+    mWindow.reset();
     mMonitors.clear();
     mConfig.reset();
 }
 
 GameApplication& GameApplication::get() { return static_cast<GameApplication&>(app::Application::instance()); }
 
+void GameApplication::setHeadless(std::uint32_t frames, float frameTime)
+{
+    mBackEnd = app::BackEnd::Null;
+    mHeadlessFrames = frames;
+    mHeadlessFrameTime = frameTime;
+}
+
+void GameApplication::setProgramInfo(std::wstring name, std::wstring version)
+{
+    mProgramName = std::move(name);
+    mProgramVersion = std::move(version);
+}
+
 CVResultEnum GameApplication::Init()
 {
-    const std::vector<std::wstring>& args = arguments();
+    if (!readCommandLine())
+        return CV_OK;
+    CV_RETURN_IF_FAILED(openUserFolder());
+    CV_RETURN_IF_FAILED(openDataFolder());
 
-    // A malformed "--pack" is refused before anything is created: once the window exists, a
-    // failing start-up would leave it open with nothing in it.
-    if (!args.empty() && args[0] == L"--pack" && args.size() != 2)
-    {
-        CV_LOG_ERROR(L"'--pack' takes exactly one mount list (%d arguments given); %s", args.size() - 1, kUsage);
-        return CV_FAIL;
-    }
-
-    // 1. The data folder: the executable's folder unless "--data_path <folder>" names another.
-    std::wstring dataFolder = executableFolder();
-    if (!args.empty() && args[0] == L"--data_path")
-    {
-        if (args.size() != 2)
-        {
-            CV_LOG_ERROR(L"'--data_path' takes exactly one folder (%d arguments given); %s", args.size() - 1, kUsage);
-            return CV_FAIL;
-        }
-        dataFolder = args[1];
-    }
-    CV_RETURN_IF_FAILED(file::FileManager::instance().setDataFolder(dataFolder));
-
-    // 2.-3. The per-user folder for profiles and the log.
-    mUserDataFolder = userAppFolder() + mVendorFolder + L"/" + mGameFolder + L"/";
-    CV_RETURN_IF_FAILED(file::UserDataFileContainer::instance().setPath(mUserDataFolder));
-    CV_RETURN_IF_FAILED(InitLogFile(mUserDataFolder));
-
-    // 4.-6.
     CV_RETURN_IF_FAILED(app::Application::Init());
     CV_RETURN_IF_FAILED(onPreInit());
     mScreenRect = {(static_cast<float>(mWidth) - static_cast<float>(mMaxWidth)) * 0.5f, 0.0f,
                    static_cast<float>(mMaxWidth), static_cast<float>(mHeight)};
 
-    // 7.-8. Input and the window task.
-    mInput = new input::InputSdl(this, this);
-    mWindow = new GameWindow(mInput);
-
-    // 9.-11. Monitors, renderer, layout.
-    if (!queryMonitors(mMonitors))
-        return CV_FAIL;
-    mLayout = app::ScreenLayout{};
-    mRender = new render::RenderGL();
-    mFrameRenderer = new render::FrameRenderer();
-    CV_RETURN_IF_FAILED(computeScreenLayout({mWidth, mHeight, mMaxWidth}, mMonitors, mWindowed != 0,
-                                            &app::WindowSdl::outerSizeFor, mLayout));
-
-    // 12. The window; a second start only shows the first instance's window and ends.
-    CV_RETURN_IF_FAILED(mWindow->create(mLayout.x, mLayout.y, mLayout.outerSize, mLayout.render.clientSize,
-                                        mLayout.render.windowed, mCaption));
-    if (mWindow->anotherInstanceFound())
-        return CV_OK;
-    mWindowed = mLayout.render.windowed ? 1 : 0;
-    applyLayout(mLayout);
-
-    // 13.-14. The renderer on the window, and the offscreen target when the layout wants one.
-    CV_RETURN_IF_FAILED(mFrameRenderer->Init(*mRender, mWindow->nativeHandle(), mLayout.render));
-
-    // 15.-16.
-    addChild(mWindow);
-    mFrameManager = new widget::FrameManager();
-
-    // 17. "--pack <mount list>" writes the pack archives instead of starting the game.
-    if (!args.empty() && args[0] == L"--pack")
+    // "--pack <mount list>" writes the pack archives instead of starting the game: no window.
+    if (mCommandLine.has(L"--pack"))
         return startPackWriter();
 
-    // 18.-19.
+    CV_RETURN_IF_FAILED(createBackEnds());
+    if (mWindow && mWindow->anotherInstanceFound())
+        return CV_OK;
+    mFrameManager = std::make_unique<widget::FrameManager>();
     CV_RETURN_IF_FAILED(readEngineConfig());
     sound::SoundSystem::instance(); // opens the audio output (or logs that there is none)
     return onInit();
 }
 
+bool GameApplication::readCommandLine()
+{
+    std::wstring error;
+    int exitCode = 0;
+    if (!mCommandLine.parse(arguments(), error, exitCode))
+    {
+        writeTo(stderr, mProgramName + L": " + error + L"\n" + mCommandLine.usageLine(mProgramName));
+        setExitCode(exitCode);
+        finishAll();
+        return false;
+    }
+    if (mCommandLine.has(L"--help") || mCommandLine.has(L"--version"))
+    {
+        writeTo(stdout, mCommandLine.has(L"--help") ? mCommandLine.helpText(mProgramName)
+                                                    : mProgramName + L" " + mProgramVersion + L"\n");
+        setExitCode(0);
+        finishAll();
+        return false;
+    }
+    if (mCommandLine.has(L"--headless"))
+    {
+        const std::wstring& frames = mCommandLine.values(L"--headless")[0];
+        wchar_t* end = nullptr;
+        const unsigned long count = std::wcstoul(frames.c_str(), &end, 10);
+        if (frames.empty() || *end != L'\0' || count > 0xFFFFFFFFul)
+        {
+            writeTo(stderr, mProgramName + L": '--headless' takes a frame count, not '" + frames + L"'\n" +
+                                mCommandLine.usageLine(mProgramName));
+            setExitCode(CommandLine::kUsageExitCode);
+            finishAll();
+            return false;
+        }
+        setHeadless(static_cast<std::uint32_t>(count), mHeadlessFrameTime);
+    }
+    return true;
+}
+
+CVResultEnum GameApplication::openUserFolder()
+{
+    // The per-user folder holds the profiles and the log. When it cannot be made or written the
+    // game still runs: the log goes to standard error only and nothing is saved.
+    mUserDataFolder = userAppFolder().empty() ? std::wstring() : userAppFolder() + mVendorFolder + L"/" + mGameFolder + L"/";
+    mUserDataWritable = !mUserDataFolder.empty() &&
+                        file::UserDataFileContainer::instance().setPath(mUserDataFolder) == CV_OK;
+    CV_RETURN_IF_FAILED(InitLogFile(mUserDataFolder));
+    if (!mUserDataWritable)
+    {
+        const std::wstring message = L"The folder '" + mUserDataFolder +
+                                     L"' cannot be written: the game runs, but progress and settings will not be saved.";
+        CV_LOG_ERROR(L"%s\n", message);
+        onUserDataUnwritable(message);
+    }
+    return CV_OK;
+}
+
+CVResultEnum GameApplication::openDataFolder()
+{
+    // The executable's folder unless "--data_path <folder>" names another.
+    const std::wstring dataFolder =
+        mCommandLine.has(L"--data_path") ? mCommandLine.values(L"--data_path")[0] : executableFolder();
+    if (file::FileManager::instance().setDataFolder(dataFolder) != CV_OK)
+        return failStartup(L"Cannot start: the data folder '" + dataFolder + L"' does not exist.");
+    if (!mStartupCheck || mCommandLine.has(L"--pack"))
+        return CV_OK;
+    const std::vector<std::wstring> missing = mStartupCheck();
+    if (missing.empty())
+        return CV_OK;
+    std::wstring named;
+    for (std::size_t i = 0; i < missing.size() && i < kMissingFilesNamed; ++i)
+        named += (i == 0 ? L"" : L", ") + missing[i];
+    if (missing.size() > kMissingFilesNamed)
+        named += L" and " + std::to_wstring(missing.size() - kMissingFilesNamed) + L" more";
+    return failStartup(L"Cannot start: the data folder '" + file::FileManager::instance().dataFolder() +
+                       L"' is incomplete; missing: " + named + L".");
+}
+
+CVResultEnum GameApplication::failStartup(const std::wstring& message)
+{
+    CV_LOG_ERROR(L"%s\n", message);
+    if (mBackEnd == app::BackEnd::Platform)
+        (void)showErrorMessage(mCaption.empty() ? mProgramName : mCaption, message);
+    setExitCode(1);
+    finishAll();
+    return CV_FAIL;
+}
+
+void GameApplication::onUserDataUnwritable(const std::wstring& message)
+{
+    if (mBackEnd == app::BackEnd::Platform)
+        (void)showErrorMessage(mCaption.empty() ? mProgramName : mCaption, message);
+}
+
+CVResultEnum GameApplication::createBackEnds()
+{
+    mInput = input::createInput(mBackEnd, this, this);
+    if (mBackEnd == app::BackEnd::Platform)
+    {
+        mWindow = std::make_unique<GameWindow>(mInput.get());
+        if (!queryMonitors(mMonitors))
+            return CV_FAIL;
+    }
+    else
+    {
+        mMonitors = {headlessMonitor()};
+    }
+    mLayout = app::ScreenLayout{};
+    mRender = render::createRender(mBackEnd);
+    mFrameRenderer = std::make_unique<render::FrameRenderer>();
+    CV_RETURN_IF_FAILED(computeScreenLayout({mWidth, mHeight, mMaxWidth}, mMonitors, mWindowed != 0,
+                                            &app::Window::outerSizeFor, mLayout));
+
+    void* nativeWindow = nullptr;
+    if (mWindow)
+    {
+        // A second start only shows the first instance's window and ends.
+        CV_RETURN_IF_FAILED(mWindow->create(mLayout.x, mLayout.y, mLayout.outerSize, mLayout.render.clientSize,
+                                            mLayout.render.windowed, mCaption));
+        if (mWindow->anotherInstanceFound())
+            return CV_OK;
+        nativeWindow = mWindow->nativeHandle();
+    }
+    mWindowed = mLayout.render.windowed ? 1 : 0;
+    applyLayout(mLayout);
+
+    // The renderer on the window, and the offscreen target when the layout wants one.
+    CV_RETURN_IF_FAILED(mFrameRenderer->Init(*mRender, nativeWindow, mLayout.render));
+    if (mWindow)
+        addChild(mWindow.get());
+    else
+        addChild(new HeadlessFrames(*this, mHeadlessFrames, mHeadlessFrameTime));
+    return CV_OK;
+}
+
 CVResultEnum GameApplication::startPackWriter()
 {
-    const std::wstring& mountList = arguments()[1];
+    const std::wstring& mountList = mCommandLine.values(L"--pack")[0];
     const CVResultEnum result = file::packFromMountList(mountList);
     if (result == CV_OK)
         CV_LOG(L"Pack archives written from '%s'\n", mountList);
     else
         CV_LOG_ERROR(L"Writing the pack archives from '%s' failed\n", mountList);
     setExitCode(result == CV_OK ? 0 : 1);
-    // Nothing else runs: the window closes at its next update and the loop ends.
+    // Nothing else runs: the task tree is empty and the loop ends at once.
     finishAll();
     return result;
 }
@@ -149,14 +301,9 @@ CVResultEnum GameApplication::readEngineConfig()
     auto document = std::make_unique<tinyxml2::XMLDocument>();
     if (!xml::parse(*document, text, L"data/game.xml"))
         return CV_OK; // the reader has logged it; the defaults stay
+    // The document stays available through config(); its "DialogEffects" section is read by
+    // whoever shows dialogs.
     mConfig = std::move(document);
-    const tinyxml2::XMLElement* root = mConfig->FirstChildElement("Game");
-    const tinyxml2::XMLElement* effects = root ? root->FirstChildElement("DialogEffects") : nullptr;
-    if (effects)
-    {
-        // The dialog-effects manager reads this section once it exists; until then it is kept in
-        // the configuration document.
-    }
     return CV_OK;
 }
 
@@ -226,7 +373,7 @@ CVResultEnum GameApplication::SwitchScreenMode()
     const bool windowedNow = mWindow->windowed();
     app::ScreenLayout layout;
     CV_RETURN_IF_FAILED(computeScreenLayout({mWidth, mHeight, mMaxWidth}, mMonitors, !windowedNow,
-                                            &app::WindowSdl::outerSizeFor, layout));
+                                            &app::Window::outerSizeFor, layout));
     if (layout.render.fellBackToFullScreen)
         return CV_OK; // the window would not fit: stay as we are
 
@@ -259,12 +406,15 @@ void GameApplication::onWindowDestroying()
 {
     // The GL context goes with the window: the target and the renderer's device objects must go
     // first. Nothing draws after this (updateFrame needs the frame renderer).
+    releaseRenderer();
+}
+
+void GameApplication::releaseRenderer()
+{
     if (mFrameRenderer)
         mFrameRenderer->Release();
-    delete mFrameRenderer;
-    mFrameRenderer = nullptr;
-    delete mRender;
-    mRender = nullptr;
+    mFrameRenderer.reset();
+    mRender.reset();
 }
 
 CVResultEnum GameApplication::onPointerDown(const input::Point& position, int button)

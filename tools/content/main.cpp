@@ -8,6 +8,7 @@
 #include "Art.h"
 #include "AudioEffects.h"
 #include "AudioMusic.h"
+#include "Effects.h"
 #include "Fonts.h"
 #include "Levels.h"
 #include "Output.h"
@@ -54,6 +55,8 @@ bool copySources(const fs::path& src, const fs::path& data)
         const fs::path rel = fs::relative(e.path(), src);
         if (*rel.begin() == "art")
             continue;
+        if (*rel.begin() == "fx")
+            continue; // effect sources: writeEffects compiles them into td/fx/
         files.push_back(rel);
     }
     std::sort(files.begin(), files.end());
@@ -327,6 +330,7 @@ int main(int argc, char** argv)
     ok = writeUiParts(out) && ok;
     ok = writeEffectSets(out) && ok;
     ok = writeSpellArt(out) && ok;
+    ok = writeEffects(out, src / "fx/effects.xml") && ok;
     for (const LevelInfo& l : levels)
         ok = writeLevelScene(out, l) && ok;
 

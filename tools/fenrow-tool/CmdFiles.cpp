@@ -27,17 +27,36 @@ int cmdPack(const Args& argsIn)
 int cmdListPack(const Args& argsIn)
 {
     Args args = argsIn;
+    // --raw: the directory as stored, in file order, repeated names included.
+    const bool raw = takeFlag(args, "--raw");
     if (rejectUnknownOptions(args))
         return 1;
     if (args.size() != 1)
-        return fail("usage: fenrow-tool list-pack <archive>");
+        return fail("usage: fenrow-tool list-pack [--raw] <archive>");
     base::FileStream in;
     if (in.open(widen(args[0]), file::AccessRead, file::OpenExisting) != CV_OK)
         return fail("cannot open '%s'", args[0].c_str());
     std::vector<std::pair<std::wstring, file::PackEntry>> entries;
     const bool complete = file::readPackEntries(in, entries);
-    for (const auto& [name, entry] : entries)
-        std::printf("%s\t%u\t%u\n", narrow(name).c_str(), entry.size, entry.offset);
+    if (raw)
+    {
+        for (const auto& [name, entry] : entries)
+            std::printf("%s\t%u\t%u\n", narrow(name).c_str(), entry.size, entry.offset);
+    }
+    else
+    {
+        // As the game reads the archive: in name order (UTF-16 code units), the first of a
+        // repeated name kept.
+        file::PackDirectory directory;
+        for (const auto& [name, entry] : entries)
+        {
+            if (!directory.emplace(name, entry).second)
+                std::fprintf(stderr, "fenrow-tool: '%s' is in '%s' more than once; the game reads the first\n",
+                             narrow(name).c_str(), args[0].c_str());
+        }
+        for (const auto& [name, entry] : directory)
+            std::printf("%s\t%u\t%u\n", narrow(name).c_str(), entry.size, entry.offset);
+    }
     std::fflush(stdout);
     if (!complete)
         return fail("'%s' is not a pack archive or its directory is damaged after %zu entries", args[0].c_str(),

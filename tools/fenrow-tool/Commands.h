@@ -18,16 +18,22 @@ int cmdLayers(const Args& args);
 int cmdDecode(const Args& args);
 // Rendering (CmdRender.cpp)
 int cmdRenderImage(const Args& args);
+// Layer trees of layered folders (CmdLayers.cpp)
+int cmdDrawLayers(const Args& args);
 // Game data (CmdGameData.cpp)
 int cmdSheets(const Args& args);
 int cmdText(const Args& args);
 int cmdSprites(const Args& args);
 // Data folder checks (CmdCheckData.cpp)
 int cmdCheckData(const Args& args);
+// Audio files (CmdSounds.cpp)
+int cmdSounds(const Args& args);
 // Battle (CmdBattle.cpp)
 int cmdBakeCache(const Args& args);
 int cmdCheckLevel(const Args& args);
 int cmdSim(const Args& args);
+// Particle effects (CmdParticles.cpp)
+int cmdParticles(const Args& args);
 // Battle drawing (CmdView.cpp)
 int cmdDrawBattle(const Args& args);
 

@@ -68,6 +68,7 @@ void TDMap::startLevel()
 void TDMap::clearBattleObjects()
 {
     selectedUnit = nullptr;
+    effects.clear();
     groundEffects.clear();
     units.clear();
     towers.clear();
@@ -279,6 +280,7 @@ void TDMap::playEffect(const std::string& name, float px, float py)
 {
     if (onEffect)
         onEffect(name, px, py);
+    effects.play(name, px, py);
 }
 
 int TDMap::framesOf(const TDProto& row, const char* animation) const
@@ -300,6 +302,7 @@ void TDMap::update(float dt)
 
     updateGems(dt2);
     purse.update(dt);
+    effects.update(dt2);
     updateTowers(dt2);
     updateUnits(dt2);
 

@@ -12,6 +12,7 @@
 #include "td/Battle/TDWaves.h"
 #include "td/Data/EpisodeSetup.h"
 #include "td/Data/TDProtoStore.h"
+#include "td/Effects/TDEffectList.h"
 
 #include <functional>
 #include <memory>
@@ -150,6 +151,8 @@ public:
     std::vector<std::unique_ptr<TDCrystallSpecial>> gemPickups;
     TDUnit* selectedUnit = nullptr;
     BattleStats stats;
+    /// Beams, impacts and effects that follow units; the view draws them (effects.draw).
+    TDEffectList effects;
 
 private:
     void clearBattleObjects();

@@ -167,6 +167,7 @@ void TDMap::removeUnit(size_t index)
     TDUnit* u = units[index].get();
     if (selectedUnit == u)
         selectedUnit = nullptr;
+    effects.unitRemoved(u);
     for (auto& t : towers)
         if (t->target == u)
             t->target = nullptr;

@@ -55,6 +55,8 @@ void LocalStrings::appendMissing(const std::wstring& key)
 std::wstring LocalStrings::get(const std::wstring& key)
 {
     auto it = mTexts.find(key);
+    if (it == mTexts.end() && key.empty())
+        return std::wstring(); // no text asked for: nothing to show and no line to add
     if (it == mTexts.end())
     {
         appendMissing(key);

@@ -23,7 +23,8 @@ public:
     explicit LocalStrings(std::wstring path);
 
     /// The text for key with its "\n" escapes turned into line breaks; "???" for a missing key,
-    /// which is then appended to the table file (once; a read-only file is left alone).
+    /// which is then appended to the table file (once; a read-only file is left alone). The empty
+    /// key reads as an empty text unless the table has it, and is never appended.
     std::wstring get(const std::wstring& key);
 
     /// Adds the entries of a table's bytes; later lines replace earlier ones.

@@ -1,13 +1,16 @@
 #include "td/Manifest/TDDataCheck.h"
 
+#include "Core/File/FileManager.h"
+#include "Core/File/ImageContainer.h"
+#include "Core/File/TextEncoding.h"
+#include "td/Data/TextSplitter.h"
 #include "td/Manifest/TDDataCheckContext.h"
 #include "td/Manifest/TDDataManifest.h"
+#include "td/Manifest/TDEffectCheck.h"
 
 #include <tinyxml2.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 namespace td {
 
@@ -20,8 +23,6 @@ int DataCheckReport::warningCount() const { return static_cast<int>(issues.size(
 
 namespace datacheck {
 
-namespace fs = std::filesystem;
-
 std::string SheetRow::get(const std::string& column) const
 {
     auto it = fields.find(column);
@@ -30,28 +31,16 @@ std::string SheetRow::get(const std::string& column) const
 
 int SheetRow::id() const { return std::atoi(get("id").c_str()); }
 
-bool Context::fileExists(const std::string& rel) const
-{
-    std::error_code ec;
-    return fs::is_regular_file(root_ / rel, ec);
-}
+bool Context::fileExists(const std::string& rel) const { return files_.fileExists(toWide(rel)); }
 
-bool Context::imageExists(const std::string& rel) const
-{
-    for (const std::string& ext : manifest::imageExtensions())
-        if (fileExists(rel + ext))
-            return true;
-    return false;
-}
+bool Context::imageExists(const std::string& rel) const { return files_.fileExists(toWide(rel), file::imageExtensions()); }
 
 bool Context::readText(const std::string& rel, std::string& out) const
 {
-    std::ifstream in(root_ / rel, std::ios::binary);
-    if (!in)
+    const std::wstring path = toWide(rel);
+    if (!files_.fileExists(path))
         return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (out.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        out.erase(0, 3);
+    out = file::readTextFile(path);
     return true;
 }
 
@@ -59,44 +48,36 @@ const LayerList& Context::layered(const std::string& rel)
 {
     auto it = layered_.find(rel);
     if (it == layered_.end())
-        it = layered_.emplace(rel, readLayerList(root_, rel)).first;
+        it = layered_.emplace(rel, readLayerList(files_, rel)).first;
     return it->second;
 }
 
 std::vector<std::string> splitLines(const std::string& text)
 {
-    std::vector<std::string> out = splitFields(text, '\n');
-    for (std::string& l : out)
-        if (!l.empty() && l.back() == '\r')
-            l.pop_back();
-    if (!out.empty() && out.back().empty())
-        out.pop_back();
+    std::vector<std::string> out;
+    TextSplitter lines(text, '\n', true);
+    std::string line;
+    while (lines.next(line))
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            out.push_back(line);
+    }
     return out;
 }
 
 std::vector<std::string> splitFields(const std::string& line, char delimiter)
 {
     std::vector<std::string> out;
-    size_t start = 0;
-    while (true)
-    {
-        const size_t at = line.find(delimiter, start);
-        out.push_back(line.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos)
-            break;
-        start = at + 1;
-    }
+    TextSplitter fields(line, delimiter, false);
+    std::string field;
+    while (fields.next(field))
+        out.push_back(field);
     return out;
 }
 
-std::string trim(const std::string& s)
-{
-    const size_t a = s.find_first_not_of(" \t");
-    if (a == std::string::npos)
-        return {};
-    const size_t b = s.find_last_not_of(" \t");
-    return s.substr(a, b - a + 1);
-}
+std::string trim(const std::string& s) { return std::string(TextSplitter::trim(s)); }
 
 namespace {
 
@@ -122,7 +103,7 @@ void checkLayerPictures(Context& c, const std::string& path, const LayerList& li
                 c.error(path, "layer \"" + l.name + "\": atlas \"" + l.atlas + "\" is missing");
             continue;
         }
-        if (l.name.find("|box") != std::string::npos || c.imageExists(path + "/" + l.name))
+        if (l.name.find("|box") != std::string::npos || list.hasPictureFile(l))
             continue;
         if (isPositionOnly(l.name) || l.name.find("s_point/") != std::string::npos || l.name.find("base_point/") != std::string::npos)
             c.warning(path, "layer \"" + l.name + "\" has no picture file");
@@ -222,16 +203,9 @@ void checkFonts(Context& c)
     std::string strings;
     c.readText(manifest::kStrings, strings);
     std::set<uint32_t> needed;
-    for (size_t i = 0; i < strings.size();)
+    for (const wchar_t ch : toWide(strings))
     {
-        const unsigned char b = static_cast<unsigned char>(strings[i]);
-        uint32_t cp = b;
-        size_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-        if (n > 1)
-            cp = b & (0x3F >> (n - 1));
-        for (size_t k = 1; k < n && i + k < strings.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(strings[i + k]) & 0x3F);
-        i += n;
+        const auto cp = static_cast<uint32_t>(ch);
         if (cp >= 32 && cp != 0xFEFF)
             needed.insert(cp);
     }
@@ -369,9 +343,9 @@ void checkLogos(Context& c)
 
 DataCheckReport checkDataFolder(const std::filesystem::path& root)
 {
-    datacheck::Context c(root);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(root, ec))
+    file::FileManager& files = file::FileManager::instance();
+    datacheck::Context c(files);
+    if (files.setDataFolder(toWide(root.string())) != CV_OK)
     {
         c.error(root.string(), "data folder does not exist");
         return c.report();
@@ -385,6 +359,8 @@ DataCheckReport checkDataFolder(const std::filesystem::path& root)
     datacheck::checkFonts(c);
     datacheck::checkLogos(c);
     datacheck::checkStrings(c);
+    datacheck::checkAudioFiles(c);
+    datacheck::checkEmitters(c);
     return c.report();
 }
 

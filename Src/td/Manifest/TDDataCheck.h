@@ -23,7 +23,9 @@ struct DataCheckReport
     bool passed() const { return errorCount() == 0; }
 };
 
-/// Runs every check on the data folder at root. Never throws; unreadable input is reported.
+/// Makes root the file manager's data folder (its mount list "data/packs.xml" included) and runs
+/// every check through the file manager, as the game reads. Never throws; unreadable input is
+/// reported.
 DataCheckReport checkDataFolder(const std::filesystem::path& root);
 
 } // namespace td

@@ -1,5 +1,6 @@
 #pragma once
-// Shared state of one data-folder check (internal to the check's source files).
+// Shared state of one data-folder check (internal to the check's source files). Every read goes
+// through the file manager, so files served from pack archives count like loose ones.
 
 #include "td/Manifest/TDDataCheck.h"
 #include "td/Manifest/TDLayerList.h"
@@ -8,6 +9,10 @@
 #include <set>
 #include <string>
 #include <vector>
+
+namespace file {
+class FileManager;
+}
 
 namespace td::datacheck {
 
@@ -23,9 +28,9 @@ struct SheetRow
 class Context
 {
 public:
-    explicit Context(std::filesystem::path root) : root_(std::move(root)) {}
+    /// Checks the file manager's current data folder.
+    explicit Context(file::FileManager& files) : files_(files) {}
 
-    const std::filesystem::path& root() const { return root_; }
     DataCheckReport& report() { return report_; }
 
     void error(const std::string& where, const std::string& what) { report_.issues.push_back({true, where, what}); }
@@ -34,7 +39,7 @@ public:
     bool fileExists(const std::string& rel) const;
     /// A picture named without extension, found with the engine's extension list.
     bool imageExists(const std::string& rel) const;
-    /// Reads a whole data file; false when it cannot be read.
+    /// Reads a whole data file (a leading byte-order mark dropped); false when it cannot be read.
     bool readText(const std::string& rel, std::string& out) const;
     /// Cached layer list of a layered image.
     const LayerList& layered(const std::string& rel);
@@ -48,13 +53,14 @@ public:
     std::map<int, std::pair<int, int>> episodes; // id -> (normal, hardcore)
 
 private:
-    std::filesystem::path root_;
+    file::FileManager& files_;
     DataCheckReport report_;
     std::map<std::string, LayerList> layered_;
 };
 
-/// Lines of a text, split at '\n', with one trailing '\r' removed.
+/// The non-empty lines of a text as the game's TextSplitter gives them, each without its '\r'.
 std::vector<std::string> splitLines(const std::string& text);
+/// The fields of a line as the game's TextSplitter gives them (trimmed of blanks and tabs).
 std::vector<std::string> splitFields(const std::string& line, char delimiter);
 std::string trim(const std::string& s);
 
@@ -67,5 +73,6 @@ void checkSetupAndLevels(Context& c);
 void checkSpellsUnlocksSounds(Context& c);
 void checkUpgradesAndTutorial(Context& c);
 void checkStrings(Context& c);
+void checkAudioFiles(Context& c);
 
 } // namespace td::datacheck

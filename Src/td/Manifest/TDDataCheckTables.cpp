@@ -1,5 +1,7 @@
 // Data-folder checks of the tables, level files, scripts and strings.
 
+#include "Core/File/TextEncoding.h"
+#include "td/Battle/LevelLoader.h"
 #include "td/Manifest/TDDataCheckContext.h"
 #include "td/Manifest/TDDataManifest.h"
 
@@ -178,56 +180,43 @@ void checkSetupAndLevels(Context& c)
                     c.error(rel, "level file is missing");
                     continue;
                 }
+                // The game's own level reader decides what the level is; the rules below only
+                // look at what it read (and at attributes it leaves to defaults).
+                LevelData parsed;
                 tinyxml2::XMLDocument doc;
-                const tinyxml2::XMLElement* map =
-                    doc.Parse(xml.c_str(), xml.size()) == tinyxml2::XML_SUCCESS ? doc.FirstChildElement("map") : nullptr;
+                const tinyxml2::XMLElement* map = nullptr;
+                if (parseLevel(xml, episode, level, toWide(rel), parsed) &&
+                    doc.Parse(xml.c_str(), xml.size()) == tinyxml2::XML_SUCCESS)
+                    map = doc.FirstChildElement("map");
                 if (!map)
                 {
                     c.error(rel, "level file does not parse (the level would be won at once)");
                     continue;
                 }
-                // picture folder from "li"
-                const tinyxml2::XMLElement* li = map->FirstChildElement("li");
-                std::string pic = li && li->GetText() ? li->GetText() : "";
-                const size_t at = pic.rfind("/td/data/");
-                pic = at != std::string::npos ? pic.substr(at + 9) : (pic.size() > 8 ? pic.substr(8) : "");
-                if (pic.rfind("./", 0) == 0)
-                    pic = pic.substr(2);
-                const size_t slash = pic.rfind('/');
-                const std::string folder = "td/data/" + (slash == std::string::npos ? pic : pic.substr(0, slash));
-                if (c.layered(folder).source == LayerList::Source::None)
-                    c.error(rel, "level picture \"" + folder + "\" is missing");
-                std::map<int, std::pair<double, double>> points;
+                if (c.layered(parsed.pictureFolder).source == LayerList::Source::None)
+                    c.error(rel, "level picture \"" + parsed.pictureFolder + "\" is missing");
+                std::map<int, std::pair<float, float>> points;
                 std::vector<int> spawns, goals;
-                if (const auto* pts = map->FirstChildElement("points"))
-                    for (const auto* p = pts->FirstChildElement(); p; p = p->NextSiblingElement())
-                    {
-                        const int id = p->IntAttribute("id");
-                        points[id] = {p->DoubleAttribute("x"), p->DoubleAttribute("y")};
-                        for (const auto* a = p->FirstChildElement(); a; a = a->NextSiblingElement())
-                        {
-                            const std::string n = a->Attribute("name") ? a->Attribute("name") : "";
-                            if (n == "spawn" && a->IntAttribute("value") == 1)
-                                spawns.push_back(id);
-                            if (n == "goal" && a->IntAttribute("value") == 1)
-                                goals.push_back(id);
-                        }
-                    }
+                for (const TDPoint& p : parsed.points)
+                {
+                    points[p.id] = {p.x, p.y};
+                    if (p.isSpawn())
+                        spawns.push_back(p.id);
+                    if (p.isGoal())
+                        goals.push_back(p.id);
+                }
                 if (spawns.empty())
                     c.error(rel, "no spawn point");
                 if (goals.size() != 1)
                     c.error(rel, "needs exactly one goal point, has " + std::to_string(goals.size()));
-                if (const auto* links = map->FirstChildElement("links"))
-                    for (const auto* l = links->FirstChildElement(); l; l = l->NextSiblingElement())
-                    {
-                        const int s = l->IntAttribute("sid"), e = l->IntAttribute("eid");
-                        if (!points.count(s) || !points.count(e))
-                            c.error(rel, "link " + std::to_string(s) + "-" + std::to_string(e) + " names a missing point");
-                        else if (points[s] == points[e])
-                            c.error(rel, "zero-length link " + std::to_string(s) + "-" + std::to_string(e));
-                    }
-                const auto* spots = map->FirstChildElement("spots");
-                if (!spots || !spots->FirstChildElement("spot"))
+                for (const TDLink& l : parsed.links)
+                {
+                    if (!points.count(l.sid) || !points.count(l.eid))
+                        c.error(rel, "link " + std::to_string(l.sid) + "-" + std::to_string(l.eid) + " names a missing point");
+                    else if (points[l.sid] == points[l.eid])
+                        c.error(rel, "zero-length link " + std::to_string(l.sid) + "-" + std::to_string(l.eid));
+                }
+                if (parsed.spots.empty())
                     c.warning(rel, "no build spots");
                 const auto* waves = map->FirstChildElement("waves");
                 const auto* wave = waves ? waves->FirstChildElement("wave") : nullptr;

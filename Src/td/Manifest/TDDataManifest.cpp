@@ -1,5 +1,9 @@
 #include "td/Manifest/TDDataManifest.h"
 
+#include "Core/File/FileManager.h"
+#include "Core/File/ImageContainer.h"
+#include "Core/File/TextEncoding.h"
+
 #include <cstdio>
 
 namespace td::manifest {
@@ -25,6 +29,42 @@ const std::vector<std::string>& musicFiles()
 {
     static const std::vector<std::string> v = {"main_menu.ogg", "ingame.ogg", "ingame2.ogg", "ingame3.ogg"};
     return v;
+}
+
+const std::vector<StartupItem>& startupItems()
+{
+    static const std::vector<StartupItem> v = [] {
+        std::vector<StartupItem> items = {{kStrings, false}};
+        for (const std::string& name : fontNames())
+            items.push_back({std::string(kFontFolder) + name + ".fnt", false});
+        for (const char* screen : {"td/data/profiles", "td/main_menu", "td/data/mm", "td/episode_select"})
+            items.push_back({screen, true});
+        return items;
+    }();
+    return v;
+}
+
+std::vector<std::string> missingStartupFiles()
+{
+    file::FileManager& files = file::FileManager::instance();
+    std::vector<std::string> missing;
+    for (const StartupItem& item : startupItems())
+    {
+        const std::wstring path = toWide(item.path);
+        bool present = false;
+        if (item.layered)
+        {
+            const std::unique_ptr<file::ImageContainer> image = file::openImageContainer(files, path);
+            present = image && image->isValid();
+        }
+        else
+        {
+            present = files.fileExists(path);
+        }
+        if (!present)
+            missing.push_back(item.path);
+    }
+    return missing;
 }
 
 const std::vector<std::string>& requiredSheetColumns()

@@ -29,7 +29,7 @@ inline constexpr const char* kSidePictures = "td/data/sides";
 inline constexpr const char* kFontFolder = "td/data/fonts/";
 inline constexpr const char* kSoundFolder = "td/data/sound/";
 inline constexpr const char* kMusicFolder = td::kMusicFolder;
-inline constexpr const char* kParticleLibrary = "td/fx/fx2.ptc";
+inline constexpr const char* kParticleLibrary = "td/fx/fx2.fxl";
 inline constexpr const char* kLevelsNormal = td::kLevelsNormal;
 inline constexpr const char* kLevelsHardcore = td::kLevelsHardcore;
 inline constexpr const char* kIncomeIcon = td::kIncomeIcon;
@@ -68,6 +68,17 @@ struct LayeredImage
     std::vector<std::string> menuButtons = {};
 };
 const std::vector<LayeredImage>& layeredImages();
+
+/// What start-up needs before the first screen can show: the strings table, the fonts and the
+/// layered images of the first minute (profiles, main menu, message box, episode select).
+struct StartupItem
+{
+    std::string path;
+    bool layered; // a layered image (folder with layers.xml, or .psd), else a plain file
+};
+const std::vector<StartupItem>& startupItems();
+/// The start-up items the file manager's data folder (packs included) lacks, in list order.
+std::vector<std::string> missingStartupFiles();
 
 /// The eight sprite folders, in loading order.
 const std::vector<std::string>& spriteFolders();

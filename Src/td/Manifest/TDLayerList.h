@@ -1,11 +1,16 @@
 #pragma once
-// A light reader of a layered image's layer list (names, rectangles, atlas names) for checks
-// and tools: a folder with "layers.xml", or a ".psd" file (names and group structure only).
-// It reads the disk directly and never loads pixels.
+// The layer list of a layered image as the data check sees it: names, rectangles and atlas names,
+// read by the engine's own image containers (a folder with "layers.xml" or a ".psd" file) through
+// a file container, so that pack archives serve it as they serve the game. Pixels are never read.
 
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace file {
+class FileContainer;
+class ImageContainer;
+} // namespace file
 
 namespace td {
 
@@ -13,7 +18,7 @@ struct LayerRecord
 {
     std::string name;
     int x = 0, y = 0, width = 0, height = 0;
-    std::string atlas; // empty: the layer has its own picture file
+    std::string atlas; // file name in the image's folder; empty: the layer has its own picture file
 };
 
 struct LayerList
@@ -21,21 +26,21 @@ struct LayerList
     enum class Source { None, Folder, Psd };
     Source source = Source::None;
     bool readable = false; // false: the description or file could not be parsed
-    std::filesystem::path location;
     std::vector<LayerRecord> layers;
+    /// The container the list was read from (null when there is none).
+    std::shared_ptr<const file::ImageContainer> container;
 
     const LayerRecord* find(const std::string& name) const;
     /// Names of the layers directly inside "prefix/" (prefix without the slash; "" for root layers).
     std::vector<std::string> childrenOf(const std::string& prefix) const;
     /// Distinct first path segments that are followed by "/" (real groups), in layer order.
     std::vector<std::string> topGroups(const std::string& prefix = "") const;
+    /// Whether a folder layer's own picture file exists (with one of the engine's image extensions).
+    bool hasPictureFile(const LayerRecord& layer) const;
 };
 
-/// Opens the layered image at data-relative path P the way the engine does: a folder P wins,
-/// then "P.psd", then P itself as a .psd file.
-LayerList readLayerList(const std::filesystem::path& root, const std::string& path);
-
-/// Names of the layers of a .psd file with their group paths; false when it is not a readable PSD.
-bool readPsdLayerNames(const std::filesystem::path& file, std::vector<LayerRecord>& out);
+/// Opens the layered image at data-relative path P the way the game does (a folder P wins, then
+/// "P.psd", then P itself as a .psd file), through source.
+LayerList readLayerList(file::FileContainer& source, const std::string& path);
 
 } // namespace td

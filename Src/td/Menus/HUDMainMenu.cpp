@@ -4,10 +4,11 @@
 #include "td/Shell/GameShell.h"
 #include "td/Shell/ShellProfiles.h"
 #include "td/Shell/ShellResources.h"
+#include "td/Sound/GameMusic.h"
 
 HUDMainMenu::HUDMainMenu(GameShell& shell) : mShell(shell)
 {
-    ShellResources::playMusic(L"td/data/music/main_menu.ogg");
+    ShellResources::playMusic(td::music::kMainMenu);
     buildMenu(L"td/main_menu");
     moveCallsBase = false;
     mShell.menuOrigin = L"mmenu";

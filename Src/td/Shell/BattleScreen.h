@@ -12,7 +12,7 @@
 //   3. windows of draw pass 0
 //   4. drawOverlays    (ring menu, effects, highlights; the battle states of step 1)
 //   5. windows of draw pass 1
-//   6. the dialog slot, then the banner slot
+//   6. the dialog slot, then the banner slot (GameShell::drawSlots, after the root frame's layers)
 
 #include <memory>
 #include <string>

@@ -15,6 +15,9 @@
 #include "td/Shell/GameShell.h"
 #include "td/Shell/GameWindow.h"
 #include "td/Shell/ShellResources.h"
+#include "Core/Sound/SoundSystem.h"
+#include "td/Sound/GameMusic.h"
+#include "td/Sound/SoundTags.h"
 
 #include <fstream>
 #include <sstream>
@@ -76,6 +79,15 @@ CVResultEnum Game::onInit()
     TDResources::instance().setRender(render());
     if (resource::loadImage(render(), L"td/data/loading", nullptr, mLoadingImage) != CV_OK)
         CV_LOG_ERROR(L"no loading picture 'td/data/loading': level loads show black\n");
+    rook::SoundTags::instance().loadOnce();
+    ShellResources::setMusicPlayer([](const std::string& track) { playMusicTrack(track); });
+    ShellResources::setSoundPlayer([](const std::string& tag) { (void)rook::SoundTags::instance().play(tag); });
+    ShellResources::setAudioActivity([](bool active) {
+        if (active)
+            sound::SoundSystem::instance().resume();
+        else
+            sound::SoundSystem::instance().pause();
+    });
     mRoot = new GameWindow();
     return setScreen(mRoot);
 }

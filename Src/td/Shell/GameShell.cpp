@@ -13,6 +13,7 @@
 #include "td/Shell/ShellProfiles.h"
 #include "td/Shell/ShellResources.h"
 #include "td/Shell/TDSplashScreens.h"
+#include "td/Sound/GameMusic.h"
 
 #include <algorithm>
 
@@ -47,6 +48,8 @@ GameShell::GameShell(std::unique_ptr<ShellProfiles> profiles, bool loadTables)
         mMap->loadGameTables();
     mMap->mode = mProfiles->savedMode();
     mMap->purse.addGems(mProfiles->gems());
+    mMap->onSound = [](const std::string& tag) { ShellResources::playSound(tag); };
+    mMap->onMusic = [](const std::string& track) { ShellResources::playMusic(track); };
     mBattle = makeBattleScreen(*this);
 }
 
@@ -173,9 +176,7 @@ void GameShell::startLevel()
         mMap->screenState = ScreenState::Battle;
     mMap->gameSpeed = 1.0f;
     mBattle->levelLoaded();
-    ShellResources::playMusic(mMap->episode == 1 ? L"td/data/music/ingame2.ogg"
-                              : mMap->episode == 2 ? L"td/data/music/ingame3.ogg"
-                                                   : L"td/data/music/ingame.ogg");
+    ShellResources::playMusic(td::music::battleTrack(mMap->episode));
     showLevelBanner();
 }
 
@@ -239,6 +240,7 @@ void GameShell::checkLevelEnd()
     mProfiles->saveLevelResult(record);
     CV_LOG(L"Level %d-%d %s with %d stars\n", mMap->episode + 1, mMap->level + 1, won ? L"won" : L"lost",
            record.stars);
+    ShellResources::playMusic(""); // the stinger of the result plays alone
     mHud->clearStack();
     mHud->pushWindow(mBattle->makeResultWindow(won));
 }
@@ -295,6 +297,10 @@ void GameShell::draw(render::Graphics& g)
     if (showsBattle(s))
         mBattle->drawOverlays(g);
     mHud->drawWindows(g, 1);
+}
+
+void GameShell::drawSlots(render::Graphics& g)
+{
     if (mDialog)
         mDialog->draw(g);
     if (mBanner)

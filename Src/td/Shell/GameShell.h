@@ -81,7 +81,10 @@ public:
 
     // ---- Frame ----
     void update(float dt);
+    /// The battle, the panel and the window stack.
     void draw(render::Graphics& g);
+    /// The dialog slot, then the banner slot (above everything else).
+    void drawSlots(render::Graphics& g);
 
     // ---- Input, in logical coordinates ----
     void pointerDown(float x, float y, int button);

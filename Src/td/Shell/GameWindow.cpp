@@ -50,14 +50,22 @@ CVResultEnum GameWindow::Init()
 
 CVResultEnum GameWindow::Update(float dt)
 {
-    mShell->update(dt);
+    if (mShell)
+        mShell->update(dt);
     return CV_OK;
 }
 
 CVResultEnum GameWindow::Draw(render::Graphics* g)
 {
-    if (g)
+    if (g && mShell)
         mShell->draw(*g);
+    return CV_OK;
+}
+
+CVResultEnum GameWindow::PostDraw(render::Graphics* g, layer::Layer*)
+{
+    if (g && mShell)
+        mShell->drawSlots(*g);
     return CV_OK;
 }
 
@@ -85,7 +93,7 @@ CVResultEnum GameWindow::OnPointerDrag(const input::Point& p)
     return CV_OK;
 }
 
-CVResultEnum GameWindow::OnWheel(const input::Point&, int delta)
+CVResultEnum GameWindow::OnPointerWheel(const input::Point&, int delta)
 {
     mShell->wheel(delta);
     return CV_OK;

@@ -11,7 +11,7 @@ struct Shared
     std::map<std::wstring, std::shared_ptr<render::Font>> fonts;
     render::TextureFactory* textures = nullptr;
     std::function<void(const std::string&)> sound;
-    std::function<void(const std::wstring&)> music;
+    std::function<void(const std::string&)> music;
     std::function<void(bool)> activity;
 };
 
@@ -74,13 +74,13 @@ void ShellResources::setSoundPlayer(std::function<void(const std::string&)> play
     shared().sound = std::move(player);
 }
 
-void ShellResources::playMusic(const std::wstring& path)
+void ShellResources::playMusic(const std::string& path)
 {
     if (shared().music)
         shared().music(path);
 }
 
-void ShellResources::setMusicPlayer(std::function<void(const std::wstring&)> player)
+void ShellResources::setMusicPlayer(std::function<void(const std::string&)> player)
 {
     shared().music = std::move(player);
 }

@@ -31,9 +31,9 @@ public:
     /// Plays a sound tag ("simple" for a button click); nothing until a player is set.
     static void playSound(const std::string& tag);
     static void setSoundPlayer(std::function<void(const std::string&)> player);
-    /// Starts a music track by path; nothing until a player is set.
-    static void playMusic(const std::wstring& path);
-    static void setMusicPlayer(std::function<void(const std::wstring&)> player);
+    /// Starts a music track by path (td::music); nothing until a player is set.
+    static void playMusic(const std::string& path);
+    static void setMusicPlayer(std::function<void(const std::string&)> player);
     /// Pauses (false) or resumes (true) the audio; nothing until a handler is set.
     static void setAudioActive(bool active);
     static void setAudioActivity(std::function<void(bool)> handler);

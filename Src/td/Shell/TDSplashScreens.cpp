@@ -5,6 +5,7 @@
 #include "Core/Render/Render.h"
 #include "Core/Resource/Image.h"
 #include "td/Shell/GameShell.h"
+#include "td/Sound/GameMusic.h"
 #include "td/Shell/ShellResources.h"
 
 #include <cstdint>
@@ -96,7 +97,7 @@ void TDSplashScreens::build(const std::string& iniText)
         logos.push_back(std::move(logo));
     }
     current = 0;
-    ShellResources::playMusic(L"td/data/music/main_menu.ogg");
+    ShellResources::playMusic(td::music::kMainMenu);
 }
 
 void TDSplashScreens::update(float dt)

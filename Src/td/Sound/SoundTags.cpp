@@ -24,11 +24,34 @@ std::string cleanLine(std::string line)
 
 } // namespace
 
+std::vector<SoundSheetRow> parseSoundSheet(std::string text)
+{
+    std::vector<SoundSheetRow> rows;
+    TextSplitter lines(std::move(text), '\n', true);
+    std::string line;
+    while (lines.next(line))
+    {
+        TextSplitter fields(cleanLine(line), ';', false);
+        SoundSheetRow row;
+        int unused = 0;
+        fields.next(row.tag);
+        fields.next(row.file);
+        fields.nextFloat(row.volume);
+        fields.nextInt(row.group);
+        fields.nextInt(unused);
+        if (!row.tag.empty() && row.tag[0] != '#')
+            rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 SoundTags::~SoundTags() = default;
 
 std::vector<base::SingletoneBase*> SoundTags::getDependencies()
 {
-    return {&sound::SoundSystem::instance()};
+    if (sound::SoundSystem* system = sound::SoundSystem::instancePtr())
+        return {system};
+    return {};
 }
 
 bool SoundTags::load(const std::wstring& path)
@@ -39,34 +62,22 @@ bool SoundTags::load(const std::wstring& path)
     mLoaded = true;
 
     sound::SoundSystem& system = sound::SoundSystem::instance();
-    TextSplitter lines(file::readTextFile(path), '\n', true);
-    std::string line;
     int silent = 0;
-    while (lines.next(line))
+    for (SoundSheetRow& row : parseSoundSheet(file::readTextFile(path)))
     {
-        TextSplitter fields(cleanLine(line), ';', false);
-        std::string tag, fileName;
-        float volume = 0.0f;
-        int group = 0, unused = 0;
-        fields.next(tag);
-        fields.next(fileName);
-        fields.nextFloat(volume);
-        fields.nextInt(group);
-        fields.nextInt(unused);
-        if (tag.empty() || tag[0] == '#')
-            continue;
         auto entry = std::make_unique<SoundTagEntry>();
-        entry->tag = toWide(tag, TextEncoding::Utf8);
-        entry->file = toWide(fileName, TextEncoding::Utf8);
-        entry->volume = volume;
-        entry->group = group;
-        if (!fileName.empty())
+        entry->tag = toWide(row.tag, TextEncoding::Utf8);
+        entry->file = toWide(row.file, TextEncoding::Utf8);
+        entry->volume = row.volume;
+        entry->group = row.group;
+        if (!row.file.empty())
         {
-            entry->sound = system.createSound(std::string(kSoundFolder) + fileName);
+            entry->sound = system.createSound(std::string(kSoundFolder) + row.file);
             if (system.hasDevice() && !entry->sound->hasSample())
             {
                 ++silent;
-                CV_LOG_ERROR(L"Sound tag '%s': '%s%s' is missing or damaged; the tag stays silent\n", tag, kSoundFolder, fileName);
+                CV_LOG_ERROR(L"Sound tag '%s': '%s%s' is missing or damaged; the tag stays silent\n", row.tag, kSoundFolder,
+                             row.file);
             }
             mByTag.emplace(entry->tag, entry.get()); // the first row with a file wins
         }
@@ -80,7 +91,7 @@ bool SoundTags::load(const std::wstring& path)
 void SoundTags::loadOnce()
 {
     if (!mLoaded)
-        static_cast<void>(load(kSheet));
+        static_cast<void>(load(toWide(kSheet, TextEncoding::Utf8)));
 }
 
 SoundTagEntry* SoundTags::find(const std::wstring& tag) const

@@ -27,7 +27,20 @@
 
 namespace rook {
 
-/// One sheet row.
+/// A row of the sound sheet as written.
+struct SoundSheetRow
+{
+    std::string tag;
+    std::string file;
+    float volume = 0.0f;
+    int group = 0;
+};
+
+/// The rows of a sound sheet's text in order: spaces removed, CR/LF line ends read like LF,
+/// empty lines and lines whose tag begins with '#' skipped.
+std::vector<SoundSheetRow> parseSoundSheet(std::string text);
+
+/// One registry entry.
 struct SoundTagEntry
 {
     std::wstring tag;
@@ -40,7 +53,7 @@ struct SoundTagEntry
 class SoundTags final : public base::Singletone<SoundTags>
 {
 public:
-    static constexpr const wchar_t* kSheet = L"td/sounds_sheet.csv";
+    static constexpr const char* kSheet = "td/sounds_sheet.csv";
     static constexpr const char* kSoundFolder = "td/data/sound/";
 
     SoundTags() = default;

@@ -6,9 +6,6 @@
 #include "Core/File/PathUtil.h"
 #include "Core/File/TextEncoding.h"
 
-#include <atomic>
-#include <cstdio>
-#include <unistd.h>
 
 namespace file {
 
@@ -120,27 +117,25 @@ CVResultEnum createFolderTree(const std::wstring& folder)
 CVResultEnum writeFileAtomic(const std::wstring& path, const void* data, std::size_t size)
 {
     FileManager& fm = FileManager::instance();
-    static std::atomic<unsigned> counter{0};
-    const std::string target = fm.nativePath(path);
-    const std::string temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const std::wstring temp = fm.temporaryPathBeside(path);
     if (size > 0xFFFFFFFFu)
     {
         CV_LOG_ERROR(L"Cannot write '%s': %d bytes is too large\n", path, size);
         return CV_FAIL;
     }
     base::FileStream out;
-    if (out.open(toWide(temp), AccessWrite, CreateOrTruncate) != CV_OK)
+    if (out.open(toWide(fm.nativePath(temp)), AccessWrite, CreateOrTruncate) != CV_OK)
     {
-        CV_LOG_ERROR(L"Cannot create '%s'\n", toWide(temp));
+        CV_LOG_ERROR(L"Cannot create '%s'\n", toWide(fm.nativePath(temp)));
         return CV_FAIL;
     }
     const auto count = static_cast<std::uint32_t>(size);
     const bool written = (count == 0 || out.write(data, count) == count) && out.sync() == CV_OK;
     out.close();
-    if (!written || std::rename(temp.c_str(), target.c_str()) != 0)
+    if (!written || fm.renameFile(temp, path) != CV_OK)
     {
         CV_LOG_ERROR(L"Cannot write '%s'; the previous file is kept\n", path);
-        ::unlink(temp.c_str());
+        (void)fm.deleteFile(temp);
         return CV_FAIL;
     }
     return CV_OK;

@@ -12,9 +12,9 @@ UserDataFileContainer::~UserDataFileContainer() = default;
 CVResultEnum UserDataFileContainer::setPath(const std::wstring& folder)
 {
     mRoot = normalizeFolder(folder);
-    // A folder that cannot be made shows later, when a file in it cannot be written.
-    static_cast<void>(createFolderTree(mRoot));
-    return CV_OK;
+    if (createFolderTree(mRoot) != CV_OK)
+        return CV_FAIL;
+    return FileManager::instance().folderWritable(mRoot) ? CV_OK : CV_FAIL;
 }
 
 std::unique_ptr<FileInfo> UserDataFileContainer::open(const std::wstring& path, const ExtensionList& extensions,

@@ -17,7 +17,8 @@ public:
     ~UserDataFileContainer() override;
 
     /// Stores the folder (a trailing "/" is added when missing) and creates it when absent.
-    /// Always CV_OK; a folder that could not be created shows when files are written.
+    /// CV_FAIL when it cannot be made or written into; the folder is stored anyway, so that what
+    /// it already holds can still be read.
     CVResultEnum setPath(const std::wstring& folder);
     std::wstring getRootPath() const override { return mRoot; }
 

@@ -153,6 +153,10 @@ protected:
     static ShaderTextured* texturedShaderOf(Graphics& g) { return g.mTexturedShader; }
     static Shader* geomShaderOf(Graphics& g) { return g.mGeomShader; }
     static CVResultEnum applyStateOf(Graphics& g) { return g.applyState(); }
+    static void setDrawStateOf(Graphics& g, ShaderImpl* s, VertexBufferImpl* v, IndexBufferImpl* i)
+    {
+        g.setDrawState(s, v, i);
+    }
     static CVResultEnum finishVerticesOf(Graphics& g, DrawParam& request, void* vertices, const VertexFormat& format,
                                          std::uint32_t count)
     {

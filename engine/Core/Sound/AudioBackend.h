@@ -81,6 +81,8 @@ public:
 /// The back end on the machine's audio device (SDL2_mixer, 44100 Hz stereo). When the device does
 /// not open it logs that once and answers a null back end.
 std::unique_ptr<AudioBackend> createDeviceAudioBackend();
+/// Makes the next device back end open SDL's silent "dummy" output, for tools that only decode.
+void useSilentOutput();
 /// A back end that plays nothing and decodes nothing.
 std::unique_ptr<AudioBackend> createNullAudioBackend();
 

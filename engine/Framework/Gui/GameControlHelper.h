@@ -114,7 +114,7 @@ public:
 protected:
     /// Adds a layer to parent with a mode, inserted first (behind) or appended (on top).
     void place(layer::Layer* layer, int mode, layer::Layer* parent, bool onTop);
-    /// Logs a missing layer once per helper and path.
+    /// Logs a missing layer, naming the folder and the layer.
     void logMissing(const std::wstring& layerPath) const;
     render::TextureFactory* renderToUse() const;
 

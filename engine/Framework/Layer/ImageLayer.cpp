@@ -3,6 +3,8 @@
 #include "Core/Resource/Image.h"
 #include "Framework/Layer/LayerDrawScope.h"
 
+#include <algorithm>
+
 namespace layer {
 
 ImageLayer::ImageLayer(render::Image* image, bool owns) : mImage(image), mOwnsImage(owns) { setHasContent(true); }
@@ -43,10 +45,13 @@ bool ImageLayer::ContainsPoint(const Point3& local) const
 {
     if (!mImage)
         return false;
-    const int x = static_cast<int>(local.x + 0.5f);
-    const int y = static_cast<int>(local.y + 0.5f);
-    if (local.x < 0.0f || local.y < 0.0f || x >= mImage->width() || y >= mImage->height())
+    const float w = static_cast<float>(mImage->width());
+    const float h = static_cast<float>(mImage->height());
+    if (!(local.x >= 0.0f && local.y >= 0.0f && local.x < w && local.y < h))
         return false;
+    // The nearest pixel; the last half pixel of a row or column belongs to the last pixel.
+    const int x = std::min(static_cast<int>(local.x + 0.5f), mImage->width() - 1);
+    const int y = std::min(static_cast<int>(local.y + 0.5f), mImage->height() - 1);
     return mImage->hitTest(x, y);
 }
 

@@ -47,9 +47,9 @@ void Layer::InsertChild(Layer* child, std::size_t index)
     index = std::min(index, mChildren.size());
     mChildren.insert(mChildren.begin() + static_cast<std::ptrdiff_t>(index), child);
     child->mParent = this;
-    // A child joining a moved layer must take the parent's world transform at the next Render.
-    if (mTransformChanged)
-        child->mParentChanged = true;
+    // The child takes its new parent's world transform at the next Render, whether the parent
+    // moved itself or only sits under moved layers.
+    child->mParentChanged = true;
     invalidateBounds();
 }
 
@@ -60,6 +60,7 @@ void Layer::RemoveChild(Layer* child)
         return;
     mChildren.erase(it);
     child->mParent = nullptr;
+    child->mParentChanged = true;
     invalidateBounds();
 }
 

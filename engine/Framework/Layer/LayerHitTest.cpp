@@ -81,12 +81,14 @@ std::uint32_t bubbleBit(MouseEventKind kind)
     return BubbleWheel;
 }
 
-/// A visited layer with a listener: its local point, and the next enclosing one.
+/// A visited layer: its local point and the nearest enclosing layer with a listener. The bubble
+/// mask is read on the way down: a handler may delete layers of the path it was called from.
 struct ListenerContext
 {
     const ListenerContext* enclosing;
     Layer* layer;
     Point3 local;
+    std::uint32_t bubbleMask;
 };
 
 struct Search
@@ -124,12 +126,14 @@ CVResultEnum testLayer(Search& s, Layer* layer, const Point3& q, const ListenerC
     if (!layer->parentSpaceBox().containsInParent(q))
         return CV_OK;
 
-    const bool tilted = layer->tilted();
-    ListenerContext self{enclosing, layer, tilted ? Point3{} : layer->parentToLocal(q)};
+    // A layer turned out of the screen plane (and its subtree) is drawn for effects only.
+    if (layer->tilted())
+        return CV_OK;
+    ListenerContext self{enclosing, layer, layer->parentToLocal(q),
+                         layer->listener() ? layer->listener()->bubbleMask() : 0u};
     const ListenerContext* forChildren = layer->listener() ? &self : enclosing;
     HitTestParam& p = s.param;
 
-    if (!tilted)
     {
         const std::vector<Layer*>& children = layer->children();
         for (std::size_t i = children.size(); i-- > 0;)
@@ -180,7 +184,7 @@ CVResultEnum testLayer(Search& s, Layer* layer, const Point3& q, const ListenerC
     const std::uint32_t bit = bubbleBit(s.event.kind);
     for (const ListenerContext* c = target->enclosing; c; c = c->enclosing)
     {
-        if (c->layer->listener() && (c->layer->listener()->bubbleMask() & bit) != 0)
+        if ((c->bubbleMask & bit) != 0)
             CV_RETURN_IF_FAILED(deliver(s, *c, true));
     }
     return CV_OK;

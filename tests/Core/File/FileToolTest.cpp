@@ -66,6 +66,43 @@ TEST_F(FileTool, PackListAndCatAgree)
     EXPECT_EQ(run("pack onlyone").status, 1);
 }
 
+TEST_F(FileTool, ListPackShowsNameOrderAndEachNameOnceUnlessRaw)
+{
+    auto u32 = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 24)};
+    };
+    // Stored out of order, "b" twice. U+FF21 sorts after U+1F600 in UTF-16 code units (0xFF21 >
+    // 0xD83D), before it by code point.
+    struct Stored
+    {
+        std::u16string name;
+        std::uint32_t size, offset;
+    };
+    const std::vector<Stored> stored = {
+        {u"b", 1, 100}, {u"\uFF21", 2, 101}, {u"a", 3, 103}, {u"b", 4, 106}, {u"\U0001F600", 5, 110}};
+    std::string bytes = u32(6) + "cvpack" + u32(static_cast<std::uint32_t>(stored.size()));
+    for (const Stored& e : stored)
+    {
+        bytes += u32(static_cast<std::uint32_t>(e.name.size()));
+        for (char16_t unit : e.name)
+            bytes += std::string{static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+        bytes += u32(e.size) + u32(e.offset) + std::string(1, '\0') + u32(0);
+    }
+    bytes.resize(120, 'x');
+    filetest::writeBytes(mDir / "odd.cvpack", bytes);
+
+    const ToolRun sorted = run("list-pack odd.cvpack");
+    EXPECT_EQ(sorted.status, 0) << sorted.err;
+    EXPECT_EQ(sorted.out, "a\t3\t103\nb\t1\t100\n\xF0\x9F\x98\x80\t5\t110\n\xEF\xBC\xA1\t2\t101\n");
+    EXPECT_NE(sorted.err.find("'b' is in 'odd.cvpack' more than once"), std::string::npos) << sorted.err;
+
+    const ToolRun raw = run("list-pack --raw odd.cvpack");
+    EXPECT_EQ(raw.status, 0) << raw.err;
+    EXPECT_EQ(raw.out, "b\t1\t100\n\xEF\xBC\xA1\t2\t101\na\t3\t103\nb\t4\t106\n\xF0\x9F\x98\x80\t5\t110\n");
+    EXPECT_EQ(raw.err, "");
+}
+
 TEST_F(FileTool, DamagedPacksNeverCrash)
 {
     filetest::writeFile(mDir, L"src/one.txt", "first file");

@@ -2,6 +2,7 @@
 
 #include "td/Manifest/TDDataCheck.h"
 
+#include "Core/File/Archiver.h"
 #include "Support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +183,39 @@ TEST_F(DataCheck, EachSeededFaultIsReportedAsAnError)
             restore(work, f.file);
         ASSERT_TRUE(td::checkDataFolder(work).passed()) << "could not undo the fault";
     }
+}
+
+/// A data folder serving source's "td/" and "logo/" from pack archives through "data/packs.xml";
+/// the loose "spell_*" folders are copied beside them.
+fs::path packedCopy(const fs::path& source)
+{
+    const fs::path packed = testsupport::makeTempDir("datacheck_packed");
+    fs::create_directories(packed / "data");
+    writeAll(packed / "data/packs.xml", "<Packs>\n  <Pack prefix=\"td/\" archive=\"td.cvpack\"/>\n"
+                                          "  <Pack prefix=\"logo/\" archive=\"logo.cvpack\"/>\n</Packs>\n");
+    for (const char* part : {"td", "logo"})
+        EXPECT_EQ(file::writePack((source / part).wstring(), (packed / (std::string(part) + ".cvpack")).wstring()), CV_OK);
+    for (const auto& e : fs::directory_iterator(source))
+        if (e.is_directory() && e.path().filename().string().rfind("spell_", 0) == 0)
+            fs::copy(e.path(), packed / e.path().filename(), fs::copy_options::recursive);
+    return packed;
+}
+
+TEST_F(DataCheck, AFolderServedFromPacksGetsTheSameReportAsTheLooseFolder)
+{
+    const std::string loose = describe(td::checkDataFolder(gameDir()), false);
+    const fs::path packed = packedCopy(gameDir());
+    EXPECT_EQ(describe(td::checkDataFolder(packed), false), loose);
+    fs::remove_all(packed);
+
+    // A fault is found the same way in the packs.
+    fs::remove(copy_ / "td/shop/back_header.png");
+    const std::string faulty = describe(td::checkDataFolder(copy_), false);
+    const fs::path packedFaulty = packedCopy(copy_);
+    restore(copy_, "td/shop/back_header.png");
+    EXPECT_NE(faulty.find("has no picture file"), std::string::npos) << faulty;
+    EXPECT_EQ(describe(td::checkDataFolder(packedFaulty), false), faulty);
+    fs::remove_all(packedFaulty);
 }
 
 TEST(DataCheckRoot, MissingFolderIsOneError)

@@ -1,6 +1,9 @@
-// The light layer-list reader used by the data check: folders, .psd files and the lookup order.
+// The layer lists the data check reads through the engine's image containers: folders, .psd
+// files and the lookup order.
 
 #include "td/Manifest/TDLayerList.h"
+
+#include "Core/File/FileManager.h"
 
 #include "Support/PsdWriter.h"
 #include "Support/TestPaths.h"
@@ -12,6 +15,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+/// Reads the layer list of path in the data folder root.
+td::LayerList readLayerList(const fs::path& root, const std::string& path)
+{
+    file::FileManager& files = file::FileManager::instance();
+    EXPECT_EQ(files.setDataFolder(root.wstring()), CV_OK);
+    return td::readLayerList(files, path);
+}
 
 void writeFile(const fs::path& p, const std::string& text)
 {
@@ -31,7 +42,7 @@ TEST(LayerList, FolderStopsAtFirstNamelessLayerAndKeepsAtlas)
     writeFile(root / "img/layers.xml",
               "<Layers><Layer name=\"a/b\" x=\"1\" y=\"2\" width=\"3\" height=\"4\" atlas=\"at.png\"/>"
               "<Layer name=\"c\"/><Layer x=\"9\"/><Layer name=\"after\"/></Layers>");
-    const td::LayerList list = td::readLayerList(root, "img");
+    const td::LayerList list = readLayerList(root, "img");
     ASSERT_TRUE(list.readable);
     ASSERT_EQ(list.layers.size(), 2u);
     EXPECT_EQ(list.layers[0].atlas, "at.png");
@@ -49,7 +60,7 @@ TEST(LayerList, PsdGroupsBecomeNamePrefixesAndBottomRecordIsSkipped)
     writeBytes(root / "pic.psd", writePsd(64, 64, {psdLayer("background", 0, 0, 64, 64), psdGroupEnd(),
                                                    psdLayer("a", 0, 0, 4, 4), psdLayer("b", 10, 20, 5, 6),
                                                    psdGroupStart("ui"), psdLayer("top", 1, 1, 2, 2)}));
-    const td::LayerList list = td::readLayerList(root, "pic");
+    const td::LayerList list = readLayerList(root, "pic");
     ASSERT_EQ(list.source, td::LayerList::Source::Psd);
     ASSERT_TRUE(list.readable);
     std::vector<std::string> names;
@@ -66,15 +77,15 @@ TEST(LayerList, FolderWinsOverPsdAndGarbageIsUnreadable)
     const fs::path root = testsupport::makeTempDir("layerlist_order");
     writeBytes(root / "pic.psd", writePsd(8, 8, {psdLayer("bg", 0, 0, 8, 8), psdLayer("l", 0, 0, 8, 8)}));
     fs::create_directories(root / "pic");
-    const td::LayerList shadowed = td::readLayerList(root, "pic");
+    const td::LayerList shadowed = readLayerList(root, "pic");
     EXPECT_EQ(shadowed.source, td::LayerList::Source::Folder);
     EXPECT_FALSE(shadowed.readable);
 
     writeFile(root / "junk.psd", "8BPS\x00\x01 truncated");
-    const td::LayerList junk = td::readLayerList(root, "junk");
+    const td::LayerList junk = readLayerList(root, "junk");
     EXPECT_EQ(junk.source, td::LayerList::Source::Psd);
     EXPECT_FALSE(junk.readable);
-    EXPECT_EQ(td::readLayerList(root, "nothing").source, td::LayerList::Source::None);
+    EXPECT_EQ(readLayerList(root, "nothing").source, td::LayerList::Source::None);
 }
 
 } // namespace

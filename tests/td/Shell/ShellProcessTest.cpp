@@ -1,24 +1,16 @@
 // The fenrow executable as a process: argument errors, the log file, a second start, and the
 // exit code when the window closes.
 
+#include "Support/GameProcess.h"
 #include "Support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
-#include <iterator>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-#include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -33,87 +25,8 @@ const char* const kHeader =
     "margin-bottom:5px; }\ndiv.blockhead { border-width:0px;padding:3px; font-weight:bold "
     ";color:000000;background:#DDDDDD;}\n</style></head>\n<body>\n";
 
-std::string readAll(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class Process
-{
-public:
-    // Starts fenrow with the given arguments, XDG_DATA_HOME and standard error in a file.
-    Process(const std::vector<std::string>& args, const std::filesystem::path& home, const std::filesystem::path& err)
-    {
-        const std::string exe = (testsupport::gameDir() / "fenrow").string();
-        std::vector<std::string> argv = {exe};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> argp;
-        for (std::string& a : argv)
-            argp.push_back(a.data());
-        argp.push_back(nullptr);
-
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-        {
-            if (std::string(*e).rfind("XDG_DATA_HOME=", 0) != 0)
-                env.emplace_back(*e);
-        }
-        env.push_back("XDG_DATA_HOME=" + home.string());
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        mStarted = posix_spawn(&mPid, exe.c_str(), &actions, nullptr, argp.data(), envp.data()) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Process()
-    {
-        if (running())
-        {
-            kill(mPid, SIGKILL);
-            (void)waitFor(5s);
-        }
-    }
-
-    bool started() const { return mStarted; }
-    bool running()
-    {
-        if (!mStarted || mExited)
-            return false;
-        int status = 0;
-        const pid_t r = waitpid(mPid, &status, WNOHANG);
-        if (r == mPid)
-            record(status);
-        return !mExited;
-    }
-    /// The exit code, or -1 when it did not end in time (or ended by a signal).
-    int waitFor(std::chrono::milliseconds limit)
-    {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (running() && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(20ms);
-        return mExited ? mCode : -1;
-    }
-    void signal(int sig) { kill(mPid, sig); }
-
-private:
-    void record(int status)
-    {
-        mExited = true;
-        mCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    pid_t mPid = -1;
-    bool mStarted = false;
-    bool mExited = false;
-    int mCode = -1;
-};
+using testsupport::GameProcess;
+using testsupport::readAll;
 
 TEST(ShellProcessTest, WrongArgumentCountsEndAtOnceWithCodeZero)
 {
@@ -124,7 +37,7 @@ TEST(ShellProcessTest, WrongArgumentCountsEndAtOnceWithCodeZero)
     {
         SCOPED_TRACE(args.front() + " with " + std::to_string(args.size() - 1) + " arguments");
         const auto err = home / "stderr.txt";
-        Process fenrow(args, home, err);
+        GameProcess fenrow(args, {home, err});
         ASSERT_TRUE(fenrow.started());
         EXPECT_EQ(fenrow.waitFor(10s), 0);
         EXPECT_NE(readAll(err).find("usage:"), std::string::npos) << readAll(err);
@@ -134,13 +47,13 @@ TEST(ShellProcessTest, WrongArgumentCountsEndAtOnceWithCodeZero)
     std::filesystem::remove_all(home);
 }
 
-TEST(ShellProcessTest, MissingDataFolderEndsWithCodeZeroAndSaysWhy)
+TEST(ShellProcessTest, MissingDataFolderEndsWithCodeOneAndSaysWhy)
 {
     const std::filesystem::path home = testsupport::makeTempDir("nodata");
     const auto err = home / "stderr.txt";
-    Process fenrow({"--data_path", (home / "no such folder").string()}, home, err);
+    GameProcess fenrow({"--data_path", (home / "no such folder").string()}, {home, err});
     ASSERT_TRUE(fenrow.started());
-    EXPECT_EQ(fenrow.waitFor(10s), 0);
+    EXPECT_EQ(fenrow.waitFor(10s), 1);
     EXPECT_NE(readAll(err).find("no such folder"), std::string::npos) << readAll(err);
     std::filesystem::remove_all(home);
 }
@@ -149,6 +62,7 @@ TEST(ShellProcessTest, RunWritesTheLogKeepsOneInstanceAndExitsZeroWhenClosed)
 {
     const std::filesystem::path home = testsupport::makeTempDir("run");
     const std::filesystem::path data = testsupport::makeTempDir("rundata");
+    testsupport::writeStartupData(data);
     const std::filesystem::path log = home / "Brackwen" / "Fenrow" / "log.html";
     {
         // A previous run's log is replaced.
@@ -156,7 +70,7 @@ TEST(ShellProcessTest, RunWritesTheLogKeepsOneInstanceAndExitsZeroWhenClosed)
         std::ofstream(log) << "old run";
     }
 
-    Process first({"--data_path", data.string()}, home, home / "first.txt");
+    GameProcess first({"--data_path", data.string()}, {home, home / "first.txt"});
     ASSERT_TRUE(first.started());
     const auto deadline = std::chrono::steady_clock::now() + 20s;
     while (readAll(log).size() < 589 && std::chrono::steady_clock::now() < deadline && first.running())
@@ -168,7 +82,7 @@ TEST(ShellProcessTest, RunWritesTheLogKeepsOneInstanceAndExitsZeroWhenClosed)
     EXPECT_EQ(running.substr(0, 589), std::string(kHeader));
     EXPECT_NE(running.find("<div class=\"\">Max texture Width: "), std::string::npos) << running;
 
-    Process second({"--data_path", data.string()}, home, home / "second.txt");
+    GameProcess second({"--data_path", data.string()}, {home, home / "second.txt"});
     ASSERT_TRUE(second.started());
     EXPECT_EQ(second.waitFor(10s), 0) << readAll(home / "second.txt");
     EXPECT_TRUE(first.running());

@@ -89,7 +89,8 @@ CVResultEnum ApplicationSdl::platformInit()
         if (!home || home[0] != '/')
         {
             CV_LOG_ERROR(L"Cannot find the per-user folder: neither XDG_DATA_HOME nor HOME is set\n");
-            return CV_FAIL;
+            mUserAppFolder.clear();
+            return CV_OK;
         }
         base = wideFromUtf8(home) + L"/.local/share";
     }
@@ -103,9 +104,21 @@ void ApplicationSdl::setFolders(const std::wstring& executableFolder, const std:
     mUserAppFolder = normaliseUserFolder(userAppFolder);
 }
 
+bool ApplicationSdl::showErrorMessage(const std::wstring& caption, const std::wstring& text)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    if (SDL_GetNumVideoDisplays() <= 0)
+        return false;
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, utf8FromWide(caption).c_str(), utf8FromWide(text).c_str(),
+                                    nullptr) == 0;
+}
+
 CVResultEnum ApplicationSdl::InitLogFile(const std::wstring& folder)
 {
     mLogFolder = folder;
+    if (folder.empty())
+        return CV_OK;
     const std::wstring path = folder + L"log.html";
     CV_LOG(L"%s(0): Html log file\n", path);
 

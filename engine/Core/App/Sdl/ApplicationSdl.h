@@ -21,10 +21,15 @@ public:
     ~ApplicationSdl() override;
 
     /// Finds the executable folder and the per-user folder, attaches the debugger output (stderr)
-    /// to the main log. CV_FAIL when either folder cannot be found.
+    /// to the main log. CV_FAIL when the executable's folder cannot be found; without a per-user
+    /// folder (neither XDG_DATA_HOME nor HOME) userAppFolder() stays empty.
     virtual CVResultEnum platformInit();
+    /// Shows an error in a message box and waits until the player closes it. False, without
+    /// waiting, when no display is available.
+    bool showErrorMessage(const std::wstring& caption, const std::wstring& text);
     /// Opens "log.html" in `folder` (created when missing) as an HTML output of the main log.
-    /// Always CV_OK: a file that cannot be written only loses the file log.
+    /// Always CV_OK: a file that cannot be written only loses the file log; an empty folder opens
+    /// nothing.
     CVResultEnum InitLogFile(const std::wstring& folder);
 
     const std::wstring& userAppFolder() const { return mUserAppFolder; }

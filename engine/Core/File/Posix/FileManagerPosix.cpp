@@ -4,6 +4,7 @@
 #include "Core/File/TextEncoding.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -112,6 +113,17 @@ std::unique_ptr<base::Stream> FileManagerPosix::openStream(const std::wstring& p
 CVResultEnum FileManagerPosix::deleteFile(const std::wstring& path)
 {
     return ::unlink(nativePath(path).c_str()) == 0 ? CV_OK : CV_FAIL;
+}
+
+bool FileManagerPosix::folderWritable(const std::wstring& path) const
+{
+    return folderExistsOnDisk(path) && ::access(nativePath(path).c_str(), W_OK | X_OK) == 0;
+}
+
+std::wstring FileManagerPosix::temporaryPathBeside(const std::wstring& path) const
+{
+    static std::atomic<unsigned> counter{0};
+    return path + L".tmp" + std::to_wstring(::getpid()) + L"-" + std::to_wstring(counter++);
 }
 
 CVResultEnum FileManagerPosix::createDirectory(const std::wstring& path)

@@ -27,6 +27,11 @@ public:
     /// relative to the folder with "/" separators.
     void listFilesOnDisk(const std::wstring& folder, std::vector<std::wstring>& out) const;
     bool folderExistsOnDisk(const std::wstring& path) const;
+    /// Whether new files can be made in the folder (it exists and the process may write there).
+    bool folderWritable(const std::wstring& path) const;
+    /// A name beside path that no other writer of this process or another one picks, for a file
+    /// that is written whole and then renamed over path.
+    std::wstring temporaryPathBeside(const std::wstring& path) const;
 
 protected:
     CVResultEnum listFilesHere(const std::wstring& outputFolder, const std::wstring& folder,

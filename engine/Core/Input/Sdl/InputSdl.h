@@ -7,8 +7,7 @@
 // the last Update. They advance only in Update, which runs once per frame and once per key press.
 
 #include "Core/App/ResultCode.h"
-#include "Core/App/WindowInput.h"
-#include "Core/Input/InputListener.h"
+#include "Core/Input/Input.h"
 #include "Core/Input/KeyMap.h"
 
 #include <array>
@@ -17,13 +16,13 @@
 
 namespace input {
 
-class InputSdl final : public app::WindowInput
+class InputSdl final : public Input
 {
 public:
     InputSdl(InputListener* listener, CoordConverter* converter);
 
     /// Advances the key states from the platform keyboard state and rebuilds the modifier mask.
-    CVResultEnum Update();
+    CVResultEnum Update() override;
 
     // Event entry points, called by the window for its own events.
     void pointerDown(float px, float py, int button) override;
@@ -43,10 +42,10 @@ public:
     void setPlatformKey(int virtualKey, bool down);
     void clearPlatformKeys();
 
-    int keyState(int virtualKey) const;
-    int buttonState(int button) const;
-    std::int32_t modifiers() const { return mModifiers; }
-    Point lastPosition() const { return mPosition; }
+    int keyState(int virtualKey) const override;
+    int buttonState(int button) const override;
+    std::int32_t modifiers() const override { return mModifiers; }
+    Point lastPosition() const override { return mPosition; }
     int engineKey(int virtualKey) const;
 
 private:

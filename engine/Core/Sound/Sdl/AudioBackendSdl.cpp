@@ -251,6 +251,8 @@ void AudioBackendSdl::resume()
     Mix_ResumeMusic();
 }
 
+void useSilentOutput() { SDL_setenv("SDL_AUDIODRIVER", "dummy", 1); }
+
 std::unique_ptr<AudioBackend> createDeviceAudioBackend()
 {
     auto backend = std::make_unique<AudioBackendSdl>();

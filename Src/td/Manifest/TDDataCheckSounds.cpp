@@ -1,0 +1,36 @@
+// The audio part of the data check: every file of the sound sheet and every music track must
+// decode to sound that is neither silent nor clipped (missing files are reported by the sheet
+// check).
+
+#include "td/Manifest/TDDataCheckContext.h"
+
+#include "Core/Sound/SoundSystem.h"
+#include "td/Sound/SoundCheck.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace td::datacheck {
+
+void checkAudioFiles(Context& c)
+{
+    if (!sound::SoundSystem::exists())
+        sound::useSilentOutput();
+    if (!sound::SoundSystem::instance().hasDevice())
+    {
+        c.warning("td/data/sound/", "no audio decoder available; sound files not checked");
+        return;
+    }
+    const auto reports = checkSoundFiles([&c](const std::string& path, std::vector<std::uint8_t>& bytes) {
+        std::ifstream in(c.root() / path, std::ios::binary);
+        if (!in)
+            return false;
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return true;
+    });
+    for (const SoundFileReport& r : reports)
+        if (r.status != SoundFileStatus::Ok && r.status != SoundFileStatus::Missing)
+            c.error(r.file, std::string("sound \"") + r.tag + "\" is " + statusName(r.status));
+}
+
+} // namespace td::datacheck
