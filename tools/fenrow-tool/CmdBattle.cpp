@@ -1,99 +1,32 @@
 // Battle commands: bake a level's path cache, check a level file, run a battle headless.
+//
+//   fenrow-tool bake-cache [--data_path D] <level file> [<out.cache>]
+//   fenrow-tool check-level [--data_path D] <level file>
+//   fenrow-tool sim [--data_path D] --episode E --level L [--mode M] [--dt s] [--max-time s]
+//                   [--actions script] [--build spot:row,...] [--profile profiles.xml]
+//
+// A level file named on the command line is read from the current directory when it is there,
+// else from the data folder (packs included).
 
 #include "Commands.h"
+#include "ToolCommon.h"
 
+#include "Core/File/FileManager.h"
 #include "td/Battle/BattleSim.h"
 #include "td/Battle/LevelCheck.h"
 #include "td/Battle/TDMap.h"
-#include "td/Data/DataFiles.h"
+#include "td/Profile/ProfileProgress.h"
+#include "td/Profile/Profiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
-
-#include <unistd.h>
 
 namespace tool {
 namespace {
-
-struct BattleArgs
-{
-    std::string dataPath;
-    std::vector<std::string> positional;
-    std::vector<std::pair<std::string, std::string>> options; // --name value
-    std::string error;
-};
-
-/// Splits "--name value" pairs (the names given) from positional arguments.
-BattleArgs splitArgs(const Args& args, std::initializer_list<const char*> valued)
-{
-    BattleArgs out;
-    for (size_t i = 0; i < args.size(); ++i)
-    {
-        const std::string& a = args[i];
-        if (a.rfind("--", 0) != 0)
-        {
-            out.positional.push_back(a);
-            continue;
-        }
-        std::string name = a.substr(2);
-        std::string value;
-        bool hasInline = false;
-        if (size_t eq = name.find('='); eq != std::string::npos)
-        {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-            hasInline = true;
-        }
-        bool known = name == "data_path";
-        for (const char* v : valued)
-            known = known || name == v;
-        if (!known)
-        {
-            out.error = "unknown option --" + name;
-            return out;
-        }
-        if (!hasInline)
-        {
-            if (i + 1 >= args.size())
-            {
-                out.error = "option --" + name + " needs a value";
-                return out;
-            }
-            value = args[++i];
-        }
-        if (name == "data_path")
-            out.dataPath = value;
-        else
-            out.options.emplace_back(name, value);
-    }
-    return out;
-}
-
-bool enterDataFolder(const std::string& dataPath)
-{
-    if (dataPath.empty())
-        return true;
-    if (::chdir(dataPath.c_str()) != 0)
-    {
-        std::fprintf(stderr, "fenrow-tool: cannot open data folder '%s'\n", dataPath.c_str());
-        return false;
-    }
-    return true;
-}
-
-bool readText(const std::string& path, std::string& out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 bool parseInt(const std::string& s, int& out)
 {
@@ -116,85 +49,71 @@ bool parseFloat(const std::string& s, float& out)
     return true;
 }
 
-/// Relative level paths are taken from the data folder; the caller has already entered it.
-std::string levelArgPath(const std::string& path, const std::string& cwdBefore)
+/// Reads a level named on the command line; where tells which copy was read (a native path for
+/// one in the data folder, so a cache can be written beside it).
+bool readLevelArg(const std::string& path, std::string& text, std::string& where)
 {
-    if (path.empty() || path[0] == '/')
-        return path;
-    // A path that exists from where the tool was started wins over one inside the data folder.
-    std::string fromStart = cwdBefore + "/" + path;
-    std::ifstream probe(fromStart, std::ios::binary);
-    return probe ? fromStart : path;
+    if (readLocalFile(path, text))
+    {
+        where = path;
+        return true;
+    }
+    if (!path.empty() && path[0] != '/' && readContentFile(path, text))
+    {
+        where = narrow(file::FileManager::instance().dataFolder()) + path;
+        return true;
+    }
+    return false;
 }
 
-std::string currentDir()
+/// Takes every "--name value" option the command knows; false (message printed) on a bad one.
+bool takeOptions(Args& args, std::initializer_list<const char*> names, std::vector<std::pair<std::string, std::string>>& out)
 {
-    char buf[4096];
-    return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
+    for (const char* name : names)
+    {
+        std::string value;
+        bool missing = false;
+        while (takeOption(args, name, value, &missing))
+            out.emplace_back(name + 2, value);
+        if (missing)
+        {
+            fail("option %s needs a value", name);
+            return false;
+        }
+    }
+    return !rejectUnknownOptions(args);
 }
 
 } // namespace
 
-int cmdBakeCache(const Args& args)
+int cmdBakeCache(const Args& argsIn)
 {
-    BattleArgs a = splitArgs(args, {});
-    if (!a.error.empty() || a.positional.empty() || a.positional.size() > 2)
-    {
-        std::fprintf(stderr, "usage: fenrow-tool bake-cache [--data_path D] <level file> [<out.cache>]\n%s%s",
-                     a.error.c_str(), a.error.empty() ? "" : "\n");
+    Args args = argsIn;
+    if (!prepareDataFolder(args) || rejectUnknownOptions(args))
         return 1;
-    }
-    std::string start = currentDir();
-    if (!enterDataFolder(a.dataPath))
-        return 1;
-    std::string levelPath = levelArgPath(a.positional[0], start);
-    std::string text;
-    if (!readText(levelPath, text))
-    {
-        std::fprintf(stderr, "fenrow-tool: cannot read level file '%s'\n", levelPath.c_str());
-        return 1;
-    }
-    std::string outPath;
-    if (a.positional.size() == 2)
-        outPath = a.positional[1][0] == '/' ? a.positional[1] : start + "/" + a.positional[1];
-    else
+    if (args.empty() || args.size() > 2)
+        return fail("usage: fenrow-tool bake-cache [--data_path D] <level file> [<out.cache>]");
+    std::string text, levelPath;
+    if (!readLevelArg(args[0], text, levelPath))
+        return fail("cannot read level file '%s'", args[0].c_str());
+    std::string outPath = args.size() == 2 ? args[1] : std::string();
+    if (outPath.empty())
     {
         size_t dot = levelPath.rfind('.');
         size_t slash = levelPath.rfind('/');
-        outPath = (dot != std::string::npos && (slash == std::string::npos || dot > slash) ? levelPath.substr(0, dot)
-                                                                                            : levelPath) +
-                  ".cache";
+        bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+        outPath = (hasExtension ? levelPath.substr(0, dot) : levelPath) + ".cache";
     }
 
     TDMap map;
     map.reloadTables = false;
     // The episode and level only decide gem costs of spots, which the cache does not depend on.
-    if (!map.loadLevelText(text, td::widen(levelPath)))
-    {
-        std::fprintf(stderr, "fenrow-tool: '%s' is not a level file\n", levelPath.c_str());
-        return 1;
-    }
+    if (!map.loadLevelText(text, widen(levelPath)))
+        return fail("'%s' is not a level file", levelPath.c_str());
     map.computePathCache();
-    std::vector<uint8_t> bytes = map.pathCache.write();
-    // Write next to the target and rename, so a failed write never leaves a half cache behind.
-    std::string tmp = outPath + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out)
-        {
-            std::fprintf(stderr, "fenrow-tool: cannot write '%s'\n", tmp.c_str());
-            std::remove(tmp.c_str());
-            return 1;
-        }
-    }
-    if (std::rename(tmp.c_str(), outPath.c_str()) != 0)
-    {
-        std::fprintf(stderr, "fenrow-tool: cannot write '%s'\n", outPath.c_str());
-        std::remove(tmp.c_str());
+    const std::vector<uint8_t> bytes = map.pathCache.write();
+    if (!writeLocalFile(outPath, bytes.data(), bytes.size()))
         return 1;
-    }
     size_t curves = 0;
     for (const LinkCurves& r : map.pathCache.records())
         curves += r.curves.size();
@@ -203,25 +122,16 @@ int cmdBakeCache(const Args& args)
     return 0;
 }
 
-int cmdCheckLevel(const Args& args)
+int cmdCheckLevel(const Args& argsIn)
 {
-    BattleArgs a = splitArgs(args, {});
-    if (!a.error.empty() || a.positional.size() != 1)
-    {
-        std::fprintf(stderr, "usage: fenrow-tool check-level [--data_path D] <level file>\n%s%s", a.error.c_str(),
-                     a.error.empty() ? "" : "\n");
+    Args args = argsIn;
+    if (!prepareDataFolder(args) || rejectUnknownOptions(args))
         return 1;
-    }
-    std::string start = currentDir();
-    if (!enterDataFolder(a.dataPath))
-        return 1;
-    std::string levelPath = levelArgPath(a.positional[0], start);
-    std::string text;
-    if (!readText(levelPath, text))
-    {
-        std::fprintf(stderr, "fenrow-tool: cannot read level file '%s'\n", levelPath.c_str());
-        return 1;
-    }
+    if (args.size() != 1)
+        return fail("usage: fenrow-tool check-level [--data_path D] <level file>");
+    std::string text, levelPath;
+    if (!readLevelArg(args[0], text, levelPath))
+        return fail("cannot read level file '%s'", args[0].c_str());
     // Unit ids are checked against the data folder's tables when it has them.
     TDMap tables;
     tables.loadGameTables();
@@ -241,15 +151,25 @@ int cmdCheckLevel(const Args& args)
     return errors > 0 ? 1 : 0;
 }
 
-int cmdSim(const Args& args)
+int cmdSim(const Args& argsIn)
 {
-    BattleArgs a = splitArgs(args, {"episode", "level", "mode", "dt", "max-time", "build"});
+    static const char* const kUsage =
+        "usage: fenrow-tool sim [--data_path D] --episode E --level L [--mode M] [--dt seconds] [--max-time seconds] "
+        "[--actions script] [--build spot:row,...] [--profile profiles.xml]";
+    Args args = argsIn;
+    if (!prepareDataFolder(args))
+        return 1;
+    std::vector<std::pair<std::string, std::string>> options;
+    if (!takeOptions(args, {"--episode", "--level", "--mode", "--dt", "--max-time", "--actions", "--build", "--profile"},
+                     options))
+        return fail("%s", kUsage);
+    if (!args.empty())
+        return fail("unexpected argument '%s'\n%s", args[0].c_str(), kUsage);
+
     SimOptions o;
     bool haveEpisode = false, haveLevel = false;
-    std::string bad = a.error;
-    if (!a.positional.empty() && bad.empty())
-        bad = "unexpected argument '" + a.positional[0] + "'";
-    for (const auto& [name, value] : a.options)
+    std::string bad, profilePath;
+    for (const auto& [name, value] : options)
     {
         if (!bad.empty())
             break;
@@ -269,8 +189,10 @@ int cmdSim(const Args& args)
         }
         else if (name == "mode")
         {
-            if (!parseInt(value, o.mode) || o.mode < 0 || o.mode > 3)
+            int m = 0;
+            if (!parseInt(value, m) || m < 0 || m >= td::kGameModeCount)
                 bad = "--mode is 0 (easy), 1 (normal), 2 (hard) or 3 (hardcore)";
+            o.mode = td::gameModeFrom(m);
         }
         else if (name == "dt")
         {
@@ -283,21 +205,47 @@ int cmdSim(const Args& args)
                 bad = "--max-time is a positive number of seconds";
         }
         else if (name == "build")
-            bad = "--build is not available yet: towers cannot be built in this version";
+            parseBuildList(value, o.actions, bad);
+        else if (name == "actions")
+        {
+            std::string script;
+            if (!readLocalFile(value, script))
+                bad = "cannot read action script '" + value + "'";
+            else if (!parseSimActions(script, o.actions, bad))
+                bad = value + ": " + bad;
+        }
+        else if (name == "profile")
+            profilePath = value;
     }
     if (bad.empty() && (!haveEpisode || !haveLevel))
         bad = "--episode and --level are required";
     if (!bad.empty())
+        return fail("%s\n%s", bad.c_str(), kUsage);
+    // --build actions come first (time 0), then the script in its own order of time.
+    std::stable_sort(o.actions.begin(), o.actions.end(),
+                     [](const SimAction& a, const SimAction& b) { return a.time < b.time; });
+
+    if (!profilePath.empty())
     {
-        std::fprintf(stderr,
-                     "usage: fenrow-tool sim [--data_path D] --episode E --level L [--mode M] [--dt seconds] "
-                     "[--max-time seconds]\n%s\n",
-                     bad.c_str());
-        return 1;
+        std::string text;
+        if (!readLocalFile(profilePath, text))
+            return fail("cannot read profiles file '%s'", profilePath.c_str());
+        file::Profiles profiles;
+        profiles.readOnly = true; // a player's file is only read
+        if (!profiles.loadText(text))
+            return fail("'%s' is not a profiles file", profilePath.c_str());
+        ProfileProgress progress(profiles);
+        progress.autoSave = false;
+        o.upgrades = progress.boughtLevels();
+        o.ownedSpots = progress.ownedSpots(o.episode, o.level, o.mode);
+        o.gems = progress.gems();
     }
-    if (!enterDataFolder(a.dataPath))
-        return 1;
+
     SimResult r = runSim(o);
+    if (r.outcome == "error")
+        return fail("cannot load level file '%s'", narrow(r.levelFile).c_str());
+    for (const std::string& e : r.actionErrors)
+        std::fprintf(stderr, "fenrow-tool: sim: %s\n", e.c_str());
     std::printf("%s\n", simResultJson(r).c_str());
     return 0;
 }

@@ -34,7 +34,8 @@ const Command kCommands[] = {
     {"bake-cache", tool::cmdBakeCache, "bake-cache [--data_path D] <level file> [<out.cache>]"},
     {"check-level", tool::cmdCheckLevel, "check-level [--data_path D] <level file>"},
     {"sim", tool::cmdSim,
-     "sim [--data_path D] --episode E --level L [--mode M] [--dt s] [--max-time s] [--build spot:row,...]"},
+     "sim [--data_path D] --episode E --level L [--mode M] [--dt s] [--max-time s] [--build spot:row,...] "
+     "[--actions script] [--profile profiles.xml]"},
     {"particles", tool::cmdParticles,
      "particles [--data_path D] --list | <emitter> <out.png> [--frames N] [--dt s]   effects: list or contact sheet"},
     {"draw-battle", tool::cmdDrawBattle,

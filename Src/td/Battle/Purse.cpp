@@ -13,6 +13,7 @@ void Purse::reset()
     comboBonus = 0;
     leakedUnits = 0;
     moneySpent = 0;
+    moneyEarned = 0;
     displayedMoney = 0;
     damageTaken = 0;
 }
@@ -31,7 +32,7 @@ void Purse::payComboBonus()
     {
         int bonus = static_cast<int>(static_cast<float>(comboCount) * 1.3f + 0.5f);
         comboBonus += bonus;
-        money += bonus;
+        addMoney(bonus);
     }
 }
 
@@ -46,7 +47,13 @@ void Purse::addKillMoney(int amount)
     }
     killMoney += amount;
     comboTimer = 0.0f;
+    addMoney(amount);
+}
+
+void Purse::addMoney(int amount)
+{
     money += amount;
+    moneyEarned += amount;
 }
 
 void Purse::spendMoney(int amount)
@@ -59,12 +66,18 @@ void Purse::addGems(int n)
 {
     gems += n;
     gemsEarned += n;
+    if (onGemsChanged && n != 0)
+        onGemsChanged(gems);
 }
 
-void Purse::spendGems(int n)
+bool Purse::spendGems(int n)
 {
-    if (gems >= n)
-        gems -= n;
+    if (n < 0 || gems < n)
+        return false;
+    gems -= n;
+    if (onGemsChanged && n != 0)
+        onGemsChanged(gems);
+    return true;
 }
 
 void Purse::update(float dt)

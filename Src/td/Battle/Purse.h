@@ -2,6 +2,7 @@
 // The battle's money: the purse with its kill combo, and the gems units drop. Owned by TDMap;
 // reset at every level load, except the gems, which the player keeps.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,17 +14,22 @@ public:
     void setStartMoney(int budget, float startBudgetFraction);
     /// Kill rewards only: counts the kill into the combo chain.
     void addKillMoney(int amount);
-    void addMoney(int amount) { money += amount; }
+    /// Every other gain: early wave calls, wave wipes, gold income, sales, converted gems.
+    void addMoney(int amount);
     void spendMoney(int amount);
     void addGems(int n);
-    void spendGems(int n);
-    /// Once per battle frame with the frame time: moves the display, closes a combo chain.
+    /// Takes n gems; false (gems unchanged) when there are fewer.
+    bool spendGems(int n);
+    /// Once per battle frame: moves the display, closes a combo chain.
     void update(float dt);
+    /// Called with the new amount whenever the gems change (the profile mirrors them).
+    std::function<void(int gems)> onGemsChanged;
 
     int displayedMoney = 0;
     int killMoney = 0;
     int comboBonus = 0;
     int moneySpent = 0;
+    int moneyEarned = 0; // every gain of this level: money = startMoney + moneyEarned - moneySpent
     int gemsEarned = 0;
     int damageTaken = 0;
     int leakedUnits = 0;

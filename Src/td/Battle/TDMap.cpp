@@ -2,33 +2,25 @@
 
 #include "Core/App/Log.h"
 #include "td/Battle/LevelLoader.h"
+#include "td/Battle/TDBullet.h"
 #include "td/Battle/TDModifier.h"
 #include "td/Battle/TDTower.h"
 #include "td/Battle/TDUnit.h"
 #include "td/Data/DataFiles.h"
 #include "td/Data/GameTables.h"
 
+#include "Core/File/FileManager.h"
+#include "td/Data/GameConstants.h"
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
-bool readBinaryFile(const std::wstring& path, std::vector<uint8_t>& out)
+std::wstring levelPathW(td::GameMode mode, int episode, int level, const char* extension)
 {
-    std::ifstream in(td::narrow(path), std::ios::binary);
-    if (!in)
-        return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-std::wstring levelPath(int mode, int episode, int level, const char* extension)
-{
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "td/levels_%s/level_%02d_%02d.%s", mode == 3 ? "hardcore" : "normal", episode + 1,
-                  level + 1, extension);
-    return td::widen(buf);
+    return td::widen(td::levelPath(mode, episode, level, extension));
 }
 
 } // namespace
@@ -37,7 +29,8 @@ TDMap::TDMap() = default;
 
 TDMap::~TDMap()
 {
-    // Ground effects may refer to towers and units; they go first.
+    // Bullets and ground effects may refer to towers and units; they go first.
+    bullets.clear();
     groundEffects.clear();
     units.clear();
     towers.clear();
@@ -48,46 +41,69 @@ void TDMap::createHeadless()
     gameSpeed = 1.0f;
     screenState = ScreenState::None;
     artLoaded = true;
+    loadDefinitions();
     loadGameTables();
+}
+
+void TDMap::loadDefinitions()
+{
+    upgrades.defs = loadUpgrades();
+    unlocks.load();
+    spellSlots = loadSpellSlots();
 }
 
 void TDMap::loadGameTables()
 {
     if (reloadTables)
         readGameTables(protoStore, episodeSetup, artResolver);
-    sellRatio = 0.5f;
+    sellRatio = td::kSellRatio;
 }
 
-void TDMap::startLevel()
+bool TDMap::startLevel()
 {
-    levelFile = levelPath(mode, episode, level, "xml");
-    loadLevel();
+    levelFile = levelPathW(mode, episode, level, "xml");
+    if (!loadLevel())
+        return false;
     sendTutorialEvent("level_" + std::to_string(episode + 1) + "_" + std::to_string(level + 1) + "_start");
+    return true;
 }
 
 void TDMap::clearBattleObjects()
 {
     selectedUnit = nullptr;
     effects.clear();
+    bullets.clear();
+    floatingTexts.clear();
+    effectRequests.clear();
+    gemOffer = GemOffer();
     groundEffects.clear();
     units.clear();
     towers.clear();
 }
 
-void TDMap::loadLevel()
+bool TDMap::loadLevel()
 {
     std::string text = td::readDataFile(levelFile);
     if (text.empty())
+    {
         CV_LOG_ERROR(L"cannot read level file '%s'\n", levelFile);
+        levelLoaded = false;
+        screenState = ScreenState::None;
+        return false;
+    }
+    // The cache is optional: without it the curves are computed.
     std::vector<uint8_t> cache;
-    bool haveCache = !text.empty() && readBinaryFile(levelPath(mode, episode, level, "cache"), cache);
+    bool haveCache = file::FileManager::instance().readFile(levelPathW(mode, episode, level, "cache"), cache) == CV_OK;
     loadLevelFrom(text, haveCache ? &cache : nullptr);
+    return levelLoaded;
 }
 
 void TDMap::loadLevelFrom(const std::string& levelText, const std::vector<uint8_t>* cacheBytes)
 {
     purse.reset();
+    stats = BattleStats();
     loadGameTables();
+    applyGlobalUpgrades();
 
     gemPickups.clear();
     gameSpeed = 0.0f;
@@ -95,16 +111,22 @@ void TDMap::loadLevelFrom(const std::string& levelText, const std::vector<uint8_
     waveManager.resetTimers();
     clearBattleObjects();
 
-    lives = mode == 3 ? 1.0f : 25.0f + upgradeMaxHP;
+    lives = td::isHardcore(mode) ? td::kHardcoreLives : td::kStartLives + upgradeMaxHP;
     maxLives = lives;
 
     bool loaded = loadLevelText(levelText, levelFile);
+    levelLoaded = loaded;
+    if (!loaded)
+    {
+        // An empty map must not count as a won level.
+        screenState = ScreenState::None;
+        return;
+    }
 
     gameSpeed = 1.0f;
     screenState = ScreenState::Battle;
     if (onMusic)
-        onMusic(episode == 2 ? "td/data/music/ingame3.ogg"
-                             : episode == 1 ? "td/data/music/ingame2.ogg" : "td/data/music/ingame.ogg");
+        onMusic(td::battleMusic(episode));
 
     buildPathCache(loaded ? cacheBytes : nullptr);
 }
@@ -143,14 +165,51 @@ bool TDMap::loadLevelText(const std::string& xmlText, const std::wstring& nameFo
     scene.pictureFolder = data.pictureFolder;
 
     static const char* const kPictures[] = {"spots/s", "spots/g", "spots/p"};
-    for (BuildSpot& s : spots)
+    for (size_t i = 0; i < spots.size(); ++i)
     {
-        s.picture = (s.type >= 0 && s.type <= 2) ? kPictures[s.type] : kPictures[0];
+        BuildSpot& s = spots[i];
+        if (ownedSpots.count("#" + std::to_string(i)))
+            s.open = true;
+        s.picture = s.open ? kPictures[0] : (s.type >= 0 && s.type <= 2) ? kPictures[s.type] : kPictures[0];
         buildSpotIcons(s, s.x, s.y);
-        // A pre-built tower ("tower_id") is placed by the tower code once towers can be built.
     }
+    spotKills.assign(spots.size(), 0);
     screenState = ScreenState::Battle;
+    resetSpellButtons();
+    placeLevelTowers();
     return true;
+}
+
+void TDMap::placeLevelTowers()
+{
+    for (size_t i = 0; i < spots.size(); ++i)
+    {
+        const int rowId = static_cast<int>(spots[i].attributes.peek("tower_id"));
+        if (rowId == 0)
+            continue;
+        const TDProto* row = protoStore.find(rowId);
+        if (!row)
+        {
+            CV_LOG_ERROR(L"level '%s': spot %d names tower %d, which the tables do not have\n", levelFile,
+                         static_cast<int>(i), rowId);
+            continue;
+        }
+        // The level pays the row's price; upgrades that change the price change the money.
+        purse.addMoney(static_cast<int>(row->cost));
+        ActionResult r = buildTower(rowId, static_cast<int>(i));
+        if (r != ActionResult::Done)
+            CV_LOG_ERROR(L"level '%s': the tower on spot %d cannot be built: %s\n", levelFile, static_cast<int>(i),
+                         td::widen(actionResultText(r)));
+    }
+}
+
+void TDMap::applyGlobalUpgrades()
+{
+    // Bought upgrades count in every mode (hardcore keeps its single life whatever they give).
+    const UpgradeRules::Global g = upgrades.global();
+    upgradeMaxHP = g.extraLives;
+    enemyCostBonus = g.enemyCostFraction;
+    startBudgetFraction = g.startBudgetFraction;
 }
 
 void TDMap::buildPathCache(const std::vector<uint8_t>* cacheBytes)
@@ -257,11 +316,7 @@ const Polyline* TDMap::lanePolyline(int fromId, int toId, int lane, int* linkInd
 
 float TDMap::modeFactor() const
 {
-    if (mode == 0)
-        return -0.1f;
-    if (mode == 2)
-        return 0.1f;
-    return 0.0f;
+    return td::modeFactor(mode);
 }
 
 void TDMap::sendTutorialEvent(const std::string& name)
@@ -278,14 +333,126 @@ void TDMap::playSound(const std::string& tag)
 
 void TDMap::playEffect(const std::string& name, float px, float py)
 {
+    BattleEffect e;
+    e.name = name;
+    e.x = px;
+    e.y = py;
+    requestEffect(e);
+}
+
+void TDMap::requestEffect(const BattleEffect& effect)
+{
+    if (effect.name.empty())
+        return;
+    effectRequests.push_back(effect);
     if (onEffect)
-        onEffect(name, px, py);
-    effects.play(name, px, py);
+        onEffect(effect.name, effect.x, effect.y);
+    effects.play(effect.name, effect.x, effect.y, effect.angle);
+}
+
+FloatingText& TDMap::addFloatingText(float px, float py, int kind)
+{
+    FloatingText t;
+    t.x = px;
+    t.y = py;
+    t.kind = kind;
+    floatingTexts.push_back(t);
+    return floatingTexts.back();
+}
+
+void TDMap::addBullet(std::unique_ptr<TDBullet> bullet)
+{
+    ++stats.shots;
+    const TDBullet& b = *bullet;
+    if (b.ammoRow && b.tower)
+    {
+        if (!b.ammoRow->onFire.empty())
+        {
+            BattleEffect e;
+            e.name = b.ammoRow->onFire;
+            e.x = b.x;
+            e.y = b.y;
+            e.angle = b.tower->angle - 180.0f;
+            requestEffect(e);
+        }
+        std::string trail = b.ammoRow->onAmmo;
+        if (!trail.empty() && trail.back() == '\r')
+            trail.pop_back();
+        bullet->trail = trail;
+    }
+    bullets.push_back(std::move(bullet));
+}
+
+void TDMap::sortTowers()
+{
+    std::stable_partition(towers.begin(), towers.end(),
+                          [](const std::unique_ptr<TDTower>& t) { return t->tier && t->tier->boostTower; });
+}
+
+void TDMap::visitUnitsWithin(float cx, float cy, float radius, void (*visit)(void*, TDUnit&), void* context)
+{
+    // Index loop: a visit may hurt units but never adds or removes any.
+    for (size_t i = 0; i < units.size(); ++i)
+    {
+        TDUnit& u = *units[i];
+        float dx = u.x - cx, dy = u.y - cy;
+        if (dx * dx + dy * dy <= radius * radius)
+            visit(context, u);
+    }
+}
+
+int TDMap::payForKill(const TDUnit& unit)
+{
+    const TDProto* t = unit.tier;
+    if (!t)
+        return 0;
+    // Gold-income towers near the kill add their "health" percentage of the unit's cost.
+    float bonus = 0.0f;
+    for (const auto& tower : towers)
+    {
+        if (tower->tier && tower->tier->goldIncome > 0 &&
+            distanceBetween(tower->x, tower->y, unit.x, unit.y) <= tower->reach())
+            bonus += tower->tier->health / 100.0f;
+    }
+    const float cost = t->cost;
+    const float reward = cost + std::trunc(bonus * cost + 0.5f) + std::ceil(enemyCostBonus * cost);
+    const int amount = truncToInt(reward);
+    purse.addKillMoney(amount);
+    if (amount != 0)
+    {
+        FloatingText& text = addFloatingText(unit.x, unit.y, FloatingText::Money);
+        text.text = L"+ " + std::to_wstring(amount);
+    }
+    return amount;
+}
+
+void TDMap::countKill(TDTower& tower)
+{
+    ++tower.kills;
+    if (tower.spotIndex >= 0 && tower.spotIndex < static_cast<int>(spotKills.size()))
+        ++spotKills[static_cast<size_t>(tower.spotIndex)];
+}
+
+LevelResult TDMap::resultRecord() const
+{
+    LevelResult r;
+    r.kills = purse.killMoney;
+    r.combo = purse.comboBonus;
+    r.healthBonus = static_cast<int>(lives * 100.0f);
+    r.stars = screenState == ScreenState::Victory ? stars() : 0;
+    r.gems = 0;
+    r.mode = td::modeIndex(mode);
+    return r;
 }
 
 int TDMap::framesOf(const TDProto& row, const char* animation) const
 {
     return animationFrames ? animationFrames(row, animation) : 0;
+}
+
+float TDMap::animationLength(const TDProto& row, const char* animation) const
+{
+    return row.fps > 0.0f ? static_cast<float>(framesOf(row, animation)) / row.fps : 0.0f;
 }
 
 void TDMap::update(float dt)
@@ -294,6 +461,7 @@ void TDMap::update(float dt)
         return;
     float dt2 = dt * gameSpeed;
     gameTime += dt2;
+    effectRequests.clear();
     if (selectedUnit && selectedUnit->isDying())
         selectedUnit = nullptr;
 
@@ -301,12 +469,17 @@ void TDMap::update(float dt)
         return;
 
     updateGems(dt2);
-    purse.update(dt);
+    // The combo runs on battle time: it stops in pause and keeps its length at double speed.
+    purse.update(dt2);
     effects.update(dt2);
-    updateTowers(dt2);
+    updateFloatingTexts(dt2);
+    for (SpellButton& b : spellButtons)
+        b.recharge = std::max(0.0f, b.recharge - dt2);
+    updateTowers(dt2, dt);
     updateUnits(dt2);
+    updateBullets(dt2);
 
-    // Bullets and spells run here; then the ground effects that ended go.
+    // Then the ground effects that ended go.
     for (size_t i = 0; i < groundEffects.size();)
     {
         if (!groundEffects[i]->active)
@@ -338,11 +511,46 @@ void TDMap::updateGems(float dt2)
         {
             g->setState(2);
             purse.addGems(1);
+            ++stats.gemsPicked;
+            sendTutorialEvent("gem_collected");
         }
     }
 }
 
-void TDMap::updateTowers(float dt2)
+void TDMap::updateBullets(float dt2)
+{
+    // Index loop: a bullet's hit may add ground effects but never bullets.
+    for (size_t i = 0; i < bullets.size(); ++i)
+        if (bullets[i]->alive)
+            bullets[i]->update(*this, dt2);
+    for (size_t i = 0; i < bullets.size();)
+    {
+        TDBullet& b = *bullets[i];
+        if (b.alive)
+        {
+            ++i;
+            continue;
+        }
+        if (b.tower && b.tower->state == TDTower::WaitingForLob)
+        {
+            b.tower->state = TDTower::Idle;
+            b.tower->animTime = 0.0f;
+        }
+        bullets.erase(bullets.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void TDMap::updateFloatingTexts(float dt2)
+{
+    for (FloatingText& t : floatingTexts)
+        if (t.alive)
+            t.update(dt2);
+    floatingTexts.erase(std::remove_if(floatingTexts.begin(), floatingTexts.end(),
+                                       [](const FloatingText& t) { return !t.alive; }),
+                        floatingTexts.end());
+}
+
+void TDMap::updateTowers(float dt2, float dt)
 {
     // Boosts are rebuilt from scratch every frame, so they must be cleared before anything adds.
     for (auto& t : towers)
@@ -353,10 +561,12 @@ void TDMap::updateTowers(float dt2)
     // Ground effects may add units (summoning gates), so iterate by index.
     for (size_t i = 0; i < groundEffects.size(); ++i)
         groundEffects[i]->update(*this, nullptr, dt2);
-    for (auto& t : towers)
+    const IdAvailable available = [this](int id) { return idAvailable(id); };
+    for (size_t i = 0; i < towers.size(); ++i)
     {
-        for (size_t i = 0; i < t->modifiers.size(); ++i)
-            t->modifiers[i]->update(*this, nullptr, dt2);
+        TDTower& t = *towers[i];
+        upgrades.applyTowerUpgrades(t, available);
+        t.update(*this, dt2, dt);
     }
 }
 

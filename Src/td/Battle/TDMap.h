@@ -1,24 +1,46 @@
 #pragma once
 // The battle map object: one per game window, reloaded for every level. It owns the level's points,
-// links, spots, path cache, waves, units, towers and ground effects, and runs the battle frame in a
-// fixed order; the work of each step lives in the classes it calls. It is constructible without a
-// window, renderer or audio, so tools and tests run battles headless.
+// links, spots, path cache, waves, units, towers, bullets, spells and ground effects, and runs the
+// battle frame in a fixed order; the work of each step lives in the classes it calls. It is
+// constructible without a window, renderer or audio, so tools and tests run battles headless.
+//
+// Seams to the rest of the game (the battle itself draws nothing and reads no input):
+//   Player actions  buildTower, upgradeTower, sellTower, openSpot, castSpell / armSpell, callWave,
+//                   focusUnit, pickupGemAt / pickupAllGems, answerGemOffer. A click calls these;
+//                   fenrow-tool sim's action script calls the same. Each returns an ActionResult.
+//   Menus           buildMenu(spot), upgradeMenu(tower), sellValue(tower): items and prices.
+//   Drawing         towers (TDTower.h), bullets (TDBullet.h), units, gemPickups, floatingTexts,
+//                   groundEffects; effectRequests holds the one-shot effects asked for during the
+//                   last frame (the particle side plays and the sound side hears them there or
+//                   through onEffect / onSound).
+//   Result          resultRecord() for the result window and the profile.
+//   Profile         upgrades.bought and ownedSpots are filled from the profile before a level
+//                   starts; onSpotBought and purse.onGemsChanged report back.
 
+#include "td/Battle/BattleRecords.h"
 #include "td/Battle/PathCache.h"
 #include "td/Battle/Purse.h"
 #include "td/Battle/ScreenState.h"
 #include "td/Battle/TDLevel.h"
 #include "td/Battle/TDPaths.h"
 #include "td/Battle/TDWaves.h"
+#include "td/Battle/Unlocks.h"
+#include "td/Battle/Upgrades.h"
 #include "td/Data/EpisodeSetup.h"
+#include "td/Data/GameConstants.h"
+#include "td/Data/SpellSlot.h"
 #include "td/Data/TDProtoStore.h"
 #include "td/Effects/TDEffectList.h"
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <type_traits>
 #include <string>
 #include <vector>
 
+class TDBullet;
+struct RoutePosition;
 class TDModifier;
 class TDTower;
 class TDUnit;
@@ -35,6 +57,49 @@ struct BattleStats
     int spawned = 0;
     int killed = 0;
     int escaped = 0;
+    int built = 0;
+    int sold = 0;
+    int spellsCast = 0;
+    int shots = 0;
+    int gemsDropped = 0;
+    int gemsPicked = 0;
+};
+
+/// Why a player action did or did not happen.
+enum class ActionResult
+{
+    Done,
+    GemOffer,     // too little money; the gem-to-money offer is open (screenState ConvertCrystals)
+    NoMoney,      // too little money and too few gems
+    NoGems,       // a spot's gem price cannot be paid
+    BadSpot,      // no such spot
+    SpotClosed,   // the spot must be bought first
+    SpotTaken,    // a tower stands there already
+    SpotOpen,     // the spot is open already
+    NoTower,      // no tower on that spot
+    UnknownId,    // no such row, tier or spell
+    NotAvailable, // not unlocked in this level
+    NotReady,     // a spell still recharging, no wave to call, nothing to pick up
+    NotInBattle,  // the battle is paused by a dialog or has ended
+};
+const char* actionResultText(ActionResult r);
+
+/// One item of a build or upgrade menu: the row (upgraded copy for the costs) and its price.
+struct MenuItem
+{
+    int rowId = 0;
+    int levelId = 0;
+    float price = 0.0f;
+};
+
+/// The state of one spell button: which row it casts and how long it still recharges.
+struct SpellButton
+{
+    int key = 0;
+    int protoId = 0;
+    float recharge = 0.0f;      // seconds of battle time left
+    float rechargeTotal = 0.0f; // the length of the current recharge
+    bool ready() const { return recharge <= 0.0f; }
 };
 
 class TDMap
@@ -50,11 +115,16 @@ public:
     void createHeadless();
     /// Re-reads the game tables from the data folder (unless reloadTables is off).
     void loadGameTables();
+    /// Reads the upgrade definitions, the unlock table and the spell slots (once, at creation).
+    void loadDefinitions();
 
     /// Builds the current level's file path from episode, level and mode and loads it.
-    void startLevel();
-    /// Resets the battle and loads levelFile with its path cache.
-    void loadLevel();
+    /// False (with a log line) when the level file cannot be read or parsed; the screen state is
+    /// then None, never Victory.
+    bool startLevel();
+    /// Resets the battle and loads levelFile with its path cache (read through the file manager,
+    /// so packs serve both). False as startLevel.
+    bool loadLevel();
     /// The same with the level's text and cache bytes (null: no cache) already read.
     void loadLevelFrom(const std::string& levelText, const std::vector<uint8_t>* cacheBytes);
     /// Parses a level file into points, links, spots, waves, budget and scene. False when the file
@@ -69,6 +139,65 @@ public:
 
     /// One battle frame with the frame time dt in seconds.
     void update(float dt);
+
+    // ---- Player actions (spots count from 0 in level-file order) ----
+    ActionResult buildTower(int rowId, int spotIndex);
+    /// Upgrades the tower on the spot to the tier with that levelId at the menu's price.
+    ActionResult upgradeTower(int spotIndex, int levelId);
+    ActionResult sellTower(int spotIndex);
+    /// Buys a closed spot with its money and gem price.
+    ActionResult openSpot(int spotIndex);
+    /// Arms a ready spell button (key 0-4); the same key again disarms it. Key 4 casts at once at
+    /// (x, y). Returns NotReady for a recharging button.
+    ActionResult armSpell(int key, float x, float y);
+    /// Casts the spell of a button at a map point.
+    ActionResult castSpell(int key, float x, float y);
+    /// Calls the next wave early (pays for the time saved).
+    ActionResult callWave();
+    /// Makes a unit the towers' preferred target (null: none).
+    void focusUnit(TDUnit* unit);
+    /// A press on the map: collects the lying gem there, if any.
+    bool pickupGemAt(float x, float y);
+    /// Collects every lying gem; returns how many.
+    int pickupAllGems();
+    /// The player's answer to the gem-to-money offer.
+    void answerGemOffer(bool ok);
+
+    // ---- Queries for menus and drawing ----
+    TDTower* towerAt(int spotIndex) const;
+    int spotIndexAt(float x, float y, float radius = 30.0f) const;
+    /// Tower rows (type 1) available in this level, with their upgraded prices.
+    std::vector<MenuItem> buildMenu() const;
+    /// The tiers the tower can be upgraded to, with the menu's prices.
+    std::vector<MenuItem> upgradeMenu(const TDTower& tower) const;
+    /// What a sale returns.
+    int sellValue(const TDTower& tower) const;
+    /// A copy of a row with the player's upgrades.
+    TDProto upgradedRow(const TDProto& row) const;
+    bool idAvailable(int id) const;
+    /// The record the result window shows and the profile stores.
+    LevelResult resultRecord() const;
+    const SpellButton* spellButton(int key) const;
+
+    // ---- Helpers for towers, bullets, spells and modifiers ----
+    /// Calls f(unit) for every unit within radius (not diameter) of (x, y), in list order.
+    template <class F> void forUnitsWithin(float x, float y, float radius, F&& f);
+    /// The reward for a killed unit (gold-income towers near it and the kill-reward upgrade add to
+    /// it): paid through the purse's combo and shown as a floating text. Returns the amount.
+    int payForKill(const TDUnit& unit);
+    void visitUnitsWithin(float x, float y, float radius, void (*visit)(void*, TDUnit&), void* context);
+    void countKill(TDTower& tower);
+    void addBullet(std::unique_ptr<TDBullet> bullet);
+    FloatingText& addFloatingText(float x, float y, int kind);
+    void requestEffect(const BattleEffect& effect);
+    /// Boosters first, so they act before the towers they boost in the same frame.
+    void sortTowers();
+    /// Offers gems for money when price is more than the money; true when the offer is open.
+    bool offerGemConversion(float price, const GemOffer& action);
+    /// A localised format string with one integer (upgrade information); headless: key and number.
+    std::function<std::wstring(const char* key, int value)> localText;
+    /// Muzzle of a rotating tier's turret relative to the tower centre (art markers); none headless.
+    std::function<bool(const TDProto& tier, int directionIndex, float& dx, float& dy)> muzzleOffset;
 
     // ---- Paths ----
     PathGraph graph() const { return PathGraph{&points, &links}; }
@@ -86,6 +215,8 @@ public:
 
     // ---- Units ----
     TDUnit* spawnUnit(WaveEntry* entry, const TDPoint* point);
+    /// Spawns the entry's unit at a place on a route (the unit list may move).
+    TDUnit* spawnUnitAt(WaveEntry* entry, const RoutePosition& at);
     void reachGoal(TDUnit& unit);
     void spawnChildren(TDUnit& unit, int count);
     /// Removes a unit from everything that refers to it and deletes it.
@@ -97,6 +228,8 @@ public:
     void loseLevel();
     void dropGem(float x, float y);
     int stars() const;
+    /// Applies the game-wide upgrades (extra lives, kill reward, start money) from upgrades.bought.
+    void applyGlobalUpgrades();
 
     // ---- Seams to the screens, sounds and effects (no-ops when headless) ----
     std::function<void(const std::string&)> onTutorialEvent;
@@ -111,6 +244,8 @@ public:
     void playSound(const std::string& tag);
     void playEffect(const std::string& name, float px, float py);
     int framesOf(const TDProto& row, const char* animation) const;
+    /// Seconds one playing of a row's animation lasts (0 without art or frame rate).
+    float animationLength(const TDProto& row, const char* animation) const;
 
     // ---- Members ----
     std::vector<TDPoint> points;
@@ -128,7 +263,8 @@ public:
     ScreenState screenState = ScreenState::None;
     int episode = 0;
     int level = 0;
-    int mode = 1;
+    td::GameMode mode = td::GameMode::Normal;
+    bool levelLoaded = false; // the last level load read and parsed its file
     int levelOutcome = -1;
     float dropChanceOverride = 0.0f;
     bool artLoaded = false;
@@ -149,14 +285,40 @@ public:
     std::vector<std::unique_ptr<TDTower>> towers;
     std::vector<std::unique_ptr<TDModifier>> groundEffects;
     std::vector<std::unique_ptr<TDCrystallSpecial>> gemPickups;
+    std::vector<std::unique_ptr<TDBullet>> bullets; // shots and spells
+    std::vector<FloatingText> floatingTexts;
+    std::vector<BattleEffect> effectRequests; // asked for during the last frame
     TDUnit* selectedUnit = nullptr;
     BattleStats stats;
     /// Beams, impacts and effects that follow units; the view draws them (effects.draw).
     TDEffectList effects;
 
+    std::vector<int> spotKills; // per spot, kills of the towers that stood there
+
+    UpgradeRules upgrades;            // definitions (read once) and the bought levels
+    UnlockTable unlocks;              // read once
+    std::vector<SpellSlot> spellSlots; // read once
+    std::vector<SpellButton> spellButtons;
+    int armedSpell = -1; // key of the armed spell button, -1 none
+    std::set<std::string> ownedSpots; // names ("#" + spot index) the profile records as bought
+    std::function<void(const std::string& spotName)> onSpotBought;
+    GemOffer gemOffer;
+    /// Spot restriction of the tutorial: only this spot index opens a menu (-1: any).
+    int spotRestriction = -1;
+
 private:
     void clearBattleObjects();
-    void updateTowers(float dt2);
+    void placeLevelTowers();
+    void resetSpellButtons();
+    void updateBullets(float dt2);
+    void updateFloatingTexts(float dt2);
+    void updateTowers(float dt2, float dt);
     void updateUnits(float dt2);
     void updateGems(float dt2);
 };
+
+template <class F> void TDMap::forUnitsWithin(float cx, float cy, float radius, F&& f)
+{
+    visitUnitsWithin(cx, cy, radius, [](void* context, TDUnit& u) { (*static_cast<std::remove_reference_t<F>*>(context))(u); },
+                     &f);
+}

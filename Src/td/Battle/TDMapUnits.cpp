@@ -4,6 +4,7 @@
 
 #include "Core/App/Log.h"
 #include "Core/App/Random.h"
+#include "td/Battle/TDBullet.h"
 #include "td/Battle/TDModifier.h"
 #include "td/Battle/TDTower.h"
 #include "td/Battle/TDUnit.h"
@@ -69,12 +70,11 @@ TDUnit* TDMap::spawnUnit(WaveEntry* entry, const TDPoint* point)
     u->previousY = u->y;
     units.push_back(std::move(owned));
     ++stats.spawned;
+    u->serial = stats.spawned;
 
     const TDProto& tier = *u->tier;
     // Units of one wave must not step in unison.
-    int walkFrames = framesOf(tier, "walk");
-    float walkTime = tier.fps > 0.0f ? static_cast<float>(walkFrames) / tier.fps : 0.0f;
-    u->animTime = random01(0) * walkTime;
+    u->animTime = random01(0) * animationLength(tier, "walk");
     u->health = u->maxHealth(mode);
     if (tier.air)
         u->shadow = shadowOf(tier);
@@ -112,6 +112,25 @@ TDUnit* TDMap::spawnUnit(WaveEntry* entry, const TDPoint* point)
     return u;
 }
 
+TDUnit* TDMap::spawnUnitAt(WaveEntry* entry, const RoutePosition& at)
+{
+    if (at.route.empty())
+        return nullptr;
+    size_t leg = static_cast<size_t>(std::clamp(at.routeIndex, 0, static_cast<int>(at.route.size()) - 1));
+    TDUnit* u = spawnUnit(entry, findPoint(at.route[leg]));
+    if (!u)
+        return nullptr;
+    u->route = at.route;
+    u->routeIndex = at.routeIndex;
+    u->progress = at.progress;
+    u->timeOnLink = at.timeOnLink;
+    u->linkLengthNow = at.linkLength;
+    u->spawnPointId = at.spawnPointId;
+    u->x = at.x;
+    u->y = at.y;
+    return u;
+}
+
 void TDMap::reachGoal(TDUnit& unit)
 {
     unit.alive = false;
@@ -138,27 +157,15 @@ void TDMap::spawnChildren(TDUnit& unit, int count)
     if (!unit.entry || !unit.entry->wave || unit.route.empty())
         return;
     float start = std::min(std::max(unit.progress - 0.1f, 0.0f), 0.85f);
-    size_t at = static_cast<size_t>(std::clamp(unit.routeIndex, 0, static_cast<int>(unit.route.size()) - 1));
-    const TDPoint* point = findPoint(unit.route[at]);
     // Copy what the children inherit: spawning may move the unit list.
-    std::vector<int> route = unit.route;
-    int routeIndex = unit.routeIndex;
-    int spawnPointId = unit.spawnPointId;
-    float linkLen = unit.linkLengthNow, timeOnLink = unit.timeOnLink, px = unit.x, py = unit.y;
+    RoutePosition at = unit.routePosition();
+    int tierSelector = unit.tierSelector;
+    float lane = unit.entry->y;
+    TDWaveProto* wave = unit.entry->wave;
     for (int i = 0; i < count; ++i)
     {
-        WaveEntry* e = unit.entry->wave->addBattleEntry(11, unit.tierSelector + 1, unit.entry->y);
-        TDUnit* child = spawnUnit(e, point);
-        if (!child)
-            continue;
-        child->routeIndex = routeIndex;
-        child->route = route;
-        child->spawnPointId = spawnPointId;
-        child->linkLengthNow = linkLen;
-        child->timeOnLink = timeOnLink;
-        child->x = px;
-        child->y = py;
-        child->progress = start + 0.1f * static_cast<float>(i);
+        at.progress = start + 0.1f * static_cast<float>(i);
+        spawnUnitAt(wave->addBattleEntry(td::kCarriedUnitId, tierSelector + 1, lane), at);
     }
 }
 
@@ -169,8 +176,18 @@ void TDMap::removeUnit(size_t index)
         selectedUnit = nullptr;
     effects.unitRemoved(u);
     for (auto& t : towers)
+    {
         if (t->target == u)
             t->target = nullptr;
+        if (t->beam.target == u)
+            t->beam = TDTower::Beam();
+    }
+    for (auto& b : bullets)
+    {
+        if (b->target == u)
+            b->target = nullptr;
+        b->affected.erase(std::remove(b->affected.begin(), b->affected.end(), u), b->affected.end());
+    }
     if (u->entry && u->entry->wave)
         u->entry->wave->onUnitRemoved(u->entry->typeId, 0, u);
     units.erase(units.begin() + static_cast<std::ptrdiff_t>(index));

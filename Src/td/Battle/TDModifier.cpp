@@ -11,16 +11,10 @@
 
 namespace {
 
-/// Units within radius / 2 of (x, y).
-template <class F> void forUnitsWithin(TDMap& map, float x, float y, float radius, F&& f)
+/// Units within radius / 2 of (x, y): ground effects give their size as a diameter.
+template <class F> void forUnitsWithin(TDMap& map, float x, float y, float diameter, F&& f)
 {
-    float reach = radius * 0.5f;
-    for (size_t i = 0; i < map.units.size(); ++i)
-    {
-        TDUnit& u = *map.units[i];
-        if (distanceBetween(x, y, u.x, u.y) <= reach)
-            f(u);
-    }
+    map.forUnitsWithin(x, y, diameter * 0.5f, std::forward<F>(f));
 }
 
 /// Other units strictly closer than r to the source unit.
@@ -170,9 +164,8 @@ void ShamanModifier::tick(TDMap& map, TDUnit* u, float)
 }
 
 ShamanPortal::ShamanPortal(const TDUnit& s, float durationIn, float periodIn)
-    : TDModifier(0.0f, durationIn, periodIn), mRoute(s.route), mRouteIndex(s.routeIndex), mProgress(s.progress),
-      mTimeOnLink(s.timeOnLink), mLinkLength(s.linkLengthNow), mSpawnPointId(s.spawnPointId),
-      mWave(s.entry ? s.entry->wave : nullptr), mLane(s.entry ? s.entry->y : 0.0f)
+    : TDModifier(0.0f, durationIn, periodIn), mAt(s.routePosition()), mWave(s.entry ? s.entry->wave : nullptr),
+      mLane(s.entry ? s.entry->y : 0.0f)
 {
     x = s.x;
     y = s.y;
@@ -185,22 +178,14 @@ void ShamanPortal::update(TDMap& map, TDUnit* target, float dt)
 
 void ShamanPortal::tick(TDMap& map, TDUnit*, float)
 {
-    if (!mWave || mRoute.empty())
+    if (!mWave || mAt.route.empty())
         return;
-    size_t at = static_cast<size_t>(std::clamp(mRouteIndex, 0, static_cast<int>(mRoute.size()) - 1));
-    WaveEntry* e = mWave->addBattleEntry(0, 1, mLane);
-    TDUnit* u = map.spawnUnit(e, map.findPoint(mRoute[at]));
-    if (!u)
-        return;
-    u->tierSelector = 0;
-    u->routeIndex = mRouteIndex;
-    u->progress = mProgress;
-    u->spawnPointId = mSpawnPointId;
-    u->route = mRoute;
-    u->linkLengthNow = mLinkLength;
-    u->timeOnLink = mTimeOnLink;
-    u->x = x;
-    u->y = y;
+    // Units come out of the gate, where the summoner stood when it opened it.
+    RoutePosition at = mAt;
+    at.x = x;
+    at.y = y;
+    if (TDUnit* u = map.spawnUnitAt(mWave->addBattleEntry(td::kPortalUnitId, 1, mLane), at))
+        u->tierSelector = 0;
 }
 
 // ---- Hit effects ----
@@ -269,7 +254,7 @@ void HoldAndTeleport::tick(TDMap& map, TDUnit* u, float)
     u->timeOnLink = 0.0f;
     map.playSound("teleportEnemy");
     if (owner)
-        owner->target = nullptr;
+        owner->dropTarget();
     if (!u->route.empty())
         u->spawnPointId = u->route[0];
     map.playEffect("blow_bub", u->x, u->y);
@@ -409,6 +394,26 @@ void MagicTowerBoost::tick(TDMap& map, TDUnit*, float)
             t->boosted = true;
         }
     }
+}
+
+GoldIncomerModifier::GoldIncomerModifier(TDTower* tower, float periodIn) : TDModifier(0.0f, -1.0f, periodIn)
+{
+    owner = tower;
+}
+
+void GoldIncomerModifier::tick(TDMap& map, TDUnit*, float)
+{
+    if (!owner || !owner->tier || owner->tier->goldIncome < 1)
+        return;
+    map.playSound("tower" + std::to_string(owner->tier->id) + "shot");
+    // An absent "income_mult" pays nothing.
+    const float mult = owner->spot ? owner->spot->attributes.peek("income_mult") : 0.0f;
+    const int income = static_cast<int>(static_cast<float>(map.upgradedRow(*owner->tier).goldIncome) * mult);
+    FloatingText& text = map.addFloatingText(owner->x, owner->y, FloatingText::Money);
+    text.text = L"+" + std::to_wstring(income);
+    map.purse.addMoney(income);
+    owner->state = TDTower::Firing;
+    owner->animTime = 0.0f;
 }
 
 ShowInvisible::ShowInvisible(TDTower* tower) : TDModifier(0.0f, -1.0f, -1.0f)

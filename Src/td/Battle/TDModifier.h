@@ -4,6 +4,8 @@
 // period, end after a duration. Holders (a unit, a tower, the map's ground list) own them and
 // delete the inactive ones.
 
+#include "td/Battle/TDUnit.h"
+
 #include <string>
 #include <vector>
 
@@ -92,12 +94,7 @@ public:
     void tick(TDMap& map, TDUnit* target, float dt) override;
 
 private:
-    std::vector<int> mRoute;
-    int mRouteIndex = 0;
-    float mProgress = 0.0f;
-    float mTimeOnLink = 0.0f;
-    float mLinkLength = 0.0f;
-    int mSpawnPointId = 0;
+    RoutePosition mAt;
     TDWaveProto* mWave = nullptr;
     float mLane = 0.0f;
 };
@@ -201,6 +198,14 @@ class MagicTowerBoost final : public TDModifier
 {
 public:
     explicit MagicTowerBoost(TDTower* tower);
+    void tick(TDMap& map, TDUnit* target, float dt) override;
+};
+
+/// Pays the tower's gold income every period (the tier's cooldown).
+class GoldIncomerModifier final : public TDModifier
+{
+public:
+    GoldIncomerModifier(TDTower* tower, float period);
     void tick(TDMap& map, TDUnit* target, float dt) override;
 };
 

@@ -23,8 +23,7 @@ namespace {
 
 float animLength(const TDMap& map, const TDProto& tier, const char* animation)
 {
-    int frames = map.framesOf(tier, animation);
-    return tier.fps > 0.0f ? static_cast<float>(frames) / tier.fps : 0.0f;
+    return map.animationLength(tier, animation);
 }
 
 } // namespace
@@ -32,10 +31,23 @@ float animLength(const TDMap& map, const TDProto& tier, const char* animation)
 TDUnit::TDUnit() = default;
 TDUnit::~TDUnit() = default;
 
-float TDUnit::maxHealth(int mode) const
+RoutePosition TDUnit::routePosition() const
 {
-    float factor = mode == 0 ? -0.1f : mode == 2 ? 0.1f : 0.0f;
-    return (1.0f + factor) * (tier ? tier->health : 0.0f);
+    RoutePosition p;
+    p.route = route;
+    p.routeIndex = routeIndex;
+    p.progress = progress;
+    p.timeOnLink = timeOnLink;
+    p.linkLength = linkLengthNow;
+    p.spawnPointId = spawnPointId;
+    p.x = x;
+    p.y = y;
+    return p;
+}
+
+float TDUnit::maxHealth(td::GameMode mode) const
+{
+    return (1.0f + td::modeFactor(mode)) * (tier ? tier->health : 0.0f);
 }
 
 bool TDUnit::isHeld() const
@@ -148,16 +160,7 @@ void TDUnit::die(TDMap& map)
     state = Dying;
     map.playSound("enemy" + std::to_string(t.id) + "die");
 
-    float bonus = 0.0f;
-    for (const auto& tower : map.towers)
-    {
-        if (tower->tier && tower->tier->goldIncome > 0 &&
-            distanceBetween(tower->x, tower->y, x, y) <= tower->reach())
-            bonus += tower->tier->health / 100.0f;
-    }
-    float cost = t.cost;
-    float reward = cost + std::trunc(bonus * cost + 0.5f) + std::ceil(map.enemyCostBonus * cost);
-    map.purse.addKillMoney(truncToInt(reward));
+    map.payForKill(*this);
 
     animTime = 0.0f;
     if (t.explodeStrength > 0.0f)
@@ -322,7 +325,7 @@ void TDUnit::moveStraight(TDMap& map, float dt)
 
 void TDUnit::finishDeath(TDMap& map)
 {
-    if (!entry || entry->typeId == 39)
+    if (!entry || entry->typeId == td::kSkeletonUnitId)
         return;
     TDUnit* raiser = nullptr;
     for (const auto& u : map.units)
@@ -340,23 +343,10 @@ void TDUnit::finishDeath(TDMap& map)
     }
     if (!raiser || !entry->wave || route.empty())
         return;
-    size_t at = static_cast<size_t>(std::max(0, std::min(routeIndex, static_cast<int>(route.size()) - 1)));
-    WaveEntry* e = entry->wave->addBattleEntry(39, 1, entry->y);
-    // Copy before spawning: the unit list may move.
-    std::vector<int> r = route;
-    int ri = routeIndex, sp = spawnPointId;
-    float pr = progress, ll = linkLengthNow, tol = timeOnLink, px = x, py = y;
-    TDUnit* skeleton = map.spawnUnit(e, map.findPoint(r[at]));
+    WaveEntry* e = entry->wave->addBattleEntry(td::kSkeletonUnitId, 1, entry->y);
+    TDUnit* skeleton = map.spawnUnitAt(e, routePosition());
     if (skeleton)
     {
-        skeleton->routeIndex = ri;
-        skeleton->progress = pr;
-        skeleton->spawnPointId = sp;
-        skeleton->route = r;
-        skeleton->linkLengthNow = ll;
-        skeleton->timeOnLink = tol;
-        skeleton->x = px;
-        skeleton->y = py;
         skeleton->state = Special;
         skeleton->animTime = 0.0f;
     }

@@ -4,6 +4,7 @@
 // the goal. Owned by TDMap's unit list; removed by the wave manager once its alive flag is clear.
 
 #include "td/Battle/TDLevel.h"
+#include "td/Data/GameConstants.h"
 
 #include <memory>
 #include <vector>
@@ -12,6 +13,19 @@ struct TDProto;
 struct WaveEntry;
 class TDMap;
 class TDModifier;
+
+/// Where a unit stands on its route: the route's point ids, the leg it walks and how far along,
+/// with its position. Units made during a battle (released, raised, summoned) start from one.
+struct RoutePosition
+{
+    std::vector<int> route;
+    int routeIndex = 0;
+    float progress = 0.0f;
+    float timeOnLink = 0.0f;
+    float linkLength = 0.0f;
+    int spawnPointId = 0;
+    float x = 0.0f, y = 0.0f;
+};
 
 class TDUnit
 {
@@ -36,7 +50,7 @@ public:
     void updateModifiers(TDMap& map, float dt);
     /// Damage; a negative amount heals. Ignored while dying or dead.
     void takeDamage(TDMap& map, float amount);
-    float maxHealth(int mode) const;
+    float maxHealth(td::GameMode mode) const;
     /// The raise-dead check when a dead unit is about to be removed.
     void finishDeath(TDMap& map);
 
@@ -45,10 +59,12 @@ public:
     void attach(std::unique_ptr<TDModifier> modifier);
 
     bool isDying() const { return state == Dying || state == Dead; }
+    RoutePosition routePosition() const;
     /// Fully held: nothing left of its speed.
     bool isHeld() const;
     int lane() const;
 
+    int serial = 0; // 1 for the first unit spawned in the level, and so on
     WaveEntry* entry = nullptr;
     const TDProto* base = nullptr; // the unit row of the entry's typeId
     const TDProto* tier = nullptr; // the tier row in use (base when it has no tiers)

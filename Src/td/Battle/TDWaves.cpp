@@ -49,7 +49,7 @@ int TDWaveProto::update(TDMap& map, float dt)
         WaveEntry* e = entries[i].get();
         if (e->spawned)
             continue;
-        float spawnTime = scale * e->x / 45.0f + static_cast<float>(timeout);
+        float spawnTime = scale * e->x / td::kEditorUnitsPerSecond + static_cast<float>(timeout);
         if (!(spawnTime <= elapsed))
             continue;
         e->spawned = true;
@@ -184,7 +184,10 @@ void WaveManager::removeDeadUnits(TDMap& map)
                 chance = 2.0f;
             float r = random01(0);
             if (r <= chance)
+            {
                 map.dropGem(u.x, u.y);
+                ++map.stats.gemsDropped;
+            }
         }
         else
             ++map.stats.escaped;
@@ -249,11 +252,11 @@ void WaveManager::startNextWaves(TDMap& map)
     {
         const TDPoint* p = w->spawner == -1 ? map.firstSpawnPoint() : map.findPoint(w->spawner);
         if (p)
-            hints.push_back(Hint{std::clamp(p->x, 0.0f, 1024.0f), std::clamp(p->y, 0.0f, 760.0f)});
+            hints.push_back(Hint{std::clamp(p->x, 0.0f, td::kMapWidth), std::clamp(p->y, 0.0f, td::kMapHeight)});
         float minX = 0.0f;
         for (const auto& e : w->entries)
             minX = std::min(minX, e->x);
-        hintTime = std::min(hintTime, static_cast<float>(w->timeout) + minX / 45.0f);
+        hintTime = std::min(hintTime, static_cast<float>(w->timeout) + minX / td::kEditorUnitsPerSecond);
     }
 }
 

@@ -58,6 +58,19 @@ void useTables(TDMap& map, const std::string& unitsCsv, const std::string& ammoC
     map.reloadTables = false;
 }
 
+void buyGlobalUpgrade(TDMap& map, std::initializer_list<std::pair<const char*, float>> attributes)
+{
+    UpgradeDef def;
+    def.id = 900 + static_cast<int>(map.upgrades.defs.size());
+    def.targets = {-1};
+    UpgradeStep step;
+    for (const auto& [name, value] : attributes)
+        step.attributes[name] = value;
+    def.steps.push_back(step);
+    map.upgrades.defs.push_back(def);
+    map.upgrades.bought[def.id] = 0;
+}
+
 std::string straightLevel(const std::string& waves, int budget)
 {
     return "<map><li>td/data/test/map.psd</li><budget>" + std::to_string(budget) +

@@ -19,6 +19,9 @@ std::string unitsSheet(const std::string& rows);
 /// reading the data folder.
 void useTables(TDMap& map, const std::string& unitsCsv, const std::string& ammoCsv = {});
 
+/// Gives the map one bought game-wide upgrade step with these attributes (percent values).
+void buyGlobalUpgrade(TDMap& map, std::initializer_list<std::pair<const char*, float>> attributes);
+
 /// A straight road of three points, 0 -> 1000 along y = 380 (spawn 1, middle 2, goal 3).
 std::string straightLevel(const std::string& waves, int budget = 100);
 

@@ -186,21 +186,28 @@ TEST(LevelFile, MalformedFilesLoadEmptyOrPartialWithoutCrashing)
         TDMap map;
         battletest::useTables(map, battletest::unitsSheet(battletest::unitRow(1)));
         battletest::load(map, xml);
-        // Whatever loaded, the battle runs to an end or a timeout without faults.
-        battletest::runUntilEnd(map, 0.1f, 60.0f);
+        // Whatever loaded, the battle runs to an end or a timeout without faults; a file that did
+        // not load runs no frame at all.
+        const int frames = battletest::runUntilEnd(map, 0.1f, 60.0f);
+        if (!map.levelLoaded)
+            EXPECT_EQ(frames, 0);
+        else
+            EXPECT_TRUE(map.screenState != ScreenState::Battle || frames >= 600) << frames;
+        EXPECT_LE(frames, 601);
     }
 }
 
-TEST(LevelFile, AFileThatDoesNotParseIsWonAtOnce)
+TEST(LevelFile, AFileThatDoesNotParseIsAnErrorNotAVictory)
 {
     TDMap map;
     battletest::useTables(map, battletest::unitsSheet(""));
     battletest::load(map, "<map><points>");
     EXPECT_TRUE(map.points.empty());
-    EXPECT_EQ(map.screenState, ScreenState::Battle);
+    EXPECT_FALSE(map.levelLoaded);
+    EXPECT_EQ(map.screenState, ScreenState::None);
     map.update(1.0f / 60.0f);
-    EXPECT_EQ(map.screenState, ScreenState::Victory);
-    EXPECT_EQ(map.stars(), 3);
+    EXPECT_EQ(map.screenState, ScreenState::None);
+    EXPECT_EQ(map.stars(), 0);
 }
 
 TEST(LevelFile, LivesAndMoneyAtLevelStart)
@@ -217,9 +224,8 @@ TEST(LevelFile, LivesAndMoneyAtLevelStart)
         SCOPED_TRACE(c.mode);
         TDMap map;
         battletest::useTables(map, battletest::unitsSheet(""));
-        map.mode = c.mode;
-        map.upgradeMaxHP = c.upgrade;
-        map.startBudgetFraction = 0.25f;
+        map.mode = td::gameModeFrom(c.mode);
+        battletest::buyGlobalUpgrade(map, {{"maxHP", c.upgrade}, {"startBudget", 25.0f}});
         battletest::load(map, battletest::straightLevel("", 210));
         EXPECT_EQ(map.lives, c.lives);
         EXPECT_EQ(map.maxLives, c.lives);

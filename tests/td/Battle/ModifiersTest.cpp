@@ -83,11 +83,13 @@ TEST(Modifiers, RegenerationAndHealingStopWhileSlowedDown)
     TDUnit& healer = *map.units[1];
     regen.health = 50.0f;
     healer.health = 50.0f;
+    // A half-second casting animation, so the healer's casting state can be seen.
+    map.animationFrames = [](const TDProto&, const char* animation) { return std::string(animation) == "special" ? 5 : 0; };
     frames(map, 1.05f);
     // Regeneration (10) and the healer (10) both worked on the first unit; the healer does not heal itself.
     EXPECT_FLOAT_EQ(regen.health, 70.0f);
     EXPECT_FLOAT_EQ(healer.health, 50.0f);
-    EXPECT_EQ(healer.state == TDUnit::Special || healer.state == TDUnit::Walking, true);
+    EXPECT_EQ(healer.state, TDUnit::Special);
 
     // Held by impassable ground: neither regenerates nor heals.
     map.groundEffects.push_back(std::make_unique<MapImpassableArea>(3.0f, 200.0f, regen.x, regen.y));

@@ -56,7 +56,7 @@ TEST(Sim, StartsTheLevelFileOfEpisodeLevelAndModeAndRepeatsItself)
     EXPECT_EQ(normal.spawned, 2);
     EXPECT_EQ(simResultJson(runSim(o)), simResultJson(normal));
 
-    o.mode = 3;
+    o.mode = td::GameMode::Hardcore;
     SimResult hardcore = runSim(o);
     EXPECT_EQ(hardcore.levelFile, L"td/levels_hardcore/level_01_03.xml");
     EXPECT_EQ(hardcore.outcome, "defeat");
@@ -64,12 +64,13 @@ TEST(Sim, StartsTheLevelFileOfEpisodeLevelAndModeAndRepeatsItself)
     EXPECT_EQ(hardcore.maxLives, 1.0f);
     EXPECT_EQ(hardcore.escaped, 1);
 
-    // A level file that is missing is an empty map, won at once.
-    o.mode = 1;
+    // A level file that is missing is an error, not a won empty map.
+    o.mode = td::GameMode::Normal;
     o.level = 5;
     SimResult missing = runSim(o);
-    EXPECT_EQ(missing.outcome, "victory");
-    EXPECT_EQ(missing.spawned, 0);
+    EXPECT_EQ(missing.outcome, "error");
+    EXPECT_EQ(missing.levelFile, L"td/levels_normal/level_01_06.xml");
+    EXPECT_EQ(missing.frames, 0);
 
     // A shipped cache is read instead of computed: one whose first link is a short hop
     // (two samples, 10 units apart, on lane -20 of entries without "y") lets the walkers cross it at once.

@@ -47,7 +47,7 @@ TEST(Units, HealthDependsOnTheMode)
     {
         SCOPED_TRACE(modes[i]);
         TDMap map;
-        map.mode = modes[i];
+        map.mode = td::gameModeFrom(modes[i]);
         start(map, unitsSheet(unitRow(1)), "<u id='1' upgrade='1'/>");
         ASSERT_EQ(map.units.size(), 1u);
         EXPECT_FLOAT_EQ(map.units[0]->health, health[i]);

@@ -168,14 +168,14 @@ TEST(Waves, LivesRunOutAndTheLevelIsLostOnce)
         SCOPED_TRACE(c.mode);
         TDMap map;
         useTables(map, unitsSheet(unitRow(1, {{"strength", "10"}, {"speed", "500"}})));
-        map.mode = c.mode;
-        map.upgradeMaxHP = c.mode == 0 ? 7.0f : 0.0f;
+        map.mode = td::gameModeFrom(c.mode);
+        battletest::buyGlobalUpgrade(map, {{"maxHP", c.mode == 0 ? 7.0f : 0.0f}});
         load(map, straightLevel("<waves><wave spawn='1'><u id='1' upgrade='1'/><u id='1' upgrade='1' x='1'/>"
                                 "<u id='1' upgrade='1' x='2'/></wave></waves>"));
         SimResult r = runFrames(map, 1.0f / 60.0f, 120.0f);
         EXPECT_EQ(r.outcome, c.outcome);
         EXPECT_EQ(r.lives, c.lives);
-        EXPECT_EQ(r.escaped, map.mode == 3 ? 1 : 3);
+        EXPECT_EQ(r.escaped, td::isHardcore(map.mode) ? 1 : 3);
         EXPECT_EQ(map.levelOutcome, c.outcome == std::string("victory") ? 2 : 1);
     }
 }
