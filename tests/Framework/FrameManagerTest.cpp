@@ -74,6 +74,23 @@ TEST(FrameManagerTest, StackOrderByKindAndInputRouting)
     EXPECT_EQ(manager.activeFrame(), modal); // a click beside a modal frame keeps it active
 }
 
+TEST(FrameManagerTest, CursorFrameFollowsThePointerAndIsDrawnLast)
+{
+    Log log;
+    widget::FrameManager manager;
+    auto* screen = new NamedFrame("screen", &log);
+    auto* cursor = new NamedFrame("cursor", &log, {0, 0, 0, 0});
+    ASSERT_EQ(manager.AddFrame(screen, false, true, false), CV_OK);
+    manager.SetCursorFrame(cursor, true);
+    ASSERT_EQ(manager.PointerMove({300, 200}), CV_OK);
+    EXPECT_FLOAT_EQ(cursor->rootLayer()->position().x, 300.0f);
+    EXPECT_FLOAT_EQ(cursor->rootLayer()->position().y, 200.0f);
+    log.clear();
+    ASSERT_EQ(manager.Draw(nullptr), CV_OK);
+    ASSERT_EQ(manager.update(0.0f), CV_OK);
+    EXPECT_EQ(log, (Log{"screen:draw", "cursor:draw", "screen:update", "cursor:update"}));
+}
+
 TEST(FrameManagerTest, TopFrameFirstAndUnhandledPressDeactivates)
 {
     Log log;

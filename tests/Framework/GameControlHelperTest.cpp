@@ -4,12 +4,15 @@
 
 #include "Core/App/MainLog.h"
 #include "Core/File/FileManager.h"
+#include "Core/Render/Buffer.h"
 #include "Core/Render/CommandBuffer.h"
 #include "Core/Render/Graphics.h"
+#include "Core/Render/VertexFormat.h"
 #include "Core/Render/Null/RenderNull.h"
 #include "Framework/Gui/GameControl.h"
 #include "Framework/Layer/ImageLayer.h"
 #include "Framework/Layer/LayerHitTest.h"
+#include "Framework/Layer/ParticlesLayer.h"
 #include "Framework/Widget/Button.h"
 #include "Framework/Widget/FrameManager.h"
 #include "Framework/Widget/TrapHitTestListener.h"
@@ -172,6 +175,101 @@ TEST_F(GameControlHelperTest, TransparentPixelsLetTheClickThroughAndTheTreeDraws
     const long draws = std::count(ops.begin(), ops.end(), render::OpDrawIndexed) +
                        std::count(ops.begin(), ops.end(), render::OpDraw);
     EXPECT_EQ(draws, 2);
+}
+
+TEST_F(GameControlHelperTest, ARotatedAndScaledPictureIsHitWhereItIsDrawn)
+{
+    layer::Layer root;
+    gui::GameControlHelper ui;
+    ui.setRender(&mRender);
+    ASSERT_EQ(ui.OpenFolder(L"ui/menu", nullptr, nullptr, &root), CV_OK);
+    layer::ImageLayer* bar = nullptr; // 40 x 20, opaque
+    ASSERT_EQ(ui.CreateImageLayerOnTop(L"button/ok_over", gui::ModeAsLoaded, nullptr, bar), CV_OK);
+    bar->SetPosition(300, 300);
+    bar->SetRotationZ(0.6f);
+    bar->SetScale(2.0f, 1.5f);
+
+    mRender.clearLog();
+    ASSERT_TRUE(mRender.BeginFrame());
+    ASSERT_EQ(mRender.RecordBeginScene(), CV_OK);
+    {
+        render::Graphics g(mRender);
+        ASSERT_EQ(root.Render(&g), CV_OK);
+    }
+    ASSERT_EQ(mRender.RecordEndScene(), CV_OK);
+    ASSERT_EQ(mRender.RecordPresent(), CV_OK);
+    ASSERT_EQ(mRender.Playback(), CV_OK);
+    const render::NullCommand* draw = nullptr;
+    for (const render::NullCommand& c : mRender.log())
+    {
+        if (c.op == render::OpDrawIndexed)
+            draw = &c;
+    }
+    const render::VertexBufferImpl* vb = mRender.emittedState().vertexBuffer;
+    ASSERT_NE(draw, nullptr);
+    ASSERT_NE(vb, nullptr);
+    const auto* v = reinterpret_cast<const render::SVertex2D*>(vb->data()) + draw->u[4];
+    ASSERT_EQ(draw->u[5], 4u);
+    float cx = 0.0f;
+    float cy = 0.0f;
+    for (int i = 0; i < 4; ++i)
+    {
+        cx += v[i].x / 4.0f;
+        cy += v[i].y / 4.0f;
+    }
+    // The middle of the drawn quad is hit; a point near each drawn corner (pulled a little toward
+    // the middle) too; the middle of the unturned picture is not.
+    EXPECT_EQ(layer::FindTopmostLayer(&root, {cx, cy, 0.0f}), bar);
+    for (int i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        const float x = v[i].x + (cx - v[i].x) * 0.1f;
+        const float y = v[i].y + (cy - v[i].y) * 0.1f;
+        EXPECT_EQ(layer::FindTopmostLayer(&root, {x, y, 0.0f}), bar);
+        const float outX = v[i].x - (cx - v[i].x) * 0.1f;
+        const float outY = v[i].y - (cy - v[i].y) * 0.1f;
+        EXPECT_EQ(layer::FindTopmostLayer(&root, {outX, outY, 0.0f}), nullptr);
+    }
+}
+
+TEST_F(GameControlHelperTest, ParticleLayersDrawTheirSourceWithTheLayerStateAndPutItBack)
+{
+    class Source final : public layer::ParticleSource
+    {
+    public:
+        CVResultEnum DrawParticles(render::Graphics& g) override
+        {
+            alpha = g.color().a;
+            hadTransform = g.transform() != nullptr;
+            blend = g.blendMode();
+            return CV_OK;
+        }
+        float alpha = -1.0f;
+        bool hadTransform = false;
+        BlendMode blend = BlendOpaque;
+    };
+    auto* source = new Source();
+    layer::Layer root;
+    root.SetOpacity(0.5f);
+    layer::ParticlesLayer sparks(source, true);
+    sparks.SetOpacity(0.5f);
+    sparks.SetAdditive(true); // particles choose their blend per list: the layer sets mode 1
+    root.AddChild(&sparks);
+    ASSERT_TRUE(mRender.BeginFrame());
+    ASSERT_EQ(mRender.RecordBeginScene(), CV_OK);
+    {
+        render::Graphics g(mRender);
+        g.SetColor(0.1f, 0.2f, 0.3f, 0.4f);
+        ASSERT_EQ(root.Render(&g), CV_OK);
+        EXPECT_EQ(g.color(), Color4(0.1f, 0.2f, 0.3f, 0.4f));
+        EXPECT_EQ(g.transform(), nullptr);
+    }
+    ASSERT_EQ(mRender.RecordEndScene(), CV_OK);
+    ASSERT_EQ(mRender.RecordPresent(), CV_OK);
+    ASSERT_EQ(mRender.Playback(), CV_OK);
+    EXPECT_FLOAT_EQ(source->alpha, 0.25f);
+    EXPECT_TRUE(source->hadTransform);
+    EXPECT_EQ(source->blend, BlendAlpha);
 }
 
 TEST_F(GameControlHelperTest, GameControlCentresItsStatesAndDrivesAButton)

@@ -138,6 +138,32 @@ TEST_F(ButtonScreen, TrapLayerAboveTheButtonSwallowsClicksAndHover)
     manager.flush();
 }
 
+TEST_F(ButtonScreen, HoverMovesAcrossFramesAndLeavesWhenNothingIsUnderThePointer)
+{
+    auto* side = new widget::BaseBoard();
+    side->setRect({600, 0, 200, 200});
+    ASSERT_EQ(manager.AddFrame(side, true, false, false), CV_OK);
+    auto* other = new widget::Button(new layer::RectHitLayer(600, 0, 100, 40), true);
+    auto* otherLook = new RecordingMediator();
+    otherLook->Attach(other, true);
+    side->AttachChild(other);
+
+    ASSERT_EQ(manager.PointerMove({150, 120}), CV_OK);
+    EXPECT_TRUE(button->hovered());
+    EXPECT_EQ(manager.hoverFrame(), screen);
+    ASSERT_EQ(manager.PointerMove({650, 20}), CV_OK);
+    EXPECT_FALSE(button->hovered());
+    EXPECT_TRUE(other->hovered());
+    EXPECT_EQ(manager.hoverFrame(), side);
+    EXPECT_EQ(button->visualState(), widget::ButtonNormal);
+    ASSERT_EQ(manager.PointerMove({-100, 20}), CV_OK); // in the bars: nothing is under the pointer
+    EXPECT_FALSE(other->hovered());
+    EXPECT_EQ(manager.hoverFrame(), nullptr);
+    ASSERT_EQ(manager.RemoveFrame(side, true, false), CV_OK);
+    manager.flush();
+    delete other;
+}
+
 TEST(WidgetTreeTest, DisablingAParentDisablesDescendantsAndReenablingRestoresOnlyThoseNotDisabledThemselves)
 {
     widget::Widget root;

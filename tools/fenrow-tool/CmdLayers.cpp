@@ -12,7 +12,6 @@
 #include "Core/File/ImageContainer.h"
 #include "Core/Render/GL/RenderGL.h"
 #include "Core/Render/Graphics.h"
-#include "Core/Render/RenderTarget.h"
 #include "Core/Resource/Image.h"
 #include "Framework/Gui/GameControlHelper.h"
 #include "Framework/Layer/ImageLayer.h"
@@ -119,23 +118,11 @@ int cmdDrawLayers(const Args& argsIn)
         }
     }
 
-    std::unique_ptr<render::RenderTarget> target;
-    if (s.render().CreateRenderTarget(kPictureWidth, kPictureHeight, target) != CV_OK)
-        return fail("cannot make a %d x %d target", kPictureWidth, kPictureHeight);
-    bool ok = s.render().BeginFrame() && s.render().RecordBeginScene() == CV_OK;
-    if (ok)
-    {
-        render::Graphics g(*target);
-        ok = g.Clear(render::ClearTarget, Color4(0.2f, 0.2f, 0.22f, 1.0f)) == CV_OK && root.Render(&g) == CV_OK;
-    }
-    ok = ok && s.render().RecordEndScene() == CV_OK && s.render().RecordPresent() == CV_OK &&
-         s.render().Playback() == CV_OK;
     std::vector<std::uint32_t> pixels;
-    int w = 0;
-    int h = 0;
-    if (!ok || s.render().ReadPixels(target.get(), pixels, w, h) != CV_OK)
+    if (drawPicture(s, kPictureWidth, kPictureHeight, Color4(0.2f, 0.2f, 0.22f, 1.0f),
+                    [&root](render::Graphics& g) { return root.Render(&g); }, pixels) != CV_OK)
         return fail("drawing '%s' failed", args[0].c_str());
-    if (!writePng(out, pixels, w, h))
+    if (!writePng(out, pixels, kPictureWidth, kPictureHeight))
         return fail("cannot write '%s'", args[1].c_str());
 
     if (points.empty())

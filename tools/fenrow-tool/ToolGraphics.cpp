@@ -4,6 +4,8 @@
 
 #include "Core/Render/GL/GlWindowSdl.h"
 #include "Core/Render/GL/RenderGL.h"
+#include "Core/Render/Graphics.h"
+#include "Core/Render/RenderTarget.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -52,6 +54,26 @@ CVResultEnum GlSession::start()
         return CV_FAIL;
     }
     return CV_OK;
+}
+
+CVResultEnum drawPicture(GlSession& session, int w, int h, const Color4& clear,
+                         const std::function<CVResultEnum(render::Graphics&)>& draw, std::vector<std::uint32_t>& pixels)
+{
+    render::RenderGL& r = session.render();
+    std::unique_ptr<render::RenderTarget> target;
+    if (r.CreateRenderTarget(w, h, target) != CV_OK)
+        return CV_FAIL;
+    bool ok = r.BeginFrame() && r.RecordBeginScene() == CV_OK;
+    if (ok)
+    {
+        render::Graphics g(*target);
+        ok = g.Clear(render::ClearTarget, clear) == CV_OK && draw(g) == CV_OK;
+    }
+    ok = ok && r.RecordEndScene() == CV_OK && r.RecordPresent() == CV_OK && r.Playback() == CV_OK;
+    int readW = 0;
+    int readH = 0;
+    return ok && r.ReadPixels(target.get(), pixels, readW, readH) == CV_OK && readW == w && readH == h ? CV_OK
+                                                                                                      : CV_FAIL;
 }
 
 } // namespace tool

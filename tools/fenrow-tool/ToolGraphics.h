@@ -4,14 +4,19 @@
 // when there is no display).
 
 #include "Core/App/ResultCode.h"
+#include "Core/Render/Color4.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace render {
 class RenderGL;
+}
+namespace render {
+class Graphics;
 }
 
 namespace tool {
@@ -36,5 +41,10 @@ private:
     void* mWindow = nullptr;
     std::unique_ptr<render::RenderGL> mRender;
 };
+
+/// One frame into a w x h target cleared to clear: draw() records into it, the frame is replayed
+/// and the target read back as packed 0xAARRGGBB pixels. CV_FAIL when any step fails.
+CVResultEnum drawPicture(GlSession& session, int w, int h, const Color4& clear,
+                         const std::function<CVResultEnum(render::Graphics&)>& draw, std::vector<std::uint32_t>& pixels);
 
 } // namespace tool

@@ -82,45 +82,34 @@ CVResultEnum TextLayer::Draw(render::Graphics* graphics)
     return result;
 }
 
-bool TextLayer::textBox(float& x, float& y, float& w, float& h) const
+bool TextLayer::textBox(math::Rect& box) const
 {
     if (!mFont || mText.empty() || !mFont->isLoaded())
         return false;
     render::BlockSize size;
     if (mFont->RenderText(nullptr, nullptr, mText, effectiveOptions(), &size) != CV_OK)
         return false;
-    float dx = 0.0f;
-    float dy = 0.0f;
-    render::blockOffset(mBlockHorizontal, mBlockVertical, size, mFont->GetBase(), dx, dy);
-    x = dx;
-    y = dy;
-    w = size.width;
-    h = size.height;
+    render::blockOffset(mBlockHorizontal, mBlockVertical, size, mFont->GetBase(), box.x, box.y);
+    box.w = size.width;
+    box.h = size.height;
     return true;
 }
 
 void TextLayer::UpdateContentBounds()
 {
     mContentBox.clear();
-    float x = 0.0f;
-    float y = 0.0f;
-    float w = 0.0f;
-    float h = 0.0f;
-    if (!textBox(x, y, w, h))
+    math::Rect box;
+    if (!textBox(box))
         return;
-    mContentBox.add(x, y, 0.0f);
-    mContentBox.add(x + w, y + h, 0.0f);
+    mContentBox.add(box.x, box.y, 0.0f);
+    mContentBox.add(box.x + box.w, box.y + box.h, 0.0f);
 }
 
 void TextLayer::SnapToPixel()
 {
-    float x = 0.0f;
-    float y = 0.0f;
-    float w = 0.0f;
-    float h = 0.0f;
-    if (!textBox(x, y, w, h))
-        return;
-    SetPosition(std::floor(position().x + x) - x, std::floor(position().y + y) - y, position().z);
+    math::Rect box;
+    if (textBox(box))
+        SetPosition(std::floor(position().x + box.x) - box.x, std::floor(position().y + box.y) - box.y, position().z);
 }
 
 } // namespace layer

@@ -10,6 +10,7 @@
 
 #include "Core/Render/Font/BMFont.h"
 #include "Core/Render/Font/FontTypes.h"
+#include "Core/Render/MathTypes.h"
 #include "Core/Resource/ResourceManager.h"
 #include "Framework/Layer/Layer.h"
 
@@ -41,8 +42,8 @@ public:
     void SetWidthFromLines(int override);
     /// Moves the layer so that the top-left corner of its text box lands on whole pixels.
     void SnapToPixel();
-    /// The text box in the layer's coordinates (x, y, w, h); false without font or text.
-    bool textBox(float& x, float& y, float& w, float& h) const;
+    /// The text box in the layer's coordinates; false without font or text.
+    bool textBox(math::Rect& box) const;
 
     render::Font* font() const { return mFont; }
     const std::wstring& text() const { return mText; }

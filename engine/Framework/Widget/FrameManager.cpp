@@ -154,6 +154,7 @@ void FrameManager::forgetWidget(Widget* widget)
         dropCapture();
     if (widget->mFrame && widget->mFrame->mHovered == widget)
         widget->mFrame->mHovered = nullptr;
+    widget->mHovered = false;
     if (static_cast<Widget*>(mActive) == widget)
         mActive = nullptr;
     if (static_cast<Widget*>(mHoverFrame) == widget)

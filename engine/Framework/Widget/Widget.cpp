@@ -285,13 +285,8 @@ void Widget::SetDisabled(bool disabled)
         return;
     const bool before = isDisabled();
     mDisabled = disabled;
-    if (isDisabled() == before)
-        return;
     // The widget's own look follows its effective state too (a disabled button shows normal).
-    if (mListener)
-        (void)(mAlternateDisable ? mListener->OnDisabledChangedAlt(isDisabled())
-                                 : mListener->OnDisabledChanged(isDisabled()));
-    propagateDisabled();
+    notifyDisabledChange(before);
 }
 
 void Widget::setDisabledByAncestor(bool disabled)
@@ -300,11 +295,16 @@ void Widget::setDisabledByAncestor(bool disabled)
         return;
     const bool before = isDisabled();
     mDisabledByAncestor = disabled;
-    if (isDisabled() == before)
+    notifyDisabledChange(before);
+}
+
+void Widget::notifyDisabledChange(bool before)
+{
+    const bool now = isDisabled();
+    if (now == before)
         return;
     if (mListener)
-        (void)(mAlternateDisable ? mListener->OnDisabledChangedAlt(isDisabled())
-                                 : mListener->OnDisabledChanged(isDisabled()));
+        (void)(mAlternateDisable ? mListener->OnDisabledChangedAlt(now) : mListener->OnDisabledChanged(now));
     propagateDisabled();
 }
 

@@ -178,6 +178,8 @@ private:
     friend class WidgetHitTestListener;
 
     void setDisabledByAncestor(bool disabled);
+    /// Tells the listener and the children when the effective state differs from before.
+    void notifyDisabledChange(bool before);
     void propagateDisabled();
 
     bool mAlternateDisable = false;
