@@ -170,8 +170,60 @@ void BM_ParticlesDrawGL(benchmark::State& state)
     render::destroyGlWindowSdl(window);
 }
 
+/// The renderer's fill-rate reference under the same conditions: 2000 alpha-blended 64 x 64 image
+/// quads per frame (the workload of the renderer's frame benchmark) with the same texture.
+void BM_SpritesDrawGL(benchmark::State& state)
+{
+    void* window = nullptr;
+    if (render::createGlWindowSdl(kWidth, kHeight, true, window) != CV_OK)
+    {
+        state.SkipWithError("no GL window");
+        return;
+    }
+    {
+        render::RenderGL r;
+        render::RenderInitParam p;
+        p.clientWidth = kWidth;
+        p.clientHeight = kHeight;
+        Scene scene;
+        if (r.InitRender(window, p) != CV_OK || !scene.make(&r))
+        {
+            state.SkipWithError("renderer set-up failed");
+            return;
+        }
+        const render::TextureImage image = render::textureImageOf(*render::ParticleSystem::instance().texture(0));
+        constexpr int kSprites = 2000;
+        std::size_t frames = 0;
+        for (auto _ : state)
+        {
+            if (!r.BeginFrame() || r.RecordBeginScene() != CV_OK)
+            {
+                state.SkipWithError("frame failed");
+                break;
+            }
+            {
+                render::Graphics g(r);
+                (void)g.Clear(render::ClearTarget, Color4(0.3f, 0.35f, 0.3f, 1));
+                for (int i = 0; i < kSprites; ++i)
+                    g.DrawImage(image, render::DestRect{{static_cast<float>((i * 37) % (kWidth - 64)),
+                                                         static_cast<float>((i * 53) % (kHeight - 64)), 64.0f, 64.0f}});
+            }
+            (void)r.RecordEndScene();
+            (void)r.RecordPresent();
+            (void)r.Playback();
+            r.Finish();
+            ++frames;
+        }
+        state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+        state.counters["Mpix/s"] = benchmark::Counter(double(frames) * kSprites * 64.0 * 64.0 / 1e6,
+                                                      benchmark::Counter::kIsRate);
+    }
+    render::destroyGlWindowSdl(window);
+}
+
 } // namespace
 
 BENCHMARK(BM_ParticlesUpdateRecord)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParticlesDrawGL)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_SpritesDrawGL)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK_MAIN();

@@ -8,6 +8,12 @@
 #include <algorithm>
 
 namespace render {
+namespace {
+
+/// A library is a few tens of kilobytes; anything this large is not one.
+constexpr std::size_t kMaxLibraryBytes = 16u << 20;
+
+} // namespace
 
 ParticleSystem::ParticleSystem() = default;
 ParticleSystem::~ParticleSystem() = default;
@@ -26,6 +32,13 @@ CVResultEnum ParticleSystem::LoadLibrary(const std::wstring& name, TextureFactor
             CV_LOG_ERROR(L"Effect library '%s' cannot be read; no particle effects will play\n", mFolder + name);
             return CV_FAIL;
         }
+    }
+    if (text.size() > kMaxLibraryBytes)
+    {
+        Release();
+        CV_LOG_ERROR(L"Effect library '%s' is larger than %d bytes; no particle effects will play\n", path,
+                     static_cast<int>(kMaxLibraryBytes));
+        return CV_FAIL;
     }
     return LoadLibraryText(text, path, render);
 }

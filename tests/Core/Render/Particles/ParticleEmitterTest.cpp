@@ -1,9 +1,14 @@
 #include "Core/Render/Particles/ParticleEmitter.h"
 #include "Core/Render/Particles/ParticleSystem.h"
 
+#include "Core/File/FileManager.h"
+#include "Support/TestPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 namespace {
@@ -230,6 +235,36 @@ TEST_F(ParticleEmitterTest, ReleaseForgetsTemplatesButLiveEmittersStaySafe)
     e->Update(0.2f);
     EXPECT_GT(e->particleCount(), 0u);
     EXPECT_EQ(system.texture(0), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Loading through the file manager: the bare name, then with the library extension; failures
+// leave nothing loaded.
+TEST(ParticleSystemLoad, FindsTheLibraryAndRefusesBadOnes)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = testsupport::makeTempDir("particles");
+    fs::create_directories(root / "fx");
+    std::ofstream(root / "fx" / "good.fxl")
+        << R"(<effects version="1"><emitter name="a"><particles texture="none.png"/></emitter></effects>)";
+    std::ofstream(root / "fx" / "future.fxl") << R"(<effects version="2"><emitter name="b"/></effects>)";
+    ASSERT_EQ(file::FileManager::instance().setDataPath(root.wstring()), CV_OK);
+
+    render::ParticleSystem ps;
+    ps.SetEffectFolder(L"fx/");
+    EXPECT_EQ(ps.LoadLibrary(L"good", nullptr), CV_OK);
+    auto e = ps.CreateEmitter("a");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(ps.texture(0), nullptr); // no renderer: no textures, the emitter still runs
+    EXPECT_EQ(ps.LoadLibrary(L"future", nullptr), CV_FAIL);
+    EXPECT_EQ(ps.CreateEmitter("a"), nullptr);
+    EXPECT_EQ(ps.LoadLibrary(L"good.fxl", nullptr), CV_OK);
+    EXPECT_EQ(ps.LoadLibrary(L"missing", nullptr), CV_FAIL);
+    EXPECT_TRUE(ps.emitterNames().empty());
+    fs::remove_all(root);
 }
 
 } // namespace
