@@ -227,22 +227,23 @@ void Reverb::process(float in, float& left, float& right)
 
 void normalise(Mono& m, double peakDb, double fadeInMs, double fadeOutMs)
 {
+    // Fades first, so the peak that is measured is the one that stays.
+    const std::size_t in = samples(fadeInMs / 1000.0), out = samples(fadeOutMs / 1000.0);
+    for (std::size_t i = 0; i < m.size(); ++i)
+    {
+        if (i < in)
+            m[i] *= float(i) / float(in);
+        if (i + out > m.size())
+            m[i] *= float(m.size() - i) / float(out);
+    }
     float peak = 0.0f;
     for (float v : m)
         peak = std::max(peak, std::fabs(v));
     if (peak <= 0.0f)
         return;
     const float gain = static_cast<float>(std::pow(10.0, peakDb / 20.0) / peak);
-    const std::size_t in = samples(fadeInMs / 1000.0), out = samples(fadeOutMs / 1000.0);
-    for (std::size_t i = 0; i < m.size(); ++i)
-    {
-        float g = gain;
-        if (i < in)
-            g *= float(i) / float(in);
-        if (i + out > m.size())
-            g *= float(m.size() - i) / float(out);
-        m[i] *= g;
-    }
+    for (float& v : m)
+        v *= gain;
 }
 
 void normalise(Stereo& s, double peakDb)

@@ -1,6 +1,6 @@
-// The audio part of the data check: every file of the sound sheet and every music track must
-// decode to sound that is neither silent nor clipped (missing files are reported by the sheet
-// check).
+// The audio part of the data check: every file of the sound sheet must decode to sound that is
+// neither silent nor clipped, and every music track must open as a stream (missing files are
+// reported by the sheet check; `fenrow-tool sounds` also measures the music).
 
 #include "td/Manifest/TDDataCheckContext.h"
 
@@ -27,7 +27,7 @@ void checkAudioFiles(Context& c)
             return false;
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         return true;
-    });
+    }, false);
     for (const SoundFileReport& r : reports)
         if (r.status != SoundFileStatus::Ok && r.status != SoundFileStatus::Missing)
             c.error(r.file, std::string("sound \"") + r.tag + "\" is " + statusName(r.status));

@@ -1,8 +1,11 @@
 #include "td/Sound/SoundCheck.h"
 
+#include "Core/File/Stream.h"
 #include "Core/Sound/SoundSystem.h"
 #include "td/Sound/GameMusic.h"
 #include "td/Sound/SoundTags.h"
+
+#include <map>
 
 namespace td {
 namespace {
@@ -10,7 +13,7 @@ namespace {
 constexpr double kSilentPeakDb = -60.0;
 constexpr std::size_t kClippedSamples = 8;
 
-SoundFileReport measure(const ReadDataFile& read, std::string tag, std::string file)
+SoundFileReport measure(const ReadDataFile& read, std::string tag, std::string file, bool whole = true)
 {
     SoundFileReport report{std::move(tag), std::move(file), SoundFileStatus::Ok, {}};
     std::vector<std::uint8_t> bytes;
@@ -20,6 +23,14 @@ SoundFileReport measure(const ReadDataFile& read, std::string tag, std::string f
         return report;
     }
     sound::AudioBackend& backend = sound::SoundSystem::instance().backend();
+    if (!whole)
+    {
+        // Only what the music player needs: the stream opens and its headers read.
+        if (!backend.openMusic(std::make_unique<base::MemoryStream>(std::move(bytes))))
+            report.status = SoundFileStatus::Undecodable;
+        backend.closeMusic();
+        return report;
+    }
     const sound::SampleId sample = backend.loadSample(bytes.data(), bytes.size());
     if (sample == 0)
     {
@@ -37,17 +48,26 @@ SoundFileReport measure(const ReadDataFile& read, std::string tag, std::string f
 
 } // namespace
 
-std::vector<SoundFileReport> checkSoundFiles(const ReadDataFile& read)
+std::vector<SoundFileReport> checkSoundFiles(const ReadDataFile& read, bool measureMusic)
 {
     std::vector<SoundFileReport> reports;
+    std::map<std::string, SoundFileReport> byFile; // rows that share a file decode it once
     std::vector<std::uint8_t> sheet;
     if (read(rook::SoundTags::kSheet, sheet))
         for (const rook::SoundSheetRow& row : rook::parseSoundSheet(std::string(sheet.begin(), sheet.end())))
-            if (!row.file.empty())
-                reports.push_back(measure(read, row.tag, rook::SoundTags::kSoundFolder + row.file));
+        {
+            if (row.file.empty())
+                continue;
+            const std::string file = rook::SoundTags::kSoundFolder + row.file;
+            auto it = byFile.find(file);
+            if (it == byFile.end())
+                it = byFile.emplace(file, measure(read, row.tag, file)).first;
+            reports.push_back(it->second);
+            reports.back().tag = row.tag;
+        }
     for (const char* track : {music::kMainMenu, music::kCampaign, music::kBattle1, music::kBattle2, music::kBattle3,
                               music::kVictory, music::kDefeat})
-        reports.push_back(measure(read, "music", track));
+        reports.push_back(measure(read, "music", track, measureMusic));
     return reports;
 }
 

@@ -36,8 +36,10 @@ struct SoundFileReport
 using ReadDataFile = std::function<bool(const std::string& path, std::vector<std::uint8_t>& bytes)>;
 
 /// Every sheet row with a file (in sheet order), then the music tracks. Decodes through the sound
-/// system, which must have an output (a silent one will do).
-std::vector<SoundFileReport> checkSoundFiles(const ReadDataFile& read);
+/// system, which must have an output (a silent one will do). Effects are decoded whole; music is
+/// decoded whole only with measureMusic (otherwise it is only opened as a stream, which is fast,
+/// and its levels stay unmeasured).
+std::vector<SoundFileReport> checkSoundFiles(const ReadDataFile& read, bool measureMusic = true);
 
 /// "ok", "missing", "undecodable", "silent", "clipped".
 const char* statusName(SoundFileStatus status);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 namespace sound {
 namespace {
@@ -94,8 +95,20 @@ bool AudioBackendSdl::openMusic(std::unique_ptr<base::Stream> source)
     closeMusic();
     if (!mOpen || !source)
         return false;
+    // Only Ogg and WAV streams are music here. Left to guess, the mixer would take any other bytes
+    // for a module file, which some module players accept as silence.
+    char magic[4] = {};
+    const bool complete = source->read(magic, 4) == 4;
+    source->seek(0, base::SeekBegin);
+    Mix_MusicType type = MUS_NONE;
+    if (complete && std::memcmp(magic, "OggS", 4) == 0)
+        type = MUS_OGG;
+    else if (complete && std::memcmp(magic, "RIFF", 4) == 0)
+        type = MUS_WAV;
+    if (type == MUS_NONE)
+        return false;
     SDL_RWops* rw = createStreamRWops(source.get());
-    Mix_Music* music = rw ? Mix_LoadMUS_RW(rw, 0) : nullptr;
+    Mix_Music* music = rw ? Mix_LoadMUSType_RW(rw, type, 0) : nullptr;
     if (!music)
     {
         if (rw)
