@@ -46,7 +46,7 @@ GameShell::GameShell(std::unique_ptr<ShellProfiles> profiles, bool loadTables)
     mMap->reloadTables = loadTables;
     if (loadTables)
         mMap->loadGameTables();
-    mMap->mode = mProfiles->savedMode();
+    mMap->mode = td::gameModeFrom(mProfiles->savedMode());
     mMap->purse.addGems(mProfiles->gems());
     mMap->onSound = [](const std::string& tag) { ShellResources::playSound(tag); };
     mMap->onMusic = [](const std::string& track) { ShellResources::playMusic(track); };
@@ -160,7 +160,7 @@ int GameShell::levelCount(int episode) const
     auto it = mMap->episodeSetup.find(episode);
     if (it == mMap->episodeSetup.end())
         return 0;
-    return mMap->mode == 3 ? it->second.levelsHardcore : it->second.levelsNormal;
+    return td::isHardcore(mMap->mode) ? it->second.levelsHardcore : it->second.levelsNormal;
 }
 
 void GameShell::startLevel()
@@ -208,8 +208,8 @@ void GameShell::nextLevel()
     const int count = levelCount(mMap->episode);
     if (mMap->level >= count)
     {
-        if (mMap->mode == 3)
-            mMap->mode = mProfiles->savedMode();
+        if (td::isHardcore(mMap->mode))
+            mMap->mode = td::gameModeFrom(mProfiles->savedMode());
         mMap->level = 0;
         if (levelCount(mMap->episode + 1) > 0)
         {
@@ -233,7 +233,7 @@ void GameShell::checkLevelEnd()
     LevelOutcomeRecord record;
     record.episode = mMap->episode;
     record.level = mMap->level;
-    record.mode = mMap->mode;
+    record.mode = td::modeIndex(mMap->mode);
     record.won = won;
     record.stars = won ? mMap->stars() : 0;
     record.gems = mMap->purse.gems;

@@ -39,7 +39,7 @@ CVResultEnum GameWindow::Init()
         map.episode = options.levelEpisode - 1;
         map.level = options.levelNumber - 1;
         if (options.levelMode >= 0)
-            map.mode = options.levelMode;
+            map.mode = td::gameModeFrom(options.levelMode);
         CV_LOG(L"Starting level %d-%d in mode %d\n", options.levelEpisode, options.levelNumber, map.mode);
         mShell->startLevel();
     }

@@ -6,6 +6,9 @@
 #include "Core/Render/Render.h"
 #include "Core/Render/RenderTarget.h"
 #include "Core/Resource/Image.h"
+#include "td/Battle/BattleRecords.h"
+#include "td/Battle/Purse.h"
+#include "td/Battle/TDBullet.h"
 #include "td/Battle/TDMap.h"
 #include "td/Battle/TDModifier.h"
 #include "td/Battle/TDTower.h"
@@ -40,6 +43,22 @@ void setPivot(TDSpriteSet& set, float& px, float& py)
     py = marker.empty() ? 30.0f : marker.front()->rect.y;
 }
 
+const TDFrameEntry* frameAt(TDSpriteSet* set, const char* animation, int index, float& ox, float& oy)
+{
+    if (!set)
+        return nullptr;
+    const TDFrameList& frames = set->frames(animation);
+    if (frames.empty())
+        return nullptr;
+    const TDFrameEntry* frame = frames[static_cast<size_t>(std::clamp(index, 0, static_cast<int>(frames.size()) - 1))].get();
+    float px = 0.0f;
+    float py = 0.0f;
+    setPivot(*set, px, py);
+    ox = frame->rect.x + frame->rect.width / 2.0f - px;
+    oy = frame->rect.y + frame->rect.height / 2.0f - py;
+    return frame;
+}
+
 const TDFrameEntry* setFrame(TDSpriteSet* set, const char* animation, float time, float fps, float& ox, float& oy)
 {
     if (!set)
@@ -48,15 +67,7 @@ const TDFrameEntry* setFrame(TDSpriteSet* set, const char* animation, float time
     if (frames.empty())
         return nullptr;
     const float index = std::floor(time * fps);
-    size_t i = index > 0.0f ? static_cast<size_t>(index) : 0;
-    i = std::min(i, frames.size() - 1);
-    const TDFrameEntry* frame = frames[i].get();
-    float px = 0.0f;
-    float py = 0.0f;
-    setPivot(*set, px, py);
-    ox = frame->rect.x + frame->rect.width / 2.0f - px;
-    oy = frame->rect.y + frame->rect.height / 2.0f - py;
-    return frame;
+    return frameAt(set, animation, index > 0.0f ? static_cast<int>(std::min(index, 1e6f)) : 0, ox, oy);
 }
 
 Color4 fillColorOf(const TDProto* row)
@@ -122,6 +133,8 @@ void TDBattleView::attach(render::Render* render, TDResources& resources)
             CV_LOG_ERROR(L"the mob shader did not load; units are drawn without their fill colour\n");
     }
     focusMarker = std::make_unique<TDSpriteClip>(resources, L"td/enemy_spot", L"");
+    mGemClip = std::make_unique<TDSpriteClip>(resources, L"td/crystall", L"");
+    mGemClip->fps = 8.0f;
 }
 
 void TDBattleView::loadLevel(const TDMap& map)
@@ -236,10 +249,9 @@ const base::ImageRect& TDBattleView::contentRect(const render::Image& image)
     return mContent.emplace(&image, r).first->second;
 }
 
-void TDBattleView::queueUnit(const TDUnit& unit, int mode, std::vector<TDViewEntry>& ground,
+void TDBattleView::queueUnit(const TDUnit& unit, std::vector<TDViewEntry>& ground,
                              std::vector<TDViewEntry>& upper)
 {
-    (void)mode;
     float ox = 0.0f;
     float oy = 0.0f;
     const TDFrameEntry* frame = unitFrame(unit, ox, oy);
@@ -277,14 +289,25 @@ void TDBattleView::queueTower(const TDTower& tower, std::vector<TDViewEntry>& gr
     float ox = 0.0f;
     float oy = 0.0f;
     const TDFrameEntry* frame = nullptr;
-    if (row)
+    if (row && row->art)
     {
-        frame = setFrame(row->art, "idle", 0.0f, row->fps, ox, oy);
+        const bool firing = tower.state == TDTower::Firing;
+        if (row->rotating)
+        {
+            // Four frames per direction; the firing ones follow the first.
+            const int step = firing ? static_cast<int>(std::floor(tower.animTime * row->fps)) : 0;
+            frame = frameAt(row->art, "rotate", tower.directionIndex * 4 + std::clamp(step, 0, 3), ox, oy);
+        }
+        else if (firing)
+            frame = setFrame(row->art, "blast", tower.animTime, row->fps, ox, oy);
         if (!frame)
-            frame = setFrame(row->art, "rotate", 0.0f, row->fps, ox, oy);
+            frame = setFrame(row->art, "idle", 0.0f, row->fps, ox, oy);
+        if (!frame)
+            frame = frameAt(row->art, "rotate", 0, ox, oy);
     }
     TDViewEntry e = placed(TDViewEntryKind::Tower, &tower, frame ? frame->image : nullptr, tower.x + ox, tower.y + oy,
                            tower.y);
+    e.color = Color4(1, 1, 1, tower.opacity);
     e.trim = true;
     ground.push_back(e);
 }
@@ -298,7 +321,7 @@ void TDBattleView::collectEntries(TDMap& map, std::vector<TDViewEntry>& entries)
         scene.syncSpots(map, *mResources);
 
     for (const auto& unit : map.units)
-        queueUnit(*unit, map.mode, mGround, mUpper);
+        queueUnit(*unit, mGround, mUpper);
     for (const auto& tower : map.towers)
         queueTower(*tower, mGround);
     for (const TDSceneDrawable& d : scene.drawables)
@@ -606,10 +629,88 @@ void TDBattleView::drawScene(render::Graphics& g, TDMap& map)
     if (debugEffects)
         drawEffectDiagnostics(g, map);
     mEntries.clear();
+    drawBullets(g, map);
+}
+
+void TDBattleView::drawBullets(render::Graphics& g, TDMap& map)
+{
+    g.SetColor(1, 1, 1, 1);
+    for (const auto& bullet : map.bullets)
+    {
+        if (bullet->isSpell() || !bullet->ammoRow)
+            continue;
+        float ox = 0.0f;
+        float oy = 0.0f;
+        const TDFrameEntry* frame = setFrame(bullet->ammoRow->art, "shot", bullet->animTime, bullet->ammoRow->fps, ox, oy);
+        if (!frame || !frame->image)
+            continue;
+        Transform2D t;
+        t.Translate(ox, oy);
+        t.RotateDegrees(-bullet->rotation); // the battle counts its angles the other way round
+        t.Translate(bullet->x, bullet->y);
+        t.Scale(zoom, zoom);
+        t.Translate(offsetX, offsetY);
+        g.DrawImage(*frame->image).SetAnchor(render::AnchorCenter, render::AnchorCenter).Transform(t);
+    }
+}
+
+void TDBattleView::drawFloatingTexts(render::Graphics& g, TDMap& map)
+{
+    render::Font* font = fonts.get("main_32_2");
+    for (const FloatingText& text : map.floatingTexts)
+    {
+        const float a = text.opacity();
+        if (a <= 0.0f)
+            continue;
+        const render::Image* icon = text.kind == FloatingText::Immune  ? art.picture(L"ui/immune")
+                                    : text.kind == FloatingText::Money ? art.picture(L"ui/money")
+                                                                       : nullptr;
+        const float x = text.x * zoom + offsetX;
+        const float y = text.y * zoom + offsetY;
+        g.SetColor(1, 1, 1, a);
+        float textX = x;
+        if (icon)
+        {
+            g.DrawImage(*icon).SetAnchor(render::AnchorCenter, render::AnchorCenter).Translate(x, y);
+            textX = x + static_cast<float>(icon->width()) / 2.0f + 2.0f;
+        }
+        if (!text.text.empty())
+        {
+            g.SetColor(1.0f, 0.92f, 0.45f, a);
+            drawText(g, font, text.text, textX, y, icon ? render::BlockLeftTop : render::BlockCenter, render::BlockCenter);
+        }
+    }
+    g.SetColor(1, 1, 1, 1);
+}
+
+void TDBattleView::drawGems(render::Graphics& g, TDMap& map)
+{
+    if (!mGemClip)
+        return;
+    g.SetColor(1, 1, 1, 1);
+    for (const auto& gem : map.gemPickups)
+    {
+        if (!gem->alive)
+            continue;
+        float x = 0.0f;
+        float y = 0.0f;
+        gem->position(x, y);
+        mGemClip->time = gem->clock;
+        const float length = mGemClip->frameCount() / mGemClip->fps;
+        if (length > 0.0f)
+            mGemClip->time = std::fmod(gem->clock, length);
+        Transform2D t;
+        t.Scale(zoom, zoom);
+        TDFrameEntry* frame = mGemClip->currentFrame(x * zoom + offsetX, y * zoom + offsetY, &t);
+        if (frame && frame->image)
+            g.DrawImage(*frame->image).SetAnchor(render::AnchorCenter, render::AnchorCenter).Transform(frame->transform);
+    }
 }
 
 void TDBattleView::drawMapOverlays(render::Graphics& g, TDMap& map)
 {
+    drawFloatingTexts(g, map);
+    drawGems(g, map);
     if (debugWaves)
     {
         render::Font* font = fonts.get("main_32_2");
