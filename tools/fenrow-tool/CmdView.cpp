@@ -86,7 +86,7 @@ int cmdDrawBattle(const Args& argsIn)
         map.createHeadless();
         map.episode = static_cast<int>(episode) - 1;
         map.level = static_cast<int>(level) - 1;
-        map.mode = static_cast<int>(mode);
+        map.mode = td::gameModeFrom(static_cast<int>(mode));
         map.startLevel();
 
         TDBattleView view;

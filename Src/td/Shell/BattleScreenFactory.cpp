@@ -1,5 +1,5 @@
-// The game's battle screen. The bare screen draws no battle; the battle view replaces it.
+// The game's battle screen: the battle view, its controls and the in-level panel.
 
-#include "td/Shell/BattleScreen.h"
+#include "td/Hud/TDBattleScreen.h"
 
-std::unique_ptr<BattleScreen> makeBattleScreen(GameShell& shell) { return std::make_unique<BattleScreen>(shell); }
+std::unique_ptr<BattleScreen> makeBattleScreen(GameShell& shell) { return std::make_unique<TDBattleScreen>(shell); }

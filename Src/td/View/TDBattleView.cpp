@@ -6,6 +6,9 @@
 #include "Core/Render/Render.h"
 #include "Core/Render/RenderTarget.h"
 #include "Core/Resource/Image.h"
+#include "td/Battle/BattleRecords.h"
+#include "td/Battle/Purse.h"
+#include "td/Battle/TDBullet.h"
 #include "td/Battle/TDMap.h"
 #include "td/Battle/TDModifier.h"
 #include "td/Battle/TDTower.h"
@@ -40,6 +43,22 @@ void setPivot(TDSpriteSet& set, float& px, float& py)
     py = marker.empty() ? 30.0f : marker.front()->rect.y;
 }
 
+const TDFrameEntry* frameAt(TDSpriteSet* set, const char* animation, int index, float& ox, float& oy)
+{
+    if (!set)
+        return nullptr;
+    const TDFrameList& frames = set->frames(animation);
+    if (frames.empty())
+        return nullptr;
+    const TDFrameEntry* frame = frames[static_cast<size_t>(std::clamp(index, 0, static_cast<int>(frames.size()) - 1))].get();
+    float px = 0.0f;
+    float py = 0.0f;
+    setPivot(*set, px, py);
+    ox = frame->rect.x + frame->rect.width / 2.0f - px;
+    oy = frame->rect.y + frame->rect.height / 2.0f - py;
+    return frame;
+}
+
 const TDFrameEntry* setFrame(TDSpriteSet* set, const char* animation, float time, float fps, float& ox, float& oy)
 {
     if (!set)
@@ -48,15 +67,7 @@ const TDFrameEntry* setFrame(TDSpriteSet* set, const char* animation, float time
     if (frames.empty())
         return nullptr;
     const float index = std::floor(time * fps);
-    size_t i = index > 0.0f ? static_cast<size_t>(index) : 0;
-    i = std::min(i, frames.size() - 1);
-    const TDFrameEntry* frame = frames[i].get();
-    float px = 0.0f;
-    float py = 0.0f;
-    setPivot(*set, px, py);
-    ox = frame->rect.x + frame->rect.width / 2.0f - px;
-    oy = frame->rect.y + frame->rect.height / 2.0f - py;
-    return frame;
+    return frameAt(set, animation, index > 0.0f ? static_cast<int>(std::min(index, 1e6f)) : 0, ox, oy);
 }
 
 Color4 fillColorOf(const TDProto* row)
@@ -72,7 +83,8 @@ TDViewEntry placed(TDViewEntryKind kind, const void* source, const render::Image
     e.source = source;
     e.image = image;
     e.depth = depth;
-    e.transform.Translate(x, y);
+    e.x = x;
+    e.y = y;
     return e;
 }
 
@@ -121,6 +133,8 @@ void TDBattleView::attach(render::Render* render, TDResources& resources)
             CV_LOG_ERROR(L"the mob shader did not load; units are drawn without their fill colour\n");
     }
     focusMarker = std::make_unique<TDSpriteClip>(resources, L"td/enemy_spot", L"");
+    mGemClip = std::make_unique<TDSpriteClip>(resources, L"td/crystall", L"");
+    mGemClip->fps = 8.0f;
 }
 
 void TDBattleView::loadLevel(const TDMap& map)
@@ -204,10 +218,40 @@ const render::Image* TDBattleView::shadowPicture(const char* path)
     return it->second.get();
 }
 
-void TDBattleView::queueUnit(const TDUnit& unit, int mode, std::vector<TDViewEntry>& ground,
+const base::ImageRect& TDBattleView::contentRect(const render::Image& image)
+{
+    auto it = mContent.find(&image);
+    if (it != mContent.end())
+        return it->second;
+    const int w = image.width();
+    const int h = image.height();
+    int left = w, top = h, right = -1, bottom = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (image.hitTest(x, y))
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    base::ImageRect r{0.0f, 0.0f, float(w), float(h)};
+    if (right >= 0)
+    {
+        // The mask leaves out the faintest edge pixels: keep a margin around it.
+        constexpr int kMargin = 4;
+        left = std::max(0, left - kMargin);
+        top = std::max(0, top - kMargin);
+        right = std::min(w - 1, right + kMargin);
+        bottom = std::min(h - 1, bottom + kMargin);
+        r = {float(left), float(top), float(right - left + 1), float(bottom - top + 1)};
+    }
+    return mContent.emplace(&image, r).first->second;
+}
+
+void TDBattleView::queueUnit(const TDUnit& unit, std::vector<TDViewEntry>& ground,
                              std::vector<TDViewEntry>& upper)
 {
-    (void)mode;
     float ox = 0.0f;
     float oy = 0.0f;
     const TDFrameEntry* frame = unitFrame(unit, ox, oy);
@@ -218,6 +262,7 @@ void TDBattleView::queueUnit(const TDUnit& unit, int mode, std::vector<TDViewEnt
                            x + (unit.facingLeft ? -ox : ox), y + oy, unit.y);
     e.color = Color4(1, 1, 1, opacity);
     e.flip = unit.facingLeft;
+    e.trim = true;
     e.shader = mMobShader.get();
     e.secondColor = fillColorOf(unit.tier);
     const bool flying = unit.tier && unit.tier->air;
@@ -232,6 +277,7 @@ void TDBattleView::queueUnit(const TDUnit& unit, int mode, std::vector<TDViewEnt
                                unit.y + 15.0f, unit.y);
         s.color = Color4(1, 1, 1, opacity);
         s.flip = unit.facingLeft;
+        s.trim = true;
         upper.push_back(s);
     }
     upper.push_back(e);
@@ -243,14 +289,27 @@ void TDBattleView::queueTower(const TDTower& tower, std::vector<TDViewEntry>& gr
     float ox = 0.0f;
     float oy = 0.0f;
     const TDFrameEntry* frame = nullptr;
-    if (row)
+    if (row && row->art)
     {
-        frame = setFrame(row->art, "idle", 0.0f, row->fps, ox, oy);
+        const bool firing = tower.state == TDTower::Firing;
+        if (row->rotating)
+        {
+            // Four frames per direction; the firing ones follow the first.
+            const int step = firing ? static_cast<int>(std::floor(tower.animTime * row->fps)) : 0;
+            frame = frameAt(row->art, "rotate", tower.directionIndex * 4 + std::clamp(step, 0, 3), ox, oy);
+        }
+        else if (firing)
+            frame = setFrame(row->art, "blast", tower.animTime, row->fps, ox, oy);
         if (!frame)
-            frame = setFrame(row->art, "rotate", 0.0f, row->fps, ox, oy);
+            frame = setFrame(row->art, "idle", 0.0f, row->fps, ox, oy);
+        if (!frame)
+            frame = frameAt(row->art, "rotate", 0, ox, oy);
     }
-    ground.push_back(placed(TDViewEntryKind::Tower, &tower, frame ? frame->image : nullptr, tower.x + ox,
-                            tower.y + oy, tower.y));
+    TDViewEntry e = placed(TDViewEntryKind::Tower, &tower, frame ? frame->image : nullptr, tower.x + ox, tower.y + oy,
+                           tower.y);
+    e.color = Color4(1, 1, 1, tower.opacity);
+    e.trim = true;
+    ground.push_back(e);
 }
 
 void TDBattleView::collectEntries(TDMap& map, std::vector<TDViewEntry>& entries)
@@ -262,7 +321,7 @@ void TDBattleView::collectEntries(TDMap& map, std::vector<TDViewEntry>& entries)
         scene.syncSpots(map, *mResources);
 
     for (const auto& unit : map.units)
-        queueUnit(*unit, td::modeIndex(map.mode), mGround, mUpper);
+        queueUnit(*unit, mGround, mUpper);
     for (const auto& tower : map.towers)
         queueTower(*tower, mGround);
     for (const TDSceneDrawable& d : scene.drawables)
@@ -283,7 +342,13 @@ void TDBattleView::collectEntries(TDMap& map, std::vector<TDViewEntry>& entries)
             continue;
         TDViewEntry e = placed(TDViewEntryKind::Static, &d, d.image, d.centreX(), d.centreY(), d.order);
         e.color.a = d.opacity;
-        e.opaque = d.opaque;
+        e.opaque = d.opaque && opaqueLayers;
+        if (!d.pieces.empty() && opaqueLayers)
+        {
+            e.pieces = &d.pieces;
+            e.originX = d.rect.x;
+            e.originY = d.rect.y;
+        }
         entries.push_back(e);
     }
     if (spellArmed && mPathHighlight)
@@ -301,6 +366,12 @@ void TDBattleView::collectEntries(TDMap& map, std::vector<TDViewEntry>& entries)
         {
             TDViewEntry e = placed(TDViewEntryKind::Above, &d, d.image, d.centreX(), d.centreY(), d.order);
             e.color.a = d.opacity;
+            if (!d.pieces.empty() && opaqueLayers)
+            {
+                e.pieces = &d.pieces;
+                e.originX = d.rect.x;
+                e.originY = d.rect.y;
+            }
             entries.push_back(e);
         }
     if (art.waveHint)
@@ -361,14 +432,38 @@ void TDBattleView::drawEntries(render::Graphics& g, const std::vector<TDViewEntr
             shader->SetColor2(math::Point4{e.secondColor.r, e.secondColor.g, e.secondColor.b, e.secondColor.a});
         useBlend(e.additive ? BlendAdditive : e.opaque ? BlendOpaque : BlendAlpha);
         g.SetColor(e.color);
-        Transform2D t = e.transform;
-        g.DrawImage(*e.image)
+        if (e.pieces)
+        {
+            for (const base::ImageRect& p : *e.pieces)
+            {
+                g.DrawImage(*e.image, render::SourceRect{{p.x, p.y, p.width, p.height}})
+                    .Translate(e.originX + p.x, e.originY + p.y)
+                    .Scale(zoom)
+                    .Translate(offsetX, offsetY);
+                pixelsDrawn += static_cast<double>(p.width * p.height * zoom * zoom);
+            }
+            continue;
+        }
+        const float w = static_cast<float>(e.image->width());
+        const float h = static_cast<float>(e.image->height());
+        base::ImageRect part{0.0f, 0.0f, w, h};
+        if (e.trim && opaqueLayers)
+            part = contentRect(*e.image);
+        // The cut part keeps its place in the picture (mirrored with it).
+        const float dx = part.x + part.width / 2.0f - w / 2.0f;
+        const float dy = part.y + part.height / 2.0f - h / 2.0f;
+        Transform2D t;
+        t.Translate(e.flip ? -dx : dx, dy);
+        t.Scale(e.scale, e.scale);
+        t.RotateDegrees(e.rotation);
+        t.Translate(e.x, e.y);
+        t.Scale(zoom, zoom);
+        t.Translate(offsetX, offsetY);
+        g.DrawImage(*e.image, render::SourceRect{{part.x, part.y, part.width, part.height}})
             .SetAnchor(render::AnchorCenter, render::AnchorCenter)
             .SetFlip(e.flip, false)
-            .Transform(t)
-            .Scale(zoom)
-            .Translate(offsetX, offsetY);
-        pixelsDrawn += static_cast<double>(e.image->width()) * e.image->height() * zoom * zoom;
+            .Transform(t);
+        pixelsDrawn += static_cast<double>(part.width * part.height * zoom * zoom);
     }
     g.SetShaderMode(ShaderModeTexturedMult);
     useBlend(BlendAlpha);
@@ -534,10 +629,88 @@ void TDBattleView::drawScene(render::Graphics& g, TDMap& map)
     if (debugEffects)
         drawEffectDiagnostics(g, map);
     mEntries.clear();
+    drawBullets(g, map);
+}
+
+void TDBattleView::drawBullets(render::Graphics& g, TDMap& map)
+{
+    g.SetColor(1, 1, 1, 1);
+    for (const auto& bullet : map.bullets)
+    {
+        if (bullet->isSpell() || !bullet->ammoRow)
+            continue;
+        float ox = 0.0f;
+        float oy = 0.0f;
+        const TDFrameEntry* frame = setFrame(bullet->ammoRow->art, "shot", bullet->animTime, bullet->ammoRow->fps, ox, oy);
+        if (!frame || !frame->image)
+            continue;
+        Transform2D t;
+        t.Translate(ox, oy);
+        t.RotateDegrees(-bullet->rotation); // the battle counts its angles the other way round
+        t.Translate(bullet->x, bullet->y);
+        t.Scale(zoom, zoom);
+        t.Translate(offsetX, offsetY);
+        g.DrawImage(*frame->image).SetAnchor(render::AnchorCenter, render::AnchorCenter).Transform(t);
+    }
+}
+
+void TDBattleView::drawFloatingTexts(render::Graphics& g, TDMap& map)
+{
+    render::Font* font = fonts.get("main_32_2");
+    for (const FloatingText& text : map.floatingTexts)
+    {
+        const float a = text.opacity();
+        if (a <= 0.0f)
+            continue;
+        const render::Image* icon = text.kind == FloatingText::Immune  ? art.picture(L"ui/immune")
+                                    : text.kind == FloatingText::Money ? art.picture(L"ui/money")
+                                                                       : nullptr;
+        const float x = text.x * zoom + offsetX;
+        const float y = text.y * zoom + offsetY;
+        g.SetColor(1, 1, 1, a);
+        float textX = x;
+        if (icon)
+        {
+            g.DrawImage(*icon).SetAnchor(render::AnchorCenter, render::AnchorCenter).Translate(x, y);
+            textX = x + static_cast<float>(icon->width()) / 2.0f + 2.0f;
+        }
+        if (!text.text.empty())
+        {
+            g.SetColor(1.0f, 0.92f, 0.45f, a);
+            drawText(g, font, text.text, textX, y, icon ? render::BlockLeftTop : render::BlockCenter, render::BlockCenter);
+        }
+    }
+    g.SetColor(1, 1, 1, 1);
+}
+
+void TDBattleView::drawGems(render::Graphics& g, TDMap& map)
+{
+    if (!mGemClip)
+        return;
+    g.SetColor(1, 1, 1, 1);
+    for (const auto& gem : map.gemPickups)
+    {
+        if (!gem->alive)
+            continue;
+        float x = 0.0f;
+        float y = 0.0f;
+        gem->position(x, y);
+        mGemClip->time = gem->clock;
+        const float length = mGemClip->frameCount() / mGemClip->fps;
+        if (length > 0.0f)
+            mGemClip->time = std::fmod(gem->clock, length);
+        Transform2D t;
+        t.Scale(zoom, zoom);
+        TDFrameEntry* frame = mGemClip->currentFrame(x * zoom + offsetX, y * zoom + offsetY, &t);
+        if (frame && frame->image)
+            g.DrawImage(*frame->image).SetAnchor(render::AnchorCenter, render::AnchorCenter).Transform(frame->transform);
+    }
 }
 
 void TDBattleView::drawMapOverlays(render::Graphics& g, TDMap& map)
 {
+    drawFloatingTexts(g, map);
+    drawGems(g, map);
     if (debugWaves)
     {
         render::Font* font = fonts.get("main_32_2");

@@ -63,7 +63,7 @@ public:
     /// The depth-sorted scene (the level picture, spots, towers, units, shadows, hints) and the
     /// overlays over it: health bars, marks, focus marker, hint texts, the diagnostic overlays.
     void drawScene(render::Graphics& g, TDMap& map);
-    /// Gem pickups and the wave diagnostic: what the map shows in every state.
+    /// Floating texts, gem pickups and the wave diagnostic: what the map shows in every state.
     void drawMapOverlays(render::Graphics& g, TDMap& map);
 
     /// Fills `entries` in drawing order (for drawing, tests and tools).
@@ -81,6 +81,8 @@ public:
     float offsetX = 0.0f;
     float offsetY = 0.0f;
     bool spellArmed = false;
+    /// Layers that cover their rectangle are drawn with blending off (off only to measure the gain).
+    bool opaqueLayers = true;
     bool debugEffects = false; // the "3" overlay: effect and reach circles, unit frames
     bool debugWaves = false;   // the "1" overlay: the waves' entries and their spawn times
     std::unique_ptr<TDSpriteClip> focusMarker;
@@ -88,7 +90,7 @@ public:
     double pixelsDrawn = 0.0;
 
 private:
-    void queueUnit(const TDUnit& unit, int mode, std::vector<TDViewEntry>& ground, std::vector<TDViewEntry>& upper);
+    void queueUnit(const TDUnit& unit, std::vector<TDViewEntry>& ground, std::vector<TDViewEntry>& upper);
     void queueTower(const TDTower& tower, std::vector<TDViewEntry>& ground);
     void drawEntries(render::Graphics& g, const std::vector<TDViewEntry>& entries);
     void drawUnitOverlays(render::Graphics& g, TDMap& map);
@@ -96,8 +98,14 @@ private:
     void drawFocusMarker(render::Graphics& g, TDMap& map);
     void drawHintTexts(render::Graphics& g, TDMap& map);
     void drawEffectDiagnostics(render::Graphics& g, TDMap& map);
+    void drawBullets(render::Graphics& g, TDMap& map);
+    void drawFloatingTexts(render::Graphics& g, TDMap& map);
+    void drawGems(render::Graphics& g, TDMap& map);
     void buildPathHighlight(const TDMap& map);
     const render::Image* shadowPicture(const char* path);
+    /// The part of a sprite picture with content: its alpha mask's bounds widened by a few pixels;
+    /// the whole picture when the mask is empty (a faint picture keeps all of it).
+    const base::ImageRect& contentRect(const render::Image& image);
 
     render::Render* mRender = nullptr;
     TDResources* mResources = nullptr;
@@ -105,6 +113,8 @@ private:
     std::unique_ptr<render::RenderTarget> mPathHighlight;
     base::ImageRect mHighlightBounds; // the part of the texture the brush touched
     std::map<std::string, std::unique_ptr<render::Image>> mShadows;
+    std::map<const render::Image*, base::ImageRect> mContent;
+    std::unique_ptr<TDSpriteClip> mGemClip;
     std::vector<TDViewEntry> mEntries;
     std::vector<TDViewEntry> mGround;
     std::vector<TDViewEntry> mUpper;

@@ -3,7 +3,10 @@
 #include "Core/App/Log.h"
 #include "Core/File/FileManager.h"
 #include "Core/File/ImageContainer.h"
+#include "Core/File/PathUtil.h"
 #include "Core/Resource/Image.h"
+#include "Core/Resource/ImageLoader.h"
+#include "Core/Resource/Texture.h"
 #include "td/Battle/TDMap.h"
 #include "td/Battle/TDTower.h"
 #include "td/Data/DataFiles.h"
@@ -27,6 +30,70 @@ bool coversItsRectangle(const render::Image& image)
             if (!image.hitTest(x, y))
                 return false;
     return image.hitTest(w - 1, h - 1);
+}
+
+constexpr int kTile = 32;
+/// Layers at least this large (in pixels) are looked at for what they really cover.
+constexpr float kLargeLayer = 256.0f * 256.0f;
+
+/// What a large layer covers, from its decoded pixels: whether every pixel is fully opaque, and
+/// otherwise the tiles with a visible pixel merged into horizontal runs. False when the pixels
+/// cannot be read (the layer is then drawn whole).
+bool measureCoverage(file::ImageContainer& container, const std::wstring& layer, bool& opaque,
+                     std::vector<base::ImageRect>& pieces)
+{
+    int index = 0;
+    std::unique_ptr<file::ImageFileInfo> info = container.openLayer(layer, file::imageExtensions(), &index);
+    if (!info || info->inAtlas)
+        return false;
+    std::unique_ptr<base::Stream> stream = info->openStream();
+    if (!stream)
+        return false;
+    const file::ExtensionList& list = file::imageExtensions();
+    const std::wstring extension = index >= 0 && static_cast<size_t>(index) < list.size() && !list[size_t(index)].empty()
+                                       ? list[static_cast<size_t>(index)]
+                                       : file::extensionOf(layer);
+    CVResultEnum opened = CV_FAIL;
+    std::unique_ptr<render::ImageData> image = render::ImageLoader::instance().create(*stream, extension, info.get(), &opened);
+    if (!image || opened != CV_OK || image->format() != render::PixelFormat::ARGB32)
+        return false;
+    const int w = image->width();
+    const int h = image->height();
+    std::vector<std::uint8_t> bytes(image->byteSize());
+    render::AlphaMask mask;
+    if (image->copyPixels(bytes.data(), static_cast<size_t>(w) * 4, mask) != CV_OK)
+        return false;
+    const int tilesX = (w + kTile - 1) / kTile;
+    const int tilesY = (h + kTile - 1) / kTile;
+    std::vector<std::uint8_t> used(static_cast<size_t>(tilesX * tilesY), 0);
+    opaque = true;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const std::uint8_t a = bytes[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 3];
+            opaque = opaque && a == 255;
+            if (a != 0)
+                used[static_cast<size_t>((y / kTile) * tilesX + x / kTile)] = 1;
+        }
+    pieces.clear();
+    if (opaque)
+        return true;
+    for (int ty = 0; ty < tilesY; ++ty)
+        for (int tx = 0; tx < tilesX;)
+        {
+            if (!used[static_cast<size_t>(ty * tilesX + tx)])
+            {
+                ++tx;
+                continue;
+            }
+            const int start = tx;
+            while (tx < tilesX && used[static_cast<size_t>(ty * tilesX + tx)])
+                ++tx;
+            const float x0 = float(start * kTile);
+            const float y0 = float(ty * kTile);
+            pieces.push_back({x0, y0, std::min(float(tx * kTile), float(w)) - x0, std::min(y0 + kTile, float(h)) - y0});
+        }
+    return true;
 }
 
 bool isStaticName(const std::wstring& name)
@@ -80,7 +147,22 @@ void TDLevelScene::build(const TDMap& map, render::TextureFactory* textures, TDR
             if (info->hasImage && textures &&
                 resource::loadImage(textures, info->name, container.get(), d.ownImage) == CV_OK)
                 d.image = d.ownImage.get();
-            d.opaque = d.image && d.opacity >= 1.0f && isStaticName(d.name) && coversItsRectangle(*d.image);
+            bool covers = false;
+            if (d.image && d.rect.width * d.rect.height >= kLargeLayer &&
+                measureCoverage(*container, info->name, covers, d.pieces))
+            {
+                d.opaque = covers && d.opacity >= 1.0f && isStaticName(d.name);
+                // Not worth splitting when most of it is covered anyway.
+                float area = 0.0f;
+                for (const base::ImageRect& r : d.pieces)
+                    area += r.width * r.height;
+                if (!d.opaque && d.pieces.empty())
+                    d.image = nullptr; // nothing visible in it
+                else if (area > 0.75f * d.rect.width * d.rect.height)
+                    d.pieces.clear();
+            }
+            else
+                d.opaque = d.image && d.opacity >= 1.0f && isStaticName(d.name) && coversItsRectangle(*d.image);
             drawables.push_back(std::move(d));
         }
     }

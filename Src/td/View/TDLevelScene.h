@@ -35,6 +35,9 @@ struct TDSceneDrawable
     /// The layer covers its rectangle completely (no transparent pixel): drawn without blending.
     bool opaque = false;
     int spotIndex = -1; // the build spot of a "#" drawable
+    /// For a large layer that is mostly transparent: the parts of it (in its own pixels) that
+    /// have any visible pixel, as horizontal runs of tiles. Empty: draw the whole picture.
+    std::vector<base::ImageRect> pieces;
 
     float centreX() const { return rect.x + rect.width / 2.0f; }
     float centreY() const { return rect.y + rect.height / 2.0f; }

@@ -4,7 +4,9 @@
 // frame; `source` tells tests and diagnostics which object an entry belongs to.
 
 #include "Core/Render/Color4.h"
-#include "Core/Render/Transform2D.h"
+#include "Core/File/ImageInfo.h"
+
+#include <vector>
 
 namespace render {
 class Image;
@@ -32,7 +34,10 @@ struct TDViewEntry
     const void* source = nullptr;
     const render::Image* image = nullptr;
     Color4 color{1.0f, 1.0f, 1.0f, 1.0f};
-    Transform2D transform;
+    float x = 0.0f; // where the picture's centre goes (map units)
+    float y = 0.0f;
+    float rotation = 0.0f; // degrees
+    float scale = 1.0f;
     float depth = 0.0f;
     bool additive = false;
     bool flip = false;
@@ -40,4 +45,10 @@ struct TDViewEntry
     TMobShader* shader = nullptr;
     Color4 secondColor{0.0f, 0.0f, 0.0f, 0.0f};
     render::ParticleSystem* emitter = nullptr;
+    /// When set, only these parts of the picture are drawn, each at origin + its own place.
+    const std::vector<base::ImageRect>* pieces = nullptr;
+    float originX = 0.0f;
+    float originY = 0.0f;
+    /// Sprite frames are drawn cut to the part of them that has content.
+    bool trim = false;
 };
