@@ -7,6 +7,7 @@
 #include "Framework/GameApplication.h"
 #include "td/Manifest/TDDataManifest.h"
 #include "td/Shell/Game.h"
+#include "td/Shell/GameOptions.h"
 
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
     application.setArguments(std::move(arguments));
     application.setProgramInfo(L"fenrow", app::wideFromUtf8(FENROW_VERSION));
     application.setStartupCheck(&missingStartupFiles);
+    GameOptions::addTo(application.commandLine());
     if (application.platformInit() != CV_OK)
         return 1;
     (void)application.run();

@@ -34,5 +34,7 @@ int cmdCheckLevel(const Args& args);
 int cmdSim(const Args& args);
 // Particle effects (CmdParticles.cpp)
 int cmdParticles(const Args& args);
+// Battle drawing (CmdView.cpp)
+int cmdDrawBattle(const Args& args);
 
 } // namespace tool

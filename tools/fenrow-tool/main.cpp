@@ -38,6 +38,8 @@ const Command kCommands[] = {
      "[--actions script] [--profile profiles.xml]"},
     {"particles", tool::cmdParticles,
      "particles [--data_path D] --list | <emitter> <out.png> [--frames N] [--dt s]   effects: list or contact sheet"},
+    {"draw-battle", tool::cmdDrawBattle,
+     "draw-battle [--data_path D] --episode E --level L [--mode M] [--time s] [--width w] [--armed] [--focus] [--debug] <out.png>"},
 };
 
 void printHelp(FILE* out)

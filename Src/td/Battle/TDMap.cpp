@@ -55,7 +55,7 @@ void TDMap::loadDefinitions()
 void TDMap::loadGameTables()
 {
     if (reloadTables)
-        readGameTables(protoStore, episodeSetup);
+        readGameTables(protoStore, episodeSetup, artResolver);
     sellRatio = td::kSellRatio;
 }
 
@@ -347,7 +347,7 @@ void TDMap::requestEffect(const BattleEffect& effect)
     effectRequests.push_back(effect);
     if (onEffect)
         onEffect(effect.name, effect.x, effect.y);
-    effects.play(effect.name, effect.x, effect.y);
+    effects.play(effect.name, effect.x, effect.y, effect.angle);
 }
 
 FloatingText& TDMap::addFloatingText(float px, float py, int kind)
@@ -478,6 +478,7 @@ void TDMap::update(float dt)
     updateGems(dt2);
     // The combo runs on battle time: it stops in pause and keeps its length at double speed.
     purse.update(dt2);
+    effects.update(dt2);
     updateFloatingTexts(dt2);
     for (SpellButton& b : spellButtons)
         b.recharge = std::max(0.0f, b.recharge - dt2);

@@ -239,6 +239,8 @@ public:
     std::function<void(const std::string&, float, float)> onEffect;
     /// Frames of a row's animation ("walk", "death", "special"); 0 when the row has no art.
     std::function<int(const TDProto&, const char*)> animationFrames;
+    /// The sprite set of a table row, given to the game tables when they are read (none headless).
+    TDArtResolver artResolver;
     void sendTutorialEvent(const std::string& name);
     void playSound(const std::string& tag);
     void playEffect(const std::string& name, float px, float py);
@@ -291,6 +293,7 @@ public:
     BattleStats stats;
     /// Beams, impacts and effects that follow units; the view draws them (effects.draw).
     TDEffectList effects;
+
     std::vector<int> spotKills; // per spot, kills of the towers that stood there
 
     UpgradeRules upgrades;            // definitions (read once) and the bought levels

@@ -6,6 +6,7 @@
 
 #include <utf8.h>
 
+#include <cwctype>
 #include <utility>
 
 LocalStrings::LocalStrings() : LocalStrings(L"td/strings.csv") {}
@@ -54,6 +55,8 @@ void LocalStrings::appendMissing(const std::wstring& key)
 std::wstring LocalStrings::get(const std::wstring& key)
 {
     auto it = mTexts.find(key);
+    if (it == mTexts.end() && key.empty())
+        return std::wstring(); // no text asked for: nothing to show and no line to add
     if (it == mTexts.end())
     {
         appendMissing(key);
@@ -77,4 +80,14 @@ std::wstring LocalStrings::get(const std::wstring& key)
         }
     }
     return out;
+}
+
+std::wstring withNumber(const std::wstring& text, long long number, const std::wstring& separator)
+{
+    const std::wstring digits = std::to_wstring(number);
+    const std::size_t at = text.find(L"%d");
+    if (at != std::wstring::npos)
+        return text.substr(0, at) + digits + text.substr(at + 2);
+    const bool word = !text.empty() && std::iswalnum(static_cast<wint_t>(text.back()));
+    return text + (word ? separator : std::wstring()) + digits;
 }

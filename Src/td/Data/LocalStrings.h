@@ -9,6 +9,11 @@
 #include <map>
 #include <string>
 
+/// A table text with a number in it: the number replaces the first "%d" when the text has one;
+/// otherwise it follows the text, after separator when the text ends in a letter or digit (the
+/// table trims trailing blanks, so "Kill score" + ": " + 120, "Next wave" + " " + 3).
+std::wstring withNumber(const std::wstring& text, long long number, const std::wstring& separator);
+
 class LocalStrings : public base::Singletone<LocalStrings>
 {
 public:
@@ -18,7 +23,8 @@ public:
     explicit LocalStrings(std::wstring path);
 
     /// The text for key with its "\n" escapes turned into line breaks; "???" for a missing key,
-    /// which is then appended to the table file (once; a read-only file is left alone).
+    /// which is then appended to the table file (once; a read-only file is left alone). The empty
+    /// key reads as an empty text unless the table has it, and is never appended.
     std::wstring get(const std::wstring& key);
 
     /// Adds the entries of a table's bytes; later lines replace earlier ones.

@@ -7,8 +7,7 @@
 #include "Core/Sound/SoundSystem.h"
 #include "td/Sound/SoundCheck.h"
 
-#include <fstream>
-#include <iterator>
+#include <string>
 
 namespace td::datacheck {
 
@@ -22,10 +21,10 @@ void checkAudioFiles(Context& c)
         return;
     }
     const auto reports = checkSoundFiles([&c](const std::string& path, std::vector<std::uint8_t>& bytes) {
-        std::ifstream in(c.root() / path, std::ios::binary);
-        if (!in)
+        std::string text;
+        if (!c.readText(path, text))
             return false;
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        bytes.assign(text.begin(), text.end());
         return true;
     }, false);
     for (const SoundFileReport& r : reports)

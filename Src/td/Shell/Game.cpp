@@ -1,14 +1,38 @@
 #include "td/Shell/Game.h"
 
+#include "Core/App/Log.h"
+#include "Core/App/WideText.h"
+#include "Core/Input/KeyMap.h"
+#include "Core/Render/FrameRenderer.h"
+#include "Core/Render/Graphics.h"
+#include "Core/Render/Render.h"
+#include "Core/Render/RenderTarget.h"
+#include "Core/Resource/Image.h"
+#include "Framework/Widget/FrameManager.h"
+#include "td/Data/LocalStrings.h"
+#include "td/Data/TDResources.h"
+#include "td/Shell/FrameShot.h"
+#include "td/Shell/GameShell.h"
 #include "td/Shell/GameWindow.h"
+#include "td/Shell/ShellResources.h"
+#include "Core/Sound/SoundSystem.h"
+#include "td/Sound/GameMusic.h"
+#include "td/Sound/SoundTags.h"
+
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 namespace {
 
 app::Application* createGame() { return new Game(); }
 
+constexpr auto kFrameBudget = std::chrono::microseconds(16667);
+
 } // namespace
 
-Game::Game()
+Game::Game() : mStarted(std::chrono::steady_clock::now())
 {
     mVendorFolder = L"Brackwen";
     mGameFolder = L"Fenrow";
@@ -17,14 +41,201 @@ Game::Game()
     mMaxWidth = 1366;
 }
 
+Game::~Game() { ShellResources::setRenderer(nullptr); }
+
 void Game::registerFactory() { app::Application::setFactory(&createGame); }
+
+Game& Game::get() { return static_cast<Game&>(framework::GameApplication::get()); }
 
 CVResultEnum Game::onPreInit()
 {
-    mCaption = L"Fenrow";
+    mOptions = GameOptions::parse(arguments());
+    if (!mOptions.error.empty())
+    {
+        CV_LOG_ERROR(L"%s\n", mOptions.error);
+        setExitCode(2);
+        finishAll();
+        return CV_FAIL;
+    }
+    mCaption = LocalStrings::instance().get(L"game_caption");
+    if (mCaption == LocalStrings::kPlaceholder)
+        mCaption = L"Fenrow";
+    if (!mOptions.scriptPath.empty())
+    {
+        std::ifstream file(app::utf8FromWide(mOptions.scriptPath), std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        std::string error;
+        mScript = std::make_unique<InputScript>();
+        if (!file || !mScript->parse(text.str(), error))
+        {
+            CV_LOG_ERROR(L"input script '%s' cannot be played: %s\n", mOptions.scriptPath,
+                         app::wideFromUtf8(file ? error : std::string("cannot read the file")));
+            setExitCode(2);
+            finishAll();
+            return CV_FAIL;
+        }
+        CV_LOG(L"Playing input script '%s' (%d events)\n", mOptions.scriptPath,
+               static_cast<int>(mScript->events().size()));
+    }
     return CV_OK;
 }
 
-CVResultEnum Game::onInit() { return setScreen(new GameWindow()); }
+CVResultEnum Game::onInit()
+{
+    ShellResources::setRenderer(render());
+    // Interactive play waits for the vertical blank where the driver offers it; scripts run flat out.
+    if (render() && !mScript)
+        mVerticalSync = render()->SetVerticalSync(true);
+    CV_LOG(L"Frame pacing: %s\n", mScript ? L"fixed frame time, no waiting"
+                                 : mVerticalSync ? L"vertical sync, at most 60 frames a second"
+                                                  : L"at most 60 frames a second");
+    TDResources::instance().setRender(render());
+    if (resource::loadImage(render(), L"td/data/loading", nullptr, mLoadingImage) != CV_OK)
+        CV_LOG_ERROR(L"no loading picture 'td/data/loading': level loads show black\n");
+    ShellResources::setMusicPlayer([](const std::string& track) { playMusicTrack(track); });
+    ShellResources::setSoundPlayer([](const std::string& tag) { (void)rook::SoundTags::instance().play(tag); });
+    ShellResources::setAudioActivity([](bool active) {
+        if (active)
+            sound::SoundSystem::instance().resume();
+        else
+            sound::SoundSystem::instance().pause();
+    });
+    mRoot = new GameWindow();
+    return setScreen(mRoot);
+}
 
 CVResultEnum Game::onUpdate(float) { return CV_OK; }
+
+CVResultEnum Game::updateFrame(float dt)
+{
+    if (mScript)
+    {
+        dt = kScriptFrameTime;
+        ++mFrame;
+        playScript();
+    }
+    const CVResultEnum result = GameApplication::updateFrame(dt);
+    if (!mFirstFrameLogged)
+    {
+        mFirstFrameLogged = true;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - mStarted);
+        const long cpuMs = static_cast<long>(1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC);
+        CV_LOG(L"First frame drawn %d ms after start (%d ms of processor time)\n", static_cast<int>(ms.count()),
+               static_cast<int>(cpuMs));
+        // The sound sheet's samples load once the first picture is up (a click needs them first).
+        rook::SoundTags::instance().loadOnce();
+    }
+    if (!mScript)
+        pace();
+    return result;
+}
+
+void Game::pace()
+{
+    // A frame shorter than 1/60 s sleeps out the rest, so an idle screen does not spin a core.
+    // When the driver waits for the vertical blank, the present already took that time.
+    const auto now = std::chrono::steady_clock::now();
+    if (mLastFrame.time_since_epoch().count() != 0 && now - mLastFrame < kFrameBudget)
+        std::this_thread::sleep_for(kFrameBudget - (now - mLastFrame));
+    mLastFrame = std::chrono::steady_clock::now();
+}
+
+void Game::playScript()
+{
+    GameShell* shell = mRoot ? mRoot->shell() : nullptr;
+    if (!shell)
+        return;
+    std::vector<ScriptEvent> pendingShots;
+    for (const ScriptEvent& e : mScript->take(mFrame))
+    {
+        const input::Point p{e.x, e.y};
+        switch (e.verb)
+        {
+        case ScriptEvent::Verb::Move:
+            (void)onPointerMove(p);
+            break;
+        case ScriptEvent::Verb::Down:
+            (void)onPointerDown(p, 1);
+            break;
+        case ScriptEvent::Verb::Up:
+            (void)onPointerUp(p, 1);
+            break;
+        case ScriptEvent::Verb::Click:
+            (void)onPointerMove(p);
+            (void)onPointerDown(p, 1);
+            (void)onPointerUp(p, 1);
+            break;
+        case ScriptEvent::Verb::Key:
+            (void)onKeyDown(e.key);
+            (void)onKeyUp(e.key);
+            break;
+        case ScriptEvent::Verb::Text:
+            for (wchar_t c : e.text)
+                (void)onChar(c);
+            break;
+        case ScriptEvent::Verb::Shot:
+            if (!writeShot(e.text))
+                setExitCode(3);
+            break;
+        case ScriptEvent::Verb::Quit:
+            CV_LOG(L"Input script ends at frame %d\n", static_cast<int>(mFrame));
+            quit();
+            break;
+        }
+    }
+}
+
+void Game::quit() { finishAll(); }
+
+void Game::drawLoadingScreen()
+{
+    if (!frameRenderer() || !frameRenderer()->CanDraw())
+        return;
+    (void)frameRenderer()->DrawFrame(
+        [this](render::Graphics& g) {
+            if (mLoadingImage)
+                g.DrawImage(render::textureImageOf(*mLoadingImage),
+                            render::DestRect{math::Rect{0.0f, 0.0f, 1024.0f, 768.0f}});
+            return CV_OK;
+        },
+        [this](render::Graphics& g) { return drawBorders(&g); }, screenLayout().barsEnabled);
+}
+
+bool Game::writeShot(const std::wstring& path)
+{
+    if (!render() || !frameManager())
+        return false;
+    std::unique_ptr<render::RenderTarget> target;
+    if (render()->CreateRenderTarget(1024, 768, target) != CV_OK || !target)
+    {
+        CV_LOG_ERROR(L"shot '%s': no render target\n", path);
+        return false;
+    }
+    math::Matrix4 ortho;
+    render::Render::CreateOrthoProjection(1024.0f, 768.0f, false, ortho);
+    target->setProjection(ortho);
+    {
+        render::Graphics g(*target);
+        (void)g.Clear(render::ClearTarget, Color4(0, 0, 0, 1));
+        (void)frameManager()->Draw(&g);
+    }
+    const bool ok = writeFrameShot(*render(), *target, path);
+    if (ok)
+        CV_LOG(L"Shot '%s' at frame %d\n", path, static_cast<int>(mFrame));
+    else
+        CV_LOG_ERROR(L"shot '%s' cannot be written\n", path);
+    return ok;
+}
+
+void Game::onActivate()
+{
+    if (mRoot && mRoot->shell())
+        mRoot->shell()->focusGained();
+}
+
+void Game::onDeactivate()
+{
+    if (mRoot && mRoot->shell())
+        mRoot->shell()->focusLost();
+}

@@ -1,19 +1,65 @@
 #pragma once
 // The game object: Fenrow's application. Names the per-user folders ("Brackwen/Fenrow/"), the
-// logical screen (1024 × 768, up to 1366 wide) and the caption, and opens the root screen.
+// logical screen (1024 × 768, up to 1366 wide) and the caption, opens the root screen, paces the
+// frames (at most 60 a second when the driver does not wait for the vertical blank), pauses on
+// focus loss, and plays an input script at a fixed frame time when "--script" asks for one.
 
 #include "Framework/GameApplication.h"
+#include "td/Shell/GameOptions.h"
+#include "td/Shell/InputScript.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+namespace render {
+class Image;
+}
+
+class GameWindow;
 
 class Game : public framework::GameApplication
 {
 public:
     Game();
+    ~Game() override;
 
     /// Makes the singleton accessor of the application create a Game.
     static void registerFactory();
+    /// The running game.
+    static Game& get();
+
+    static constexpr float kScriptFrameTime = 1.0f / 60.0f;
+
+    const GameOptions& options() const { return mOptions; }
+    /// Draws the loading picture as one whole frame at once (before a blocking level load).
+    void drawLoadingScreen();
+    /// Ends the program after this frame.
+    void quit();
+    /// Draws the current screen into a 1024 × 768 picture and writes it as a PNG file.
+    bool writeShot(const std::wstring& path);
+
+    CVResultEnum updateFrame(float dt) override;
+    void onActivate() override;
+    void onDeactivate() override;
 
 protected:
     CVResultEnum onPreInit() override;
     CVResultEnum onInit() override;
     CVResultEnum onUpdate(float dt) override;
+
+private:
+    /// Feeds the script's events of this frame; the shots and "quit" wait until it is drawn.
+    void playScript();
+    void pace();
+
+    GameOptions mOptions;
+    std::unique_ptr<InputScript> mScript;
+    std::uint32_t mFrame = 0;
+    bool mFirstFrameLogged = false;
+    bool mVerticalSync = false;
+    std::unique_ptr<render::Image> mLoadingImage;
+    GameWindow* mRoot = nullptr;
+    std::chrono::steady_clock::time_point mLastFrame{};
+    std::chrono::steady_clock::time_point mStarted;
 };

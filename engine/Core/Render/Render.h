@@ -120,6 +120,8 @@ public:
                                               std::uint32_t minVertexIndex, std::uint32_t vertexCount) = 0;
     /// Called after the cached state was forgotten at scene begin.
     virtual void OnStateReset() {}
+    /// Asks for presents that wait for the vertical blank; false when the device does not offer it.
+    virtual bool SetVerticalSync(bool) { return false; }
     /// Applies the wanted viewport mapping (truncating toward zero).
     virtual void LogicalRectToDevice(const math::Rect& logical, DeviceRect& out) const;
 

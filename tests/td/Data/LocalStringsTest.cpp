@@ -76,6 +76,14 @@ TEST_F(LocalStringsTest, MissingKeyAppendsOncePerKey)
     EXPECT_EQ(contents(), "a;A\nx;???\r\n\xc3\xbc;???\r\n");
 }
 
+TEST_F(LocalStringsTest, EmptyKeyMissingFromTheTableIsNeverAppended)
+{
+    LocalStrings s(write("a;A\n"));
+    EXPECT_EQ(s.get(L""), L"");
+    EXPECT_EQ(s.get(L""), L"");
+    EXPECT_EQ(contents(), "a;A\n");
+}
+
 TEST_F(LocalStringsTest, AppendNeverDamagesExistingLines)
 {
     // The last entry has no line end: the new line must not run into it.

@@ -528,6 +528,13 @@ CVResultEnum RenderGL::ReadPixels(const RenderTarget* target, std::vector<std::u
     return CV_OK;
 }
 
+bool RenderGL::SetVerticalSync(bool on)
+{
+    if (mContext == nullptr)
+        return false;
+    return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0 && on;
+}
+
 void RenderGL::Finish()
 {
     glFinish();

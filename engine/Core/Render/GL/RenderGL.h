@@ -75,6 +75,7 @@ public:
     void setSwapOnPresent(bool swap) { mSwapOnPresent = swap; }
 
     bool s3tcSupported() const { return mS3tc; }
+    bool SetVerticalSync(bool on) override;
     /// Shared flag that tells device objects whether the context still exists.
     const std::shared_ptr<bool>& contextAlive() const { return mContextAlive; }
     /// The program in use (variables bind their own program around uniform updates).

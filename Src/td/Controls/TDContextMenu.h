@@ -1,0 +1,84 @@
+#pragma once
+// The ring menu of a build spot or a tower: circular items around the spot (towers to build, the
+// price of opening a closed spot, or a tower's upgrades and its sale). It opens and closes with a
+// 0.2 s fade; its items are laid out on an arc every time it is drawn, and a press finds the item
+// under the pointer from the angles of the last layout. The battle controls create and act on it;
+// the menu itself only keeps its state and geometry.
+
+#include "td/Data/TDProto.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace render {
+class Image;
+}
+class TDTower;
+
+struct TDContextMenuItem
+{
+    int id = 0;    // row or tier id; 0 the sale; 1 the purchase and the improvement step
+    int index = 0; // from 1 (the sale is 0)
+    const render::Image* picture = nullptr;
+    std::string label;
+    float angle = 0.0f; // degrees, set by the layout
+    float price = 0.0f;
+    std::unique_ptr<TDProto> row;        // the row with the player's upgrades, or none
+    const TDProto* storedRow = nullptr;  // the row as the tables hold it
+};
+
+class TDContextMenu
+{
+public:
+    enum Kind : int
+    {
+        TowerMenu = 0,
+        BuildMenu = 1,
+        SpotMenu = 2,
+        StepMenu = 3,
+    };
+    enum State : int
+    {
+        Opening = 0,
+        Open = 2,
+        Closing = 3,
+    };
+
+    static constexpr float kFadeTime = 0.2f;
+    static constexpr float kRadius = 80.0f;
+    static constexpr float kHitRadius = 32.0f;
+
+    TDContextMenu(Kind kind, float x, float y);
+
+    /// Starts the closing fade; false when it was already closing (no second sound).
+    bool close();
+    /// Frame time: opening becomes open after the fade, closing hides the menu after it.
+    void update(float dt);
+    /// 0..1 while opening, 1..0 while closing, 1 when open.
+    float progress() const;
+    bool atEdge() const;
+    /// Lays the items out on the arc (angles); reverses the order once at the first edge layout.
+    void layout();
+    /// Centre of an item: with drawing on, the radius follows the fade.
+    void itemCentre(const TDContextMenuItem& item, bool forDrawing, float& cx, float& cy) const;
+    /// The id of the item whose centre is closer than 32 units (it becomes hovered); -1 when none,
+    /// when there are no items or the menu is not fully open.
+    int itemAt(float px, float py);
+    const TDContextMenuItem* hoveredItem() const;
+
+    std::vector<TDContextMenuItem> items;
+    int state = Opening;
+    float timer = 0.0f;
+    Kind kind;
+    int hovered = -1; // index into items
+    TDTower* tower = nullptr;
+    int spotIndex = -1;
+    float arcStart = 0.0f;
+    float arcEnd = 360.0f;
+    float radius = kRadius;
+    float x = 0.0f;
+    float y = 0.0f;
+    bool shown = true;
+    bool edgeReversed = false;
+};

@@ -1,0 +1,203 @@
+#include "td/Hud/HUDLevelWindows.h"
+
+#include "Core/Render/Graphics.h"
+#include "td/Battle/TDMap.h"
+#include "td/Data/LocalStrings.h"
+#include "td/Shell/ShellResources.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::wstring episodeNameKey(int episode, int mode)
+{
+    return (mode == 3 ? L"episodeHardcore" : L"episode") + std::to_wstring(episode);
+}
+
+// ---- In-level menu ----
+
+HUDIngameMenu::HUDIngameMenu()
+{
+    buildMenu(L"td/data/ingame", L"main_80", L"", L"");
+    font = ShellResources::font(L"main_80");
+    setImageVisible(L"main_menu_ico", false);
+    setText(L"caption", LocalStrings::instance().get(L"ingame_caption"));
+}
+
+void HUDIngameMenu::draw(render::Graphics& g)
+{
+    HUDMenuWindow::draw(g);
+    // The crest is kept out of the ordinary pictures so that it lies over the buttons.
+    const TDFrameEntry* crest = findImage(L"main_menu_ico");
+    if (!crest || !crest->image)
+        return;
+    // Its top-left corner where the window's scaling about the centre puts it.
+    float x = -crest->rect.width / 2.0f;
+    float y = -crest->rect.height / 2.0f;
+    TDButtonFrame::placePoint(scale, 1.0f, crest->rect, x, y);
+    g.SetColor(1, 1, 1, 1);
+    g.DrawImage(*crest->image).Scale(scale).Translate(x + offsetX, y + offsetY);
+}
+
+// ---- Banner ----
+
+HUDLevelName::HUDLevelName(const TDMap& map)
+{
+    LocalStrings& strings = LocalStrings::instance();
+    title = strings.get(episodeNameKey(map.episode, static_cast<int>(map.mode)));
+    subtitle = withNumber(strings.get(L"level_d"), map.level + 1, L" ");
+}
+
+void HUDLevelName::update(float dt)
+{
+    HUDWindow::update(dt);
+    timer -= dt;
+    if (timer >= 0.0f)
+        return;
+    if (stage == 0)
+        stage = 1, timer = 2.0f;
+    else if (stage == 1)
+        stage = 2, timer = 0.5f;
+    else
+        alive = false;
+}
+
+float HUDLevelName::opacity() const
+{
+    if (timer < 0.0f)
+        return 0.0f;
+    if (stage == 0)
+        return std::clamp(1.0f - 2.0f * timer, 0.0f, 1.0f);
+    if (stage == 1)
+        return 1.0f;
+    return std::clamp(2.0f * timer, 0.0f, 1.0f);
+}
+
+void HUDLevelName::draw(render::Graphics& g)
+{
+    const float a = opacity();
+    if (a <= 0.0f)
+        return;
+    // A soft dark band keeps the name readable over any map.
+    g.SetColor(0.05f, 0.04f, 0.03f, 0.45f * a);
+    g.FillRect({centreX - 683.0f, centreY - 70.0f, 1366.0f, 140.0f});
+    g.SetColor(1, 1, 1, a);
+    drawTextCentred(g, ShellResources::font(L"main_80"), title, centreX, centreY - 25.0f);
+    drawTextCentred(g, ShellResources::font(L"main_42_3"), subtitle, centreX, centreY + 25.0f);
+    g.SetColor(1, 1, 1, 1);
+}
+
+// ---- Result window ----
+
+int HUDLevelResultWindow::counted(int v, float age)
+{
+    return static_cast<int>(static_cast<float>(v) * std::min(age, 1.0f) + 0.5f);
+}
+
+int HUDLevelResultWindow::starsFor(float lives, float maxLives)
+{
+    const float r = maxLives > 0.0f ? lives / maxLives : 0.0f;
+    if (r >= 1.0f)
+        return 3;
+    if (r >= 0.5f)
+        return 2;
+    if (r > 0.0f)
+        return 1;
+    return 0;
+}
+
+HUDLevelResultWindow::HUDLevelResultWindow(const TDMap& map, bool won, int bestScore)
+{
+    loadLayout(L"td/ui_levelresult");
+    drawPass = 1;
+    offsetX = offsetY = 0.0f;
+    scale = 0.0f;
+    LocalStrings& strings = LocalStrings::instance();
+    stars = won ? starsFor(map.lives, map.maxLives) : 0;
+    for (int i = 0; i < 3; ++i)
+        setImageVisible(L"star" + std::to_wstring(i), i < stars);
+    score.kills = map.purse.killMoney;
+    score.combo = map.purse.comboBonus;
+    score.lifeBonus = static_cast<int>(std::floor(std::max(0.0f, map.lives) * 100.0f));
+    const int mode = static_cast<int>(map.mode);
+
+    for (const wchar_t* name : {L"back_lose", L"diffictly_lose", L"defeat_label", L"victory_label"})
+        setImageVisible(name, false);
+    if (!won)
+    {
+        for (const wchar_t* name : {L"back_win", L"diffictly"})
+            setImageVisible(name, false);
+        setImageVisible(L"back_lose", true);
+        setImageVisible(L"diffictly_lose", true);
+    }
+    setText(L"levelResult", strings.get(won ? L"game_win" : L"game_lose"));
+    if (won)
+        setText(L"levelName", strings.get(episodeNameKey(map.episode, mode)) + L" " +
+                                  std::to_wstring(map.episode + 1) + L" - " + std::to_wstring(map.level + 1));
+    static const wchar_t* const kModes[] = {L"diff_easy", L"diff_normal", L"diff_hard"};
+    // Hardcore has no difficulty name of its own; an empty key would only add an empty line to the
+    // strings table, so the line stays empty.
+    setText(L"gameName", mode >= 0 && mode <= 2 ? strings.get(kModes[mode]) : std::wstring());
+    setText(L"killScore", withNumber(strings.get(L"game_kill_score"), 0, L": "));
+    setText(L"goldBonus", L"");
+    setText(L"lifeBonus", withNumber(strings.get(L"game_life_bonus"), 0, L": "));
+    setText(L"totalScore", withNumber(strings.get(L"game_total_score"), 0, L": "));
+    setText(L"gems", withNumber(strings.get(L"gems"), map.purse.gemsEarned, L": "));
+    setText(L"bestScore",
+            withNumber(strings.get(L"game_best_score"), std::max(bestScore, score.kills + score.lifeBonus), L": "));
+}
+
+void HUDLevelResultWindow::update(float dt)
+{
+    HUDWindow::update(dt);
+    if (phase == 0)
+    {
+        scale = std::min(1.0f, scale + 4.0f * dt);
+        if (age > 0.25f)
+            phase = 1, age = 0.0f;
+    }
+    else if (phase == 1)
+    {
+        offsetY = 0.0f;
+        scale = 1.0f;
+        if (score.kills == 0)
+            phase = 2, age = 0.0f;
+    }
+    else if (phase == 2 && score.combo == 0)
+        phase = 3, age = 0.0f;
+}
+
+void HUDLevelResultWindow::draw(render::Graphics& g)
+{
+    LocalStrings& strings = LocalStrings::instance();
+    g.SetColor(1, 1, 1, 1);
+    switch (phase)
+    {
+    case 0:
+        g.SetColor(1, 1, 1, std::min(1.0f, 2.0f * age));
+        break;
+    case 1:
+        setText(L"killScore", withNumber(strings.get(L"game_kill_score"), counted(score.kills, age), L": "));
+        if (age > 1.0f)
+            phase = 3, age = 0.0f;
+        break;
+    case 2:
+        setText(L"goldBonus", withNumber(strings.get(L"game_combo_bonus"), counted(score.combo * 10, age), L": "));
+        if (age > 1.0f)
+            phase = 3, age = 0.0f;
+        break;
+    case 3:
+        setText(L"lifeBonus", withNumber(strings.get(L"game_life_bonus"), counted(score.lifeBonus, age), L": "));
+        if (age > 1.0f)
+            phase = 4, age = 0.0f;
+        break;
+    case 4:
+        setText(L"totalScore",
+                withNumber(strings.get(L"game_total_score"), counted(score.lifeBonus + score.kills, age), L": "));
+        if (age > 1.0f)
+            phase = 5, age = 0.0f;
+        break;
+    default:
+        break;
+    }
+    HUDWindow::draw(g);
+}

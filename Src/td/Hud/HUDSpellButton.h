@@ -1,0 +1,50 @@
+#pragma once
+// One spell button of the in-level panel: the spell's icon, greyed from the top while it
+// recharges with the whole seconds left over it, a little shrink while the pointer is over it, and
+// a glint when it becomes ready. The recharge itself is the battle's (its spell button record);
+// the button shows it.
+
+#include "td/Shell/HUDButton.h"
+
+namespace render {
+class Font;
+class Image;
+} // namespace render
+class TDMap;
+struct SpellSlot;
+
+class HUDSpellButton final : public HUDButton
+{
+public:
+    HUDSpellButton(TDMap& map, const SpellSlot& slot, int indexInPanel, const base::ImageRect& place,
+                   const std::wstring& slotName);
+
+    void draw(render::Graphics& g) override;
+    /// Hover animation; timer follows the battle's recharge (it stops while paused).
+    void update(float dt) override;
+    bool hitReady(float x, float y) override { return !recharging() && hitTest(x, y); }
+    /// The icon scaled to 70 units wide around the centre, without the hover scale (edges in).
+    bool hitTest(float x, float y) override;
+    void mouseMove(float x, float y) override { hovered = hitTest(x, y); }
+
+    bool recharging() const;
+    /// Seconds left and the stored (not upgraded) cooldown of the spell's row.
+    float rechargeLeft() const;
+    float storedCooldown() const;
+    /// The glint has started and not yet finished.
+    bool glinting() const { return glint >= 0.0f; }
+
+    int key = 0;
+    render::Font* digitFont = nullptr;
+    float glint = -1.0f; // seconds since the button became ready; -1 when not glinting
+
+private:
+    float fit() const;
+
+    TDMap& mMap;
+    const SpellSlot& mSlot;
+    bool mWasRecharging = false;
+};
+
+/// The whole seconds shown over a recharging button: the integer part of (seconds left + 1).
+int rechargeDigit(float secondsLeft);

@@ -1,0 +1,23 @@
+#pragma once
+// The profile list: up to five names; a press on a name makes that profile current. Its buttons
+// create, rename and delete (after a confirmation) profiles, and go back or on to the main menu.
+
+#include "td/Shell/HUDMenuWindow.h"
+
+class GameShell;
+
+class HUDProfiles : public HUDMenuWindow
+{
+public:
+    explicit HUDProfiles(GameShell& shell);
+
+    /// Names into the rows, the current profile's marker, "confirm" only with a profile.
+    void refresh() override;
+    /// The buttons, then a press inside a row selects that row's profile.
+    void mouseDown(float x, float y) override;
+    /// The buttons' answer; "delete" also opens the deletion confirmation.
+    std::wstring nameAt(float x, float y) override;
+
+private:
+    GameShell& mShell;
+};

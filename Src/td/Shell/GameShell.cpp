@@ -1,0 +1,457 @@
+#include "td/Shell/GameShell.h"
+
+#include "Core/App/Log.h"
+#include "Core/Input/KeyMap.h"
+#include "td/Battle/TDMap.h"
+#include "td/Data/LocalStrings.h"
+#include "td/Menus/HUDMainMenu.h"
+#include "td/Menus/HUDModalInput.h"
+#include "td/Menus/HUDModalMessage.h"
+#include "td/Menus/HUDProfiles.h"
+#include "td/Shell/BattleScreen.h"
+#include "td/Shell/HUD.h"
+#include "td/Shell/ShellProfiles.h"
+#include "td/Shell/ShellResources.h"
+#include "td/Shell/TDSplashScreens.h"
+#include "td/Sound/GameMusic.h"
+
+#include <algorithm>
+
+namespace {
+
+GameShell* sInstance = nullptr;
+
+/// The states whose picture is the battle behind the windows.
+bool showsBattle(ScreenState s)
+{
+    return s == ScreenState::Battle || s == ScreenState::Victory || s == ScreenState::Defeat ||
+           s == ScreenState::IngameMenu || s == ScreenState::UnlockMessage || s == ScreenState::ConvertCrystals;
+}
+
+bool showsPanel(ScreenState s)
+{
+    return s != ScreenState::MainMenu && s != ScreenState::EpisodeSelect && s != ScreenState::LevelSelect &&
+           s != ScreenState::Splash && s != ScreenState::Profiles && s != ScreenState::NewProfileName &&
+           s != ScreenState::RenameProfile && s != ScreenState::None;
+}
+
+} // namespace
+
+GameShell::GameShell(std::unique_ptr<ShellProfiles> profiles, bool loadTables)
+    : mMap(std::make_unique<TDMap>()), mHud(std::make_unique<HUD>()), mProfiles(std::move(profiles))
+{
+    if (!mProfiles)
+        mProfiles = std::make_unique<ShellProfiles>();
+    sInstance = this;
+    mMap->reloadTables = loadTables;
+    mBattle = makeBattleScreen(*this); // gives the map its art before the tables are read
+    if (loadTables)
+        mMap->createHeadless();
+    mMap->screenState = ScreenState::None;
+    mMap->mode = td::gameModeFrom(mProfiles->savedMode());
+    mMap->purse.addGems(mProfiles->gems());
+    mMap->purse.onGemsChanged = [this](int gems) { mProfiles->setGems(gems); };
+    mMap->onSound = [](const std::string& tag) { ShellResources::playSound(tag); };
+    mMap->onMusic = [](const std::string& track) { ShellResources::playMusic(track); };
+}
+
+GameShell::~GameShell()
+{
+    // The windows may reach the shell while they go.
+    mDialog.reset();
+    mBanner.reset();
+    mRetiredSlot.reset();
+    mHud.reset();
+    mBattle.reset();
+    if (sInstance == this)
+        sInstance = nullptr;
+}
+
+GameShell* GameShell::instance() { return sInstance; }
+
+void GameShell::setBattleScreen(std::unique_ptr<BattleScreen> screen)
+{
+    if (screen)
+        mBattle = std::move(screen);
+}
+
+ScreenState GameShell::state() const { return mMap->screenState; }
+
+void GameShell::setState(ScreenState s) { mMap->screenState = s; }
+
+// ---- Openers ----
+
+void GameShell::openSplash()
+{
+    setState(ScreenState::Splash);
+    mHud->pushWindow(std::make_unique<TDSplashScreens>());
+}
+
+void GameShell::openMainMenu()
+{
+    setState(ScreenState::MainMenu);
+    mHud->pushWindow(std::make_unique<HUDMainMenu>(*this));
+}
+
+void GameShell::openProfiles()
+{
+    setState(ScreenState::Profiles);
+    menuOrigin.clear();
+    mHud->pushWindow(std::make_unique<HUDProfiles>(*this));
+}
+
+void GameShell::openNameInput() { mHud->pushWindow(std::make_unique<HUDModalInput>(*this)); }
+
+void GameShell::showMessage(const std::wstring& text, const std::wstring& caption, ScreenState returnTo)
+{
+    setState(ScreenState::ModalMessage);
+    returnState = returnTo;
+    mHud->pushWindow(std::make_unique<HUDModalMessage>(*this, caption, text, returnTo));
+}
+
+void GameShell::showDialog(const std::wstring& text, const std::wstring& caption, ScreenState returnTo)
+{
+    setState(ScreenState::ModalMessage);
+    returnState = returnTo;
+    auto dialog = std::make_unique<HUDModalDialog>(*this, caption, text);
+    dialog->returnTo = returnTo;
+    mHud->pushWindow(std::move(dialog));
+}
+
+void GameShell::openEpisodeSelect()
+{
+    // The campaign screens are not part of the game yet: the first episode's first level starts.
+    mMap->episode = 0;
+    mMap->level = 0;
+    startLevel();
+}
+
+void GameShell::openLevelSelect()
+{
+    // Without a level select the level list is the main menu.
+    openMainMenu();
+}
+
+void GameShell::openShop(int variant)
+{
+    // Without a shop, the shop after a level goes on as its return button would.
+    if (variant == 1)
+    {
+        const int outcome = mMap->levelOutcome;
+        mMap->levelOutcome = -1;
+        if (outcome == 1)
+            loadLevel();
+        else
+            nextLevel();
+    }
+}
+
+void GameShell::openIngameMenu()
+{
+    mMap->gameSpeed = 0.0f;
+    mBattle->refreshSpeedButtons();
+    setState(ScreenState::IngameMenu);
+    mMap->sendTutorialEvent("game_paused");
+    mHud->pushWindow(mBattle->makeIngameMenu());
+}
+
+// ---- Levels ----
+
+int GameShell::levelCount(int episode) const
+{
+    auto it = mMap->episodeSetup.find(episode);
+    if (it == mMap->episodeSetup.end())
+        return 0;
+    return td::isHardcore(mMap->mode) ? it->second.levelsHardcore : it->second.levelsNormal;
+}
+
+void GameShell::startLevel()
+{
+    if (onLoadingScreen)
+        onLoadingScreen();
+    mHud->clearStack();
+    mBanner.reset();
+    mProfiles->prepareLevel(*mMap);
+    mMap->startLevel();
+    mResultShown = false;
+    mMap->artLoaded = true;
+    if (mMap->screenState == ScreenState::Loading)
+        mMap->screenState = ScreenState::Battle;
+    mMap->gameSpeed = 1.0f;
+    mBattle->levelLoaded();
+    ShellResources::playMusic(td::music::battleTrack(mMap->episode));
+    showLevelBanner();
+}
+
+void GameShell::loadLevel()
+{
+    if (onLoadingScreen)
+        onLoadingScreen();
+    mHud->clearStack();
+    mBanner.reset();
+    mProfiles->prepareLevel(*mMap);
+    mMap->loadLevel();
+    mResultShown = false;
+    mMap->artLoaded = true;
+    if (mMap->screenState == ScreenState::Loading)
+        mMap->screenState = ScreenState::Battle;
+    mMap->gameSpeed = 1.0f;
+    mBattle->levelLoaded();
+    showLevelBanner();
+}
+
+void GameShell::showLevelBanner()
+{
+    if (auto banner = mBattle->makeLevelBanner())
+        setBanner(std::move(banner));
+}
+
+void GameShell::nextLevel()
+{
+    mMap->level += 1;
+    const int count = levelCount(mMap->episode);
+    if (mMap->level >= count)
+    {
+        if (td::isHardcore(mMap->mode))
+            mMap->mode = td::gameModeFrom(mProfiles->savedMode());
+        mMap->level = 0;
+        if (levelCount(mMap->episode + 1) > 0)
+        {
+            mMap->episode += 1;
+            startLevel();
+        }
+        else
+            openMainMenu();
+        return;
+    }
+    startLevel();
+}
+
+void GameShell::checkLevelEnd()
+{
+    const ScreenState s = state();
+    if (mResultShown || (s != ScreenState::Victory && s != ScreenState::Defeat))
+        return;
+    mResultShown = true;
+    const bool won = s == ScreenState::Victory;
+    const LevelResult result = mMap->resultRecord();
+    mProfiles->saveLevelResult(mMap->episode, mMap->level, result);
+    CV_LOG(L"Level %d-%d %s with %d stars\n", mMap->episode + 1, mMap->level + 1, won ? L"won" : L"lost",
+           result.stars);
+    ShellResources::playMusic(""); // the stinger of the result plays alone
+    mHud->clearStack();
+    mHud->pushWindow(mBattle->makeResultWindow(won));
+}
+
+// ---- Slots ----
+
+void GameShell::setDialog(std::unique_ptr<HUDWindow> window)
+{
+    mRetiredSlot = std::move(mDialog); // the old one may be running its own handler
+    mDialog = std::move(window);
+}
+
+void GameShell::setBanner(std::unique_ptr<HUDWindow> window) { mBanner = std::move(window); }
+
+// ---- Frame ----
+
+void GameShell::update(float dt)
+{
+    dt = std::clamp(dt, 0.0f, kMaxStep);
+    mRetiredSlot.reset();
+    if (mDialog)
+    {
+        mDialog->update(dt);
+        if (!mDialog->alive)
+        {
+            mDialog->onClosed();
+            mDialog.reset();
+        }
+    }
+    if (mBanner)
+    {
+        mBanner->update(dt);
+        if (!mBanner->alive)
+        {
+            mBanner->onClosed();
+            mBanner.reset();
+        }
+    }
+    mMap->update(dt);
+    checkLevelEnd();
+    mBattle->update(dt);
+    mHud->update(dt);
+}
+
+void GameShell::draw(render::Graphics& g)
+{
+    const ScreenState s = state();
+    if (showsBattle(s))
+        mBattle->drawScene(g);
+    if (showsPanel(s))
+        mBattle->drawPanel(g);
+    mBattle->drawTutorial(g);
+    mHud->drawWindows(g, 0);
+    if (showsBattle(s))
+        mBattle->drawOverlays(g);
+    mHud->drawWindows(g, 1);
+}
+
+void GameShell::drawSlots(render::Graphics& g)
+{
+    if (mDialog)
+        mDialog->draw(g);
+    if (mBanner)
+        mBanner->draw(g);
+}
+
+// ---- Input ----
+
+void GameShell::pointerDown(float x, float y, int button)
+{
+    if (button != 1)
+        return;
+    mPressed = true;
+    if (mDialog)
+    {
+        mPressTarget = mDialog.get();
+        mDialog->mouseDown(x, y);
+        mDialog->mouseMove(x, y);
+        return;
+    }
+    mHud->mouseMove(x, y);
+    const ScreenState s = state();
+    if (s == ScreenState::Battle)
+        mBattle->mouseDown(x, y);
+    if (s == ScreenState::Splash)
+    {
+        HUDWindow* splash = mHud->top();
+        if (splash && splash->nameAt(x, y) == L"done")
+        {
+            mHud->popWindow();
+            openMainMenu();
+        }
+    }
+    mPressTarget = mHud->top();
+    mHud->mouseDown(x, y);
+}
+
+void GameShell::pointerUp(float x, float y, int button)
+{
+    // A left release without a press of ours (a press before a screen change) is ignored. A right
+    // release acts on the buttons like a left one but reaches no window's own release.
+    if (button == 1)
+    {
+        if (!mPressed)
+            return;
+        mPressed = false;
+    }
+    else
+        mPressTarget = nullptr;
+    if (mDialog)
+    {
+        if (mPressTarget == mDialog.get())
+            mDialog->mouseUp(x, y);
+        mPressTarget = nullptr;
+        return;
+    }
+    onClick(x, y);
+    mPressTarget = nullptr;
+}
+
+void GameShell::pointerMove(float x, float y)
+{
+    pointerX = x;
+    pointerY = y;
+    if (mDialog)
+    {
+        mDialog->mouseMove(x, y);
+        return;
+    }
+    if (showsBattle(state()))
+        mBattle->mouseMove(x, y);
+    mHud->mouseMove(x, y);
+}
+
+void GameShell::pointerDrag(float x, float y)
+{
+    pointerX = x;
+    pointerY = y;
+    if (showsBattle(state()))
+        mBattle->mouseMove(x, y);
+    mHud->mouseMove(x, y);
+    if (mDialog)
+        mDialog->mouseMove(x, y);
+}
+
+void GameShell::wheel(int delta) { mHud->wheel(delta); }
+
+void GameShell::charTyped(wchar_t c)
+{
+    if (mDialog)
+        return;
+    mHud->charTyped(c);
+}
+
+void GameShell::keyPressed(int key)
+{
+    if (key == input::KEY_ESCAPE && escape())
+        return;
+    if (mDialog)
+    {
+        mDialog->keyPressed(key);
+        return;
+    }
+    mHud->keyPressed(key);
+    if (state() == ScreenState::Battle)
+    {
+        mBattle->keyPressed(key);
+        if (cheatsEnabled)
+            debugKey(key);
+    }
+}
+
+void GameShell::focusLost()
+{
+    ShellResources::setAudioActive(false);
+    if (state() == ScreenState::Battle)
+        openIngameMenu();
+}
+
+void GameShell::focusGained() { ShellResources::setAudioActive(true); }
+
+void GameShell::debugKey(int key)
+{
+    switch (key)
+    {
+    case 'r':
+        mMap->reloadTables = true;
+        loadLevel();
+        break;
+    case 'w':
+        mMap->winLevel();
+        break;
+    case 'l':
+        mMap->loseLevel();
+        break;
+    case 'm':
+        mMap->purse.addMoney(1000);
+        break;
+    case 'c':
+        mMap->purse.addGems(100);
+        break;
+    case 'h':
+        mMap->lives = 100.0f;
+        mMap->maxLives = 100.0f;
+        break;
+    case '4':
+        mBattle->clearSpellCooldowns();
+        break;
+    case '1':
+    case '3':
+        mBattle->toggleOverlay(key - '0');
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,162 @@
+#include "td/Shell/TDSplashScreens.h"
+
+#include "Core/File/FileManager.h"
+#include "Core/Render/Graphics.h"
+#include "Core/Render/Render.h"
+#include "Core/Resource/Image.h"
+#include "td/Shell/GameShell.h"
+#include "td/Sound/GameMusic.h"
+#include "td/Shell/ShellResources.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr float kPhaseLength[3] = {0.5f, 1.5f, 0.5f};
+
+std::string trim(const std::string& s, const char* blanks)
+{
+    const std::size_t first = s.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return std::string();
+    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
+}
+
+std::wstring widen(const std::string& s)
+{
+    // The names are file names: plain ASCII in practice; bytes above it are kept one to one.
+    std::wstring out;
+    for (char c : s)
+        out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+    return out;
+}
+
+} // namespace
+
+TDSplashScreens::TDSplashScreens()
+{
+    std::string text;
+    if (file::FileManager::instance().readFile(L"logo/logo.ini", text) != CV_OK)
+        text.clear();
+    build(text);
+}
+
+TDSplashScreens::TDSplashScreens(const std::string& iniText) { build(iniText); }
+
+TDSplashScreens::~TDSplashScreens() = default;
+
+std::vector<std::wstring> TDSplashScreens::parseLogoList(const std::string& iniText)
+{
+    std::vector<std::wstring> names;
+    const std::string text = trim(iniText, " \t");
+    std::size_t start = 0;
+    while (start < text.size())
+    {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.empty())
+            continue;
+        std::string compact;
+        for (char c : line)
+            if (c != ' ')
+                compact.push_back(c);
+        compact = trim(compact, "\t");
+        const std::size_t semicolon = compact.find(';');
+        if (semicolon == std::string::npos)
+            continue;
+        std::string list = compact.substr(semicolon + 1);
+        const std::size_t second = list.find(';');
+        if (second != std::string::npos)
+            list.erase(second);
+        std::size_t at = 0;
+        while (at <= list.size())
+        {
+            std::size_t comma = list.find(',', at);
+            if (comma == std::string::npos)
+                comma = list.size();
+            std::string entry = list.substr(at, comma - at);
+            if (!entry.empty() && entry.back() == '\r')
+                entry.pop_back();
+            names.push_back(widen(entry));
+            at = comma + 1;
+        }
+    }
+    return names;
+}
+
+void TDSplashScreens::build(const std::string& iniText)
+{
+    for (const std::wstring& name : parseLogoList(iniText))
+    {
+        SplashLogo logo;
+        if (render::TextureFactory* textures = ShellResources::textures(); textures && !name.empty())
+            (void)resource::loadImage(textures, L"logo/" + name, nullptr, logo.image);
+        logos.push_back(std::move(logo));
+    }
+    current = 0;
+    ShellResources::playMusic(td::music::kMainMenu);
+}
+
+void TDSplashScreens::update(float dt)
+{
+    HUDWindow::update(dt);
+    const int count = static_cast<int>(logos.size());
+    if (current < count)
+    {
+        SplashLogo& logo = logos[static_cast<std::size_t>(current)];
+        logo.time += dt;
+        if (logo.phase < 3 && logo.time > kPhaseLength[logo.phase])
+        {
+            ++logo.phase;
+            logo.time = 0.0f;
+        }
+        if (logo.phase >= 3)
+            ++current;
+    }
+    // At or past the end (a press may have skipped beyond it): the splash is over.
+    if (current >= count)
+        alive = false;
+}
+
+void TDSplashScreens::draw(render::Graphics& g)
+{
+    if (current < 0 || current >= static_cast<int>(logos.size()))
+        return;
+    const SplashLogo& logo = logos[static_cast<std::size_t>(current)];
+    GameShell* shell = GameShell::instance();
+    const float cx = shell ? shell->visibleCentreX : 512.0f;
+    const float cy = shell ? shell->visibleCentreY : 384.0f;
+    if (logo.image)
+    {
+        g.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+        g.DrawImage(render::textureImageOf(*logo.image))
+            .SetAnchor(render::AnchorCenter, render::AnchorCenter)
+            .Translate(cx, cy);
+    }
+    float alpha = 0.0f;
+    if (logo.phase == 0)
+        alpha = 1.0f - 2.0f * logo.time;
+    else if (logo.phase == 2)
+        alpha = 2.0f * logo.time;
+    if (alpha > 0.0f)
+    {
+        g.SetColor(0.0f, 0.0f, 0.0f, alpha);
+        g.FillRect({0.0f, 0.0f, 1024.0f, 768.0f});
+        g.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+}
+
+std::wstring TDSplashScreens::nameAt(float, float)
+{
+    ++current;
+    return current >= static_cast<int>(logos.size()) ? L"done" : std::wstring();
+}
+
+void TDSplashScreens::onClosed()
+{
+    if (GameShell* shell = GameShell::instance())
+        shell->openMainMenu();
+}

@@ -1,0 +1,233 @@
+#include "td/View/TDLevelScene.h"
+
+#include "Core/App/Log.h"
+#include "Core/File/FileManager.h"
+#include "Core/File/ImageContainer.h"
+#include "Core/File/PathUtil.h"
+#include "Core/Resource/Image.h"
+#include "Core/Resource/ImageLoader.h"
+#include "Core/Resource/Texture.h"
+#include "td/Battle/TDMap.h"
+#include "td/Battle/TDTower.h"
+#include "td/Data/DataFiles.h"
+#include "td/Data/TDResources.h"
+#include "td/View/TDViewArt.h"
+
+#include <algorithm>
+
+namespace {
+
+/// A static layer whose alpha mask is set on a 32-unit grid over the whole picture is taken as
+/// fully covering: the background, drawn without blending.
+bool coversItsRectangle(const render::Image& image)
+{
+    const int w = image.width();
+    const int h = image.height();
+    if (w < 64 || h < 64)
+        return false;
+    for (int y = 0; y < h; y += 32)
+        for (int x = 0; x < w; x += 32)
+            if (!image.hitTest(x, y))
+                return false;
+    return image.hitTest(w - 1, h - 1);
+}
+
+constexpr int kTile = 32;
+/// Layers at least this large (in pixels) are looked at for what they really cover.
+constexpr float kLargeLayer = 256.0f * 256.0f;
+
+/// What a large layer covers, from its decoded pixels: whether every pixel is fully opaque, and
+/// otherwise the tiles with a visible pixel merged into horizontal runs. False when the pixels
+/// cannot be read (the layer is then drawn whole).
+bool measureCoverage(file::ImageContainer& container, const std::wstring& layer, bool& opaque,
+                     std::vector<base::ImageRect>& pieces)
+{
+    int index = 0;
+    std::unique_ptr<file::ImageFileInfo> info = container.openLayer(layer, file::imageExtensions(), &index);
+    if (!info || info->inAtlas)
+        return false;
+    std::unique_ptr<base::Stream> stream = info->openStream();
+    if (!stream)
+        return false;
+    const file::ExtensionList& list = file::imageExtensions();
+    const std::wstring extension = index >= 0 && static_cast<size_t>(index) < list.size() && !list[size_t(index)].empty()
+                                       ? list[static_cast<size_t>(index)]
+                                       : file::extensionOf(layer);
+    CVResultEnum opened = CV_FAIL;
+    std::unique_ptr<render::ImageData> image = render::ImageLoader::instance().create(*stream, extension, info.get(), &opened);
+    if (!image || opened != CV_OK || image->format() != render::PixelFormat::ARGB32)
+        return false;
+    const int w = image->width();
+    const int h = image->height();
+    std::vector<std::uint8_t> bytes(image->byteSize());
+    render::AlphaMask mask;
+    if (image->copyPixels(bytes.data(), static_cast<size_t>(w) * 4, mask) != CV_OK)
+        return false;
+    const int tilesX = (w + kTile - 1) / kTile;
+    const int tilesY = (h + kTile - 1) / kTile;
+    std::vector<std::uint8_t> used(static_cast<size_t>(tilesX * tilesY), 0);
+    opaque = true;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const std::uint8_t a = bytes[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 3];
+            opaque = opaque && a == 255;
+            if (a != 0)
+                used[static_cast<size_t>((y / kTile) * tilesX + x / kTile)] = 1;
+        }
+    pieces.clear();
+    if (opaque)
+        return true;
+    for (int ty = 0; ty < tilesY; ++ty)
+        for (int tx = 0; tx < tilesX;)
+        {
+            if (!used[static_cast<size_t>(ty * tilesX + tx)])
+            {
+                ++tx;
+                continue;
+            }
+            const int start = tx;
+            while (tx < tilesX && used[static_cast<size_t>(ty * tilesX + tx)])
+                ++tx;
+            const float x0 = float(start * kTile);
+            const float y0 = float(ty * kTile);
+            pieces.push_back({x0, y0, std::min(float(tx * kTile), float(w)) - x0, std::min(y0 + kTile, float(h)) - y0});
+        }
+    return true;
+}
+
+bool isStaticName(const std::wstring& name)
+{
+    return !name.empty() && name[0] != L'$' && name[0] != L'^' && name[0] != L'#';
+}
+
+const render::Image* spotPicture(TDResources& resources, const BuildSpot& spot)
+{
+    const std::string& name = spot.open ? std::string("spots/s") : spot.picture;
+    const TDFrameEntry* frame = resources.findFrame(L"td/spots", td::widen(name), L"");
+    return frame ? frame->image : nullptr;
+}
+
+} // namespace
+
+TDSceneDrawable::TDSceneDrawable() = default;
+TDSceneDrawable::~TDSceneDrawable() = default;
+TDSceneDrawable::TDSceneDrawable(TDSceneDrawable&&) noexcept = default;
+TDSceneDrawable& TDSceneDrawable::operator=(TDSceneDrawable&&) noexcept = default;
+
+TDLevelScene::TDLevelScene() = default;
+TDLevelScene::~TDLevelScene() = default;
+
+void TDLevelScene::clear()
+{
+    drawables.clear();
+    mSpotSlots.clear();
+    folder.clear();
+}
+
+void TDLevelScene::build(const TDMap& map, render::TextureFactory* textures, TDResources& resources,
+                         const TDViewArt& art)
+{
+    clear();
+    folder = map.scene.pictureFolder;
+    if (!folder.empty())
+    {
+        std::unique_ptr<file::ImageContainer> container =
+            file::openImageContainer(file::FileManager::instance(), td::widen(folder));
+        if (!container)
+            CV_LOG_ERROR(L"level picture '%s' cannot be opened; the map is drawn without it\n", td::widen(folder));
+        for (int i = 0; container && i < container->layerCount(); ++i)
+        {
+            const base::ImageInfo* info = container->layerAt(i);
+            TDSceneDrawable d;
+            d.name = info->name;
+            d.rect = info->rect;
+            d.order = static_cast<float>(info->index);
+            d.opacity = static_cast<float>(std::clamp(info->opacity, 0, 255)) / 255.0f;
+            if (info->hasImage && textures &&
+                resource::loadImage(textures, info->name, container.get(), d.ownImage) == CV_OK)
+                d.image = d.ownImage.get();
+            bool covers = false;
+            if (d.image && d.rect.width * d.rect.height >= kLargeLayer &&
+                measureCoverage(*container, info->name, covers, d.pieces))
+            {
+                d.opaque = covers && d.opacity >= 1.0f && isStaticName(d.name);
+                // Not worth splitting when most of it is covered anyway.
+                float area = 0.0f;
+                for (const base::ImageRect& r : d.pieces)
+                    area += r.width * r.height;
+                if (!d.opaque && d.pieces.empty())
+                    d.image = nullptr; // nothing visible in it
+                else if (area > 0.75f * d.rect.width * d.rect.height)
+                    d.pieces.clear();
+            }
+            else
+                d.opaque = d.image && d.opacity >= 1.0f && isStaticName(d.name) && coversItsRectangle(*d.image);
+            drawables.push_back(std::move(d));
+        }
+    }
+
+    for (size_t i = 0; i < map.spots.size(); ++i)
+    {
+        const BuildSpot& spot = map.spots[i];
+        TDSceneDrawable d;
+        d.name = L"#" + std::to_wstring(i);
+        d.order = -1.0f;
+        d.spotIndex = static_cast<int>(i);
+        d.image = spotPicture(resources, spot);
+        const float w = d.image ? static_cast<float>(d.image->width()) : 0.0f;
+        const float h = d.image ? static_cast<float>(d.image->height()) : 0.0f;
+        d.rect = {spot.x - w / 2.0f, spot.y - h / 2.0f, w, h};
+        drawables.push_back(std::move(d));
+
+        for (const SpotIcon& icon : spot.icons)
+        {
+            TDSceneDrawable e;
+            e.name = L"##";
+            e.order = icon.depth;
+            const std::wstring iconName = td::widen(icon.image);
+            e.image = art.picture(iconName);
+            if (!e.image && textures && resource::loadImage(textures, iconName, nullptr, e.ownImage) == CV_OK)
+                e.image = e.ownImage.get();
+            const float iw = e.image ? static_cast<float>(e.image->width()) : 0.0f;
+            const float ih = e.image ? static_cast<float>(e.image->height()) : 0.0f;
+            e.rect = {static_cast<float>(icon.x) - iw / 2.0f, icon.y - ih / 2.0f, iw, ih};
+            drawables.push_back(std::move(e));
+        }
+    }
+
+    std::stable_sort(drawables.begin(), drawables.end(),
+                     [](const TDSceneDrawable& a, const TDSceneDrawable& b) { return a.order < b.order; });
+    mSpotSlots.assign(map.spots.size(), -1);
+    for (size_t i = 0; i < drawables.size(); ++i)
+        if (drawables[i].spotIndex >= 0 && static_cast<size_t>(drawables[i].spotIndex) < mSpotSlots.size())
+            mSpotSlots[static_cast<size_t>(drawables[i].spotIndex)] = static_cast<int>(i);
+}
+
+void TDLevelScene::syncSpots(const TDMap& map, TDResources& resources)
+{
+    for (size_t i = 0; i < mSpotSlots.size() && i < map.spots.size(); ++i)
+    {
+        TDSceneDrawable* d = spotDrawable(static_cast<int>(i));
+        if (!d)
+            continue;
+        const BuildSpot& spot = map.spots[i];
+        d->image = spotPicture(resources, spot);
+        bool taken = false;
+        for (const auto& tower : map.towers)
+            taken = taken || tower->spot == &spot;
+        d->visible = !taken;
+    }
+}
+
+TDSceneDrawable* TDLevelScene::spotDrawable(int spotIndex)
+{
+    if (spotIndex < 0 || static_cast<size_t>(spotIndex) >= mSpotSlots.size() || mSpotSlots[size_t(spotIndex)] < 0)
+        return nullptr;
+    return &drawables[static_cast<size_t>(mSpotSlots[static_cast<size_t>(spotIndex)])];
+}
+
+const TDSceneDrawable* TDLevelScene::spotDrawable(int spotIndex) const
+{
+    return const_cast<TDLevelScene*>(this)->spotDrawable(spotIndex);
+}

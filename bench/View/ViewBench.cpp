@@ -1,0 +1,231 @@
+// A busy battle drawn through the whole path: the level picture, about 100 units with shadows and
+// health bars, towers on every spot of a large level, the in-level panel over it, recorded, replayed
+// on the GL back end into a 1366 x 768 window and presented; every frame waits for the device.
+// Beside it, the fill rate of this machine's renderer (full-window quads, blended and opaque), so
+// the frame time can be read against the pixels the frame covers. Run it from the game folder
+// under an X server: bench/View/run-view-bench.sh <build dir>
+
+#include "Core/App/Random.h"
+#include "Core/File/FileManager.h"
+#include "Core/Render/GL/GlWindowSdl.h"
+#include "Core/Render/GL/RenderGL.h"
+#include "Core/Render/Graphics.h"
+#include "Core/Render/PixelImageData.h"
+#include "Core/Render/Transform3D.h"
+#include "td/Battle/TDMap.h"
+#include "td/Battle/TDTower.h"
+#include "td/Battle/TDUnit.h"
+#include "td/Battle/TDWaves.h"
+#include "td/Data/TDResources.h"
+#include "td/Shell/HUDWindow.h"
+#include "td/Shell/ShellResources.h"
+#include "td/View/TDBattleView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1366;
+constexpr int kHeight = 768;
+constexpr size_t kUnits = 100;
+constexpr float kDt = 1.0f / 60.0f;
+
+/// The GL window and renderer of one benchmark.
+struct Session
+{
+    void* window = nullptr;
+    std::unique_ptr<render::RenderGL> render;
+
+    bool start()
+    {
+        if (render::createGlWindowSdl(kWidth, kHeight, true, window) != CV_OK)
+            return false;
+        render = std::make_unique<render::RenderGL>();
+        render::RenderInitParam p;
+        p.clientWidth = kWidth;
+        p.clientHeight = kHeight;
+        return render->InitRender(window, p) == CV_OK;
+    }
+    ~Session()
+    {
+        render.reset();
+        if (window)
+            render::destroyGlWindowSdl(window);
+    }
+};
+
+/// Keeps about kUnits units walking: new ones join at the spawn points as others leave.
+void topUpUnits(TDMap& map, int frame)
+{
+    if (map.units.size() >= kUnits || frame % 3 != 0 || map.waveManager.waves.empty())
+        return;
+    std::vector<const TDPoint*> spawns;
+    for (const TDPoint& p : map.points)
+        if (p.isSpawn())
+            spawns.push_back(&p);
+    TDWaveProto& wave = *map.waveManager.waves[static_cast<size_t>(frame) % map.waveManager.waves.size()];
+    if (spawns.empty() || wave.entries.empty())
+        return;
+    const WaveEntry& model = *wave.entries[static_cast<size_t>(frame / 3) % wave.entries.size()];
+    WaveEntry* e = wave.addBattleEntry(model.typeId, model.upgrade, -130.0f + static_cast<float>(frame % 14) * 10.0f);
+    (void)map.spawnUnit(e, spawns[static_cast<size_t>(frame / 3) % spawns.size()]);
+}
+
+/// A tower of the first family's rows on every spot.
+void placeTowers(TDMap& map)
+{
+    std::vector<const TDProto*> rows;
+    for (const TDProto& row : map.protoStore.records())
+        if (row.type == 1 && row.parent == -1)
+            rows.push_back(&row);
+    if (rows.empty())
+        return;
+    for (size_t i = 0; i < map.spots.size(); ++i)
+    {
+        BuildSpot& spot = map.spots[i];
+        auto tower = std::make_unique<TDTower>();
+        const TDProto* row = rows[i % rows.size()];
+        tower->baseRow = row;
+        tower->tier = row->tiers.empty() ? row : &row->tiers[i % row->tiers.size()];
+        tower->spot = &spot;
+        tower->x = spot.x;
+        tower->y = spot.y;
+        map.towers.push_back(std::move(tower));
+    }
+}
+
+void BM_BusyBattle(benchmark::State& state)
+{
+    const bool cut = state.range(0) != 0;
+    Session s;
+    if (file::FileManager::instance().setDataPath(L".") != CV_OK || !s.start())
+    {
+        state.SkipWithError("no data folder (run from the game folder) or no GL window");
+        return;
+    }
+    double pixels = 0.0;
+    {
+        TDResources& resources = TDResources::instance();
+        resources.setRender(s.render.get());
+        resources.loadStartupFolders();
+        ShellResources::setTextures(s.render.get());
+        ShellResources::loadFonts();
+        TDMap map;
+        attachBattleArt(map, resources);
+        map.createHeadless();
+        map.episode = 0;
+        map.level = 6; // the largest map of the first episode: 13 spots, two spawn points
+        math::setRandomCounter(0);
+        map.startLevel();
+        map.lives = map.maxLives = 1e9f;
+        placeTowers(map);
+
+        TDBattleView view;
+        view.visibleArea = {-171.0f, 0.0f, float(kWidth), float(kHeight)};
+        view.attach(s.render.get(), resources);
+        view.opaqueLayers = cut;
+        view.loadLevel(map);
+        HUDWindow panel(L"td/ui");
+
+        int frame = 0;
+        for (; frame < 600; ++frame) // ten seconds: the crowd spreads along the roads
+        {
+            topUpUnits(map, frame);
+            map.update(kDt);
+        }
+        Transform3D shift;
+        shift.Translate(171.0f, 0.0f, 0.0f);
+        for (auto _ : state)
+        {
+            topUpUnits(map, frame++);
+            map.update(kDt);
+            map.screenState = ScreenState::Battle; // the crowd never ends the level
+            view.update(kDt);
+            if (!s.render->BeginFrame() || s.render->RecordBeginScene() != CV_OK)
+            {
+                state.SkipWithError("frame failed");
+                break;
+            }
+            {
+                render::Graphics g(*s.render);
+                (void)g.Clear(render::ClearTarget, Color4(0, 0, 0, 1));
+                g.SetTransform(&shift);
+                view.pixelsDrawn = 0.0;
+                view.drawScene(g, map);
+                view.drawMapOverlays(g, map);
+                panel.draw(g);
+                g.SetTransform(nullptr);
+                pixels = view.pixelsDrawn;
+            }
+            (void)s.render->RecordEndScene();
+            (void)s.render->RecordPresent();
+            (void)s.render->Playback();
+            s.render->Finish();
+        }
+        state.counters["units"] = double(map.units.size());
+        state.counters["towers"] = double(map.towers.size());
+        state.counters["Mpix_scene"] = pixels / 1e6;
+        state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+        ShellResources::releaseFonts();
+        resources.clear();
+    }
+    state.SetLabel(cut ? "background opaque" : "everything blended");
+}
+BENCHMARK(BM_BusyBattle)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+/// Full-window quads of one white texture, blended or opaque: this renderer's fill rate.
+void BM_FillRate(benchmark::State& state)
+{
+    const bool blended = state.range(0) != 0;
+    constexpr int kQuads = 8;
+    Session s;
+    if (!s.start())
+    {
+        state.SkipWithError("no GL window");
+        return;
+    }
+    {
+        std::unique_ptr<render::Texture> texture;
+        std::vector<std::uint32_t> white(64 * 64, 0xffffffffu);
+        render::PixelImageData pixels(64, 64, white);
+        if (s.render->CreateTexture(texture) != CV_OK || texture->CreateFromImage(pixels) != CV_OK)
+        {
+            state.SkipWithError("no texture");
+            return;
+        }
+        render::TextureImage image;
+        image.texture = texture.get();
+        image.width = image.height = 64.0f;
+        for (auto _ : state)
+        {
+            if (!s.render->BeginFrame() || s.render->RecordBeginScene() != CV_OK)
+                break;
+            {
+                render::Graphics g(*s.render);
+                g.SetBlendMode(blended ? BlendAlpha : BlendOpaque);
+                for (int i = 0; i < kQuads; ++i)
+                {
+                    g.SetColor(1, 1, 1, blended ? 0.5f : 1.0f);
+                    g.DrawImage(image, render::DestRect{{0, 0, float(kWidth), float(kHeight)}});
+                }
+            }
+            (void)s.render->RecordEndScene();
+            (void)s.render->RecordPresent();
+            (void)s.render->Playback();
+            s.render->Finish();
+        }
+        const double perFrame = double(kQuads) * kWidth * kHeight;
+        state.counters["Mpix_per_s"] =
+            benchmark::Counter(perFrame * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+        texture.reset();
+    }
+    state.SetLabel(blended ? "blended" : "opaque");
+}
+BENCHMARK(BM_FillRate)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+} // namespace
+
+BENCHMARK_MAIN();
