@@ -1,5 +1,6 @@
 // A busy battle drawn through the whole path: the level picture, about 100 units with shadows and
-// health bars, towers on every spot of a large level, the in-level panel over it, recorded, replayed
+// health bars, towers firing from every spot of a large level, their shots and effects, the in-level
+// panel over it, recorded, replayed
 // on the GL back end into a 1366 x 768 window and presented; every frame waits for the device.
 // Beside it, the fill rate of this machine's renderer (full-window quads, blended and opaque), so
 // the frame time can be read against the pixels the frame covers. Run it from the game folder
@@ -17,7 +18,7 @@
 #include "td/Battle/TDUnit.h"
 #include "td/Battle/TDWaves.h"
 #include "td/Data/TDResources.h"
-#include "td/Shell/HUDWindow.h"
+#include "td/Hud/HUDBattlePanel.h"
 #include "td/Shell/ShellResources.h"
 #include "td/View/TDBattleView.h"
 
@@ -74,26 +75,15 @@ void topUpUnits(TDMap& map, int frame)
     (void)map.spawnUnit(e, spawns[static_cast<size_t>(frame / 3) % spawns.size()]);
 }
 
-/// A tower of the first family's rows on every spot.
+/// A tower on every spot, the four families in turn, built as a click would.
 void placeTowers(TDMap& map)
 {
-    std::vector<const TDProto*> rows;
-    for (const TDProto& row : map.protoStore.records())
-        if (row.type == 1 && row.parent == -1)
-            rows.push_back(&row);
-    if (rows.empty())
-        return;
+    static const int kRows[] = {10000, 20000, 30000, 40000};
+    map.purse.money += 1000000;
     for (size_t i = 0; i < map.spots.size(); ++i)
     {
-        BuildSpot& spot = map.spots[i];
-        auto tower = std::make_unique<TDTower>();
-        const TDProto* row = rows[i % rows.size()];
-        tower->baseRow = row;
-        tower->tier = row->tiers.empty() ? row : &row->tiers[i % row->tiers.size()];
-        tower->spot = &spot;
-        tower->x = spot.x;
-        tower->y = spot.y;
-        map.towers.push_back(std::move(tower));
+        map.spots[i].open = true;
+        (void)map.buildTower(kRows[i % 4], static_cast<int>(i));
     }
 }
 
@@ -128,7 +118,8 @@ void BM_BusyBattle(benchmark::State& state)
         view.attach(s.render.get(), resources);
         view.opaqueLayers = cut;
         view.loadLevel(map);
-        HUDWindow panel(L"td/ui");
+        HUDBattlePanel panel(map);
+        panel.rebuildSpellButtons();
 
         int frame = 0;
         for (; frame < 600; ++frame) // ten seconds: the crowd spreads along the roads
@@ -144,6 +135,7 @@ void BM_BusyBattle(benchmark::State& state)
             map.update(kDt);
             map.screenState = ScreenState::Battle; // the crowd never ends the level
             view.update(kDt);
+            panel.update(kDt);
             if (!s.render->BeginFrame() || s.render->RecordBeginScene() != CV_OK)
             {
                 state.SkipWithError("frame failed");
@@ -157,6 +149,7 @@ void BM_BusyBattle(benchmark::State& state)
                 view.drawScene(g, map);
                 view.drawMapOverlays(g, map);
                 panel.draw(g);
+                map.effects.draw(g);
                 g.SetTransform(nullptr);
                 pixels = view.pixelsDrawn;
             }
@@ -167,6 +160,8 @@ void BM_BusyBattle(benchmark::State& state)
         }
         state.counters["units"] = double(map.units.size());
         state.counters["towers"] = double(map.towers.size());
+        state.counters["shots"] = double(map.stats.shots);
+        state.counters["effects"] = double(map.effects.size());
         state.counters["Mpix_scene"] = pixels / 1e6;
         state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
         ShellResources::releaseFonts();

@@ -7,6 +7,7 @@
 #include "td/Battle/TDTower.h"
 #include "td/Controls/TDContextMenu.h"
 #include "td/Data/DataFiles.h"
+#include "td/Shell/HUDWindow.h"
 #include "td/View/TDViewArt.h"
 
 #include <cmath>
@@ -60,15 +61,6 @@ const render::Image* itemIcon(const TDContextMenu& menu, const TDContextMenuItem
         return name ? art.picture(name) : item.picture;
     }
     return menu.kind == TDContextMenu::SpotMenu ? art.buy : art.sell;
-}
-
-void drawText(render::Graphics& g, render::Font* font, const std::wstring& text, float x, float y)
-{
-    if (!font || text.empty())
-        return;
-    auto request = render::DrawText(g, text, font);
-    request.mParam.SetBlockAlignment(render::BlockCenter, render::BlockCenter);
-    request.Translate(x, y);
 }
 
 } // namespace
@@ -137,7 +129,7 @@ void drawContextMenu(render::Graphics& g, TDContextMenu& menu, const TDMenuDrawC
             const int whole = static_cast<int>(price);
             if (c.money < whole)
                 g.SetColor(0.94f, 0.44f, 0.44f, opacity);
-            drawText(g, c.priceFont, L"$" + std::to_wstring(whole), cx, cy - 30.0f);
+            HUDWindow::drawTextCentred(g, c.priceFont, L"$" + std::to_wstring(whole), cx, cy - 30.0f);
         }
         if (!item.label.empty())
         {
@@ -146,7 +138,7 @@ void drawContextMenu(render::Graphics& g, TDContextMenu& menu, const TDMenuDrawC
                 g.SetColor(1.0f, 0.0f, 0.0f, opacity);
             else
                 g.SetColor(1, 1, 1, opacity);
-            drawText(g, c.priceFont, td::widen(item.label), cx, cy - 30.0f);
+            HUDWindow::drawTextCentred(g, c.priceFont, td::widen(item.label), cx, cy - 30.0f);
         }
     }
     g.SetColor(1, 1, 1, 1);

@@ -168,13 +168,16 @@ void HUDLevelResultWindow::update(float dt)
 
 void HUDLevelResultWindow::draw(render::Graphics& g)
 {
+    g.SetColor(1, 1, 1, phase == 0 ? std::min(1.0f, 2.0f * age) : 1.0f);
+    countUp();
+    HUDWindow::draw(g);
+}
+
+void HUDLevelResultWindow::countUp()
+{
     LocalStrings& strings = LocalStrings::instance();
-    g.SetColor(1, 1, 1, 1);
     switch (phase)
     {
-    case 0:
-        g.SetColor(1, 1, 1, std::min(1.0f, 2.0f * age));
-        break;
     case 1:
         setText(L"killScore", withNumber(strings.get(L"game_kill_score"), counted(score.kills, age), L": "));
         if (age > 1.0f)
@@ -199,5 +202,4 @@ void HUDLevelResultWindow::draw(render::Graphics& g)
     default:
         break;
     }
-    HUDWindow::draw(g);
 }

@@ -49,6 +49,8 @@ public:
     /// Builds from "td/ui_levelresult" and dresses itself for a victory or a defeat.
     HUDLevelResultWindow(const TDMap& map, bool won, int bestScore);
     void update(float dt) override;
+    /// Writes the line being counted and moves to the next one after a second (drawing does it).
+    void countUp();
     void draw(render::Graphics& g) override;
 
     /// The integer part of (v x min(age, 1) + 0.5): the counting-up number.

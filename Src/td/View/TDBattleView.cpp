@@ -17,6 +17,7 @@
 #include "td/Data/LocalStrings.h"
 #include "td/Data/TDResources.h"
 #include "td/Data/TDSpriteClip.h"
+#include "td/Shell/ShellResources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,7 +124,6 @@ void TDBattleView::attach(render::Render* render, TDResources& resources)
     mRender = render;
     mResources = &resources;
     art.load(resources);
-    fonts.load(render);
     if (render && !mMobShader)
     {
         MobShaderHandle shader;
@@ -538,7 +538,7 @@ std::wstring waveHintText(LocalStrings& strings, float secondsLeft)
 
 void TDBattleView::drawHintTexts(render::Graphics& g, TDMap& map)
 {
-    render::Font* font = fonts.get("main_42_3");
+    render::Font* font = ShellResources::font(L"main_42_3");
     if (!font || !art.waveHint || map.waveManager.hints.empty())
         return;
     const float w = static_cast<float>(art.waveHint->width());
@@ -562,7 +562,7 @@ void TDBattleView::drawHintTexts(render::Graphics& g, TDMap& map)
 
 void TDBattleView::drawEffectDiagnostics(render::Graphics& g, TDMap& map)
 {
-    render::Font* font = fonts.get("main_32_2");
+    render::Font* font = ShellResources::font(L"main_32_2");
     if (art.radius)
     {
         for (const auto& effect : map.groundEffects)
@@ -656,7 +656,7 @@ void TDBattleView::drawBullets(render::Graphics& g, TDMap& map)
 
 void TDBattleView::drawFloatingTexts(render::Graphics& g, TDMap& map)
 {
-    render::Font* font = fonts.get("main_32_2");
+    render::Font* font = ShellResources::font(L"main_32_2");
     for (const FloatingText& text : map.floatingTexts)
     {
         const float a = text.opacity();
@@ -713,7 +713,7 @@ void TDBattleView::drawMapOverlays(render::Graphics& g, TDMap& map)
     drawGems(g, map);
     if (debugWaves)
     {
-        render::Font* font = fonts.get("main_32_2");
+        render::Font* font = ShellResources::font(L"main_32_2");
         const WaveManager& waves = map.waveManager;
         g.SetColor(1, 1, 1, 1);
         for (size_t i = 0; i < waves.waves.size(); ++i)

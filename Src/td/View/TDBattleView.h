@@ -12,7 +12,6 @@
 //   view.drawScene(g, map);        // in the root frame's pre-draw hook
 
 #include "Core/Render/MobShader.h"
-#include "td/View/TDFonts.h"
 #include "td/View/TDLevelScene.h"
 #include "td/View/TDViewArt.h"
 #include "td/View/TDViewEntry.h"
@@ -53,7 +52,7 @@ public:
     TDBattleView& operator=(const TDBattleView&) = delete;
 
     /// Takes the renderer (null: no pictures, for headless runs) and the sprite registry, and looks
-    /// up the interface pictures, fonts, the mob shader and the focus marker.
+    /// up the interface pictures, the mob shader and the focus marker (fonts: ShellResources).
     void attach(render::Render* render, TDResources& resources);
     /// Builds the scene of the level the map holds and its path-highlight texture.
     void loadLevel(const TDMap& map);
@@ -75,7 +74,6 @@ public:
 
     TDLevelScene scene;
     TDViewArt art;
-    TDFonts fonts;
     TDVisibleArea visibleArea;
     float zoom = 1.0f;
     float offsetX = 0.0f;
