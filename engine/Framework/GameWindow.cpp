@@ -1,6 +1,7 @@
 #include "Framework/GameWindow.h"
 
 #include "Framework/GameApplication.h"
+#include "Framework/Widget/FrameManager.h"
 
 namespace framework {
 
@@ -20,7 +21,14 @@ CVResultEnum GameWindow::taskUpdate(float dt)
 
 void GameWindow::onActivate() { GameApplication::get().onActivate(); }
 
-void GameWindow::onDeactivate() { GameApplication::get().onDeactivate(); }
+void GameWindow::onDeactivate()
+{
+    // A press that was going on when the focus left never gets its release: drop the capture so
+    // the next press does not go to a widget that may be gone by then.
+    if (widget::FrameManager* frames = GameApplication::get().frameManager())
+        frames->OnFocusLost();
+    GameApplication::get().onDeactivate();
+}
 
 void GameWindow::onDestroying() { GameApplication::get().onWindowDestroying(); }
 
