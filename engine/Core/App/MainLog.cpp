@@ -52,6 +52,9 @@ std::string shortSourcePath(const char* file)
         if (c == '\\')
             c = '/';
     }
+    // A build that names its sources relative to the build folder gives "../../engine/...".
+    while (path.compare(0, 3, "../") == 0 || path.compare(0, 2, "./") == 0)
+        path.erase(0, path[1] == '/' ? 2 : 3);
     if (path.compare(0, 7, "engine/") == 0)
         path.erase(0, 7);
     const std::size_t slash = path.find_last_of('/');

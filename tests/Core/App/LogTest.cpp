@@ -191,6 +191,8 @@ TEST(LogTest, SourcePathsAreShortenedToTheSourceRoot)
         {root + "Src/td/TDMap.cpp", "Src/td/TDMap"},
         {root + "engine/Core/Render/Render.h", "Core/Render/Render"},
         {"elsewhere/x.v2/file", "elsewhere/x.v2/file"},
+        {"../../../engine/Core/App/MainLog.cpp", "Core/App/MainLog"},
+        {"./Src/td/TDMap.cpp", "Src/td/TDMap"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(base::shortSourcePath(c.file.c_str()), c.expected) << c.file;
