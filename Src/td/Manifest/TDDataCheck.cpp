@@ -355,7 +355,7 @@ DataCheckReport checkDataFolder(const std::filesystem::path& root)
     datacheck::checkSheets(c);
     datacheck::checkSetupAndLevels(c);
     datacheck::checkLayeredImages(c);
-    datacheck::checkShadowedImageFiles(c.root(), c.report());
+    datacheck::checkShadowedImageFiles(files, c.report());
     datacheck::checkSpellsUnlocksSounds(c);
     datacheck::checkUpgradesAndTutorial(c);
     datacheck::checkFonts(c);
