@@ -29,6 +29,8 @@ namespace {
 app::Application* createGame() { return new Game(); }
 
 constexpr auto kFrameBudget = std::chrono::microseconds(16667);
+// The menus only animate their buttons: half the frame rate is enough and halves the idle cost.
+constexpr auto kMenuFrameBudget = std::chrono::microseconds(33333);
 
 } // namespace
 
@@ -135,9 +137,14 @@ void Game::pace()
 {
     // A frame shorter than 1/60 s sleeps out the rest, so an idle screen does not spin a core.
     // When the driver waits for the vertical blank, the present already took that time.
+    GameShell* shell = mRoot ? mRoot->shell() : nullptr;
+    const ScreenState s = shell ? shell->state() : ScreenState::None;
+    const bool menu = s == ScreenState::MainMenu || s == ScreenState::Profiles || s == ScreenState::NewProfileName ||
+                      s == ScreenState::RenameProfile;
+    const auto budget = menu ? kMenuFrameBudget : kFrameBudget;
     const auto now = std::chrono::steady_clock::now();
-    if (mLastFrame.time_since_epoch().count() != 0 && now - mLastFrame < kFrameBudget)
-        std::this_thread::sleep_for(kFrameBudget - (now - mLastFrame));
+    if (mLastFrame.time_since_epoch().count() != 0 && now - mLastFrame < budget)
+        std::this_thread::sleep_for(budget - (now - mLastFrame));
     mLastFrame = std::chrono::steady_clock::now();
 }
 

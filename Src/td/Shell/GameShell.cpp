@@ -4,6 +4,7 @@
 #include "Core/Input/KeyMap.h"
 #include "td/Battle/TDMap.h"
 #include "td/Data/LocalStrings.h"
+#include "td/Data/TDResources.h"
 #include "td/Menus/HUDMainMenu.h"
 #include "td/Menus/HUDModalInput.h"
 #include "td/Menus/HUDModalMessage.h"
@@ -44,6 +45,8 @@ GameShell::GameShell(std::unique_ptr<ShellProfiles> profiles, bool loadTables)
         mProfiles = std::make_unique<ShellProfiles>();
     sInstance = this;
     mMap->reloadTables = loadTables;
+    if (loadTables && TDResources::instance().sets().empty())
+        TDResources::instance().loadStartupFolders();
     mBattle = makeBattleScreen(*this); // gives the map its art before the tables are read
     if (loadTables)
         mMap->createHeadless();
