@@ -1,5 +1,7 @@
 #include "Framework/GameApplication.h"
 
+#include "Core/Render/Particles/ParticleSystem.h"
+
 #include "Core/App/Log.h"
 #include "Core/App/WideText.h"
 #include "Core/App/Window.h"
@@ -424,6 +426,8 @@ void GameApplication::onWindowDestroying()
 
 void GameApplication::releaseRenderer()
 {
+    // Particle textures are device objects of the renderer: they go first.
+    render::ParticleSystem::instance().Release();
     if (mFrameRenderer)
         mFrameRenderer->Release();
     mFrameRenderer.reset();

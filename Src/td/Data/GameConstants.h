@@ -52,6 +52,10 @@ inline constexpr const char* kLevelsNormal = "td/levels_normal/";
 inline constexpr const char* kLevelsHardcore = "td/levels_hardcore/";
 inline constexpr const char* kMusicFolder = "td/data/music/";
 inline constexpr const char* kIncomeIcon = "td/data/context/small_icons/income";
+/// The particle effect library: its folder (also the folder of its textures) and its name in it.
+inline constexpr const wchar_t* kEffectFolder = L"td/fx/";
+inline constexpr const wchar_t* kEffectLibrary = L"fx2";
+inline constexpr const char* kEffectLibraryFile = "td/fx/fx2.fxl";
 
 /// The battle music of an episode (0-based): episodes 2 and 3 have their own tracks.
 inline const char* battleMusic(int episode)

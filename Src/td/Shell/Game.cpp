@@ -18,6 +18,8 @@
 #include "Core/Sound/SoundSystem.h"
 #include "td/Sound/GameMusic.h"
 #include "td/Sound/SoundTags.h"
+#include "Core/Render/Particles/ParticleSystem.h"
+#include "td/Data/GameConstants.h"
 
 #include <ctime>
 #include <fstream>
@@ -93,6 +95,10 @@ CVResultEnum Game::onInit()
                                  : mVerticalSync ? L"vertical sync, at most 60 frames a second"
                                                   : L"at most 60 frames a second");
     TDResources::instance().setRender(render());
+    render::ParticleSystem& particles = render::ParticleSystem::instance();
+    particles.SetEffectFolder(td::kEffectFolder);
+    if (particles.LoadLibrary(td::kEffectLibrary, render()) != CV_OK)
+        CV_LOG_ERROR(L"no particle effect library: the game runs without effects\n");
     if (resource::loadImage(render(), L"td/data/loading", nullptr, mLoadingImage) != CV_OK)
         CV_LOG_ERROR(L"no loading picture 'td/data/loading': level loads show black\n");
     ShellResources::setMusicPlayer([](const std::string& track) { playMusicTrack(track); });
