@@ -101,7 +101,7 @@ void BM_BusyBattle(benchmark::State& state)
         TDResources& resources = TDResources::instance();
         resources.setRender(s.render.get());
         resources.loadStartupFolders();
-        ShellResources::setTextures(s.render.get());
+        ShellResources::setRenderer(s.render.get());
         ShellResources::loadFonts();
         TDMap map;
         attachBattleArt(map, resources);

@@ -117,7 +117,7 @@ int cmdDrawBattle(const Args& argsIn)
         }
         map.purse.money = std::max(0, map.purse.money - 100000);
         map.purse.displayedMoney = map.purse.money;
-        ShellResources::setTextures(&s.render());
+        ShellResources::setRenderer(&s.render());
         ShellResources::loadFonts();
 
         TDBattleView view;
