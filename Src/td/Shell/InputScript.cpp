@@ -46,8 +46,12 @@ int InputScript::keyCode(const std::string& name)
                                   {"delete", input::KEY_DELETE},   {"up", input::KEY_UP},
                                   {"down", input::KEY_DOWN},       {"left", input::KEY_LEFT},
                                   {"right", input::KEY_RIGHT},     {"f1", input::KEY_F1}};
+    // Key names are read without regard to case ("Escape", "escape", "ESCAPE").
+    std::string lower(name);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const Named& n : names)
-        if (name == n.name)
+        if (lower == n.name)
             return n.code;
     if (name.size() == 1 && std::isprint(static_cast<unsigned char>(name[0])))
         return std::tolower(static_cast<unsigned char>(name[0]));
