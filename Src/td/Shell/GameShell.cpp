@@ -168,38 +168,31 @@ int GameShell::levelCount(int episode) const
     return td::isHardcore(mMap->mode) ? it->second.levelsHardcore : it->second.levelsNormal;
 }
 
-void GameShell::startLevel()
-{
-    if (onLoadingScreen)
-        onLoadingScreen();
-    mHud->clearStack();
-    mBanner.reset();
-    mProfiles->prepareLevel(*mMap);
-    mMap->startLevel();
-    mResultShown = false;
-    mMap->artLoaded = true;
-    if (mMap->screenState == ScreenState::Loading)
-        mMap->screenState = ScreenState::Battle;
-    mMap->gameSpeed = 1.0f;
-    mBattle->levelLoaded();
-    ShellResources::playMusic(td::music::battleTrack(mMap->episode));
-    showLevelBanner();
-}
+void GameShell::startLevel() { enterLevel(&TDMap::startLevel, true); }
 
-void GameShell::loadLevel()
+void GameShell::loadLevel() { enterLevel(&TDMap::loadLevel, false); }
+
+void GameShell::enterLevel(bool (TDMap::*load)(), bool startMusic)
 {
     if (onLoadingScreen)
         onLoadingScreen();
     mHud->clearStack();
     mBanner.reset();
     mProfiles->prepareLevel(*mMap);
-    mMap->loadLevel();
+    if (!((*mMap).*load)())
+    {
+        // The map has logged which file failed; the player goes back to choose again.
+        openMainMenu();
+        return;
+    }
     mResultShown = false;
     mMap->artLoaded = true;
     if (mMap->screenState == ScreenState::Loading)
         mMap->screenState = ScreenState::Battle;
     mMap->gameSpeed = 1.0f;
     mBattle->levelLoaded();
+    if (startMusic)
+        ShellResources::playMusic(td::music::battleTrack(mMap->episode));
     showLevelBanner();
 }
 

@@ -68,6 +68,8 @@ public:
     void startLevel();
     /// Loads the current level file again (restart).
     void loadLevel();
+    /// Shared by both: loads through the map, and on failure goes back to the main menu.
+    void enterLevel(bool (TDMap::*load)(), bool startMusic);
     /// The level after the current one, or the episode select after the episode's last.
     void nextLevel();
     /// How many levels the episode has in the current mode (0 when unknown).

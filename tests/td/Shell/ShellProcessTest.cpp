@@ -88,12 +88,17 @@ TEST(ShellProcessTest, RunWritesTheLogKeepsOneInstanceAndExitsZeroWhenClosed)
     ASSERT_TRUE(second.started());
     EXPECT_EQ(second.waitFor(10s), 0) << readAll(home / "second.txt");
     EXPECT_TRUE(first.running());
-    EXPECT_EQ(readAll(log), running) << "the second start must not touch the running log";
+    // The first instance may still be logging (its first frame, its sound sheet): the second
+    // start must leave what is there in place, not truncate or rewrite it.
+    const std::string afterSecond = readAll(log);
+    EXPECT_EQ(afterSecond.substr(0, running.size()), running) << "the second start must not touch the running log";
 
     // SDL turns the termination request into a quit event: the window closes and the loop ends.
     first.signal(SIGTERM);
     EXPECT_EQ(first.waitFor(10s), 0) << readAll(home / "first.txt");
-    EXPECT_EQ(readAll(log), running + "</body></html>");
+    const std::string closed = readAll(log);
+    EXPECT_EQ(closed.substr(0, afterSecond.size()), afterSecond);
+    EXPECT_TRUE(closed.ends_with("</body></html>")) << closed;
     std::filesystem::remove_all(home);
     std::filesystem::remove_all(data);
 }
