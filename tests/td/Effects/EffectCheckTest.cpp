@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace {
@@ -38,7 +37,12 @@ TEST(EffectCheck, ReportsARemovedEmitterAndAMissingTexture)
     if (!fs::exists(shipped))
         GTEST_SKIP() << "no generated data folder";
     std::string text = readAll(shipped);
-    text = std::regex_replace(text, std::regex("<emitter name=\"t_line\"[^]*?</emitter>"), "");
+    const size_t from = text.find("<emitter name=\"t_line\"");
+    ASSERT_NE(from, std::string::npos);
+    const std::string end = "</emitter>";
+    const size_t to = text.find(end, from);
+    ASSERT_NE(to, std::string::npos);
+    text.erase(from, to + end.size() - from);
     const fs::path root = testsupport::makeTempDir("effectcheck");
     const fs::path fx = root / td::manifest::kParticleLibrary;
     fs::create_directories(fx.parent_path());
