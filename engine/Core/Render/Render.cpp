@@ -18,6 +18,7 @@ Render::~Render()
         s->DetachRender();
     for (Buffer* b : mBuffers)
         b->DetachRender();
+    RenderTarget::DetachAll(this);
 }
 
 void Render::ReleaseBaseObjects()

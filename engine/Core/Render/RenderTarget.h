@@ -23,7 +23,7 @@ public:
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
 
-    Render& render() const { return mRender; }
+    Render& render() const { return *mRender; }
     Texture* texture() const { return mTexture.get(); }
     int width() const { return mWidth; }
     int height() const { return mHeight; }
@@ -41,8 +41,11 @@ public:
     float drawCenterX = 0.0f;
     float drawCenterY = 0.0f;
 
+    /// Called by a renderer that goes before its targets: they then forget it.
+    static void DetachAll(const Render* render);
+
 private:
-    Render& mRender;
+    Render* mRender;
     std::unique_ptr<Texture> mTexture;
     int mWidth;
     int mHeight;
