@@ -25,7 +25,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 namespace tool {
 namespace {
@@ -76,11 +75,8 @@ int cmdDrawBattle(const Args& argsIn)
     if (args.size() != 1)
         return usage("one output file is needed");
     const std::filesystem::path out = std::filesystem::absolute(args[0]);
-    // The battle reads its path caches relative to the data folder.
     const std::string folder = dataPath.empty() ? executableFolder() : dataPath;
-    if (::chdir(folder.c_str()) != 0)
-        return fail("cannot open data folder '%s'", folder.c_str());
-    Args dataArgs{"--data_path", "."};
+    Args dataArgs{"--data_path", folder};
     if (!prepareDataFolder(dataArgs))
         return 1;
 
