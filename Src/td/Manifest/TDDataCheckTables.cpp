@@ -251,6 +251,7 @@ void checkSpellsUnlocksSounds(Context& c)
     if (!c.readText(manifest::kSpellsSheet, text))
         c.error(manifest::kSpellsSheet, "spell sheet is missing");
     int slots = 0;
+    std::set<int> spellIds;
     for (const std::string& line : splitLines(text))
     {
         if (trim(line).empty())
@@ -266,6 +267,7 @@ void checkSpellsUnlocksSounds(Context& c)
         }
         if (!findRow(c, std::atoi(f[1].c_str())))
             c.error(manifest::kSpellsSheet, "spell row " + trim(f[1]) + " does not exist");
+        spellIds.insert(std::atoi(f[1].c_str()));
         for (int k = 2; k <= 3; ++k)
         {
             const std::string icon = trim(f[static_cast<size_t>(k)]);
@@ -290,6 +292,12 @@ void checkSpellsUnlocksSounds(Context& c)
             c.error("td/data/message", "icon \"icons/id" + std::to_string(id) + "\" is missing (announced in hardcore)");
     if (!c.readText(manifest::kUnlocks, text))
         c.error(manifest::kUnlocks, "unlock table is missing (no tower or spell would be available)");
+    // What a level may make available: tower rows (base rows and tiers) and the spells of the
+    // spell buttons; announcements are ids with an icon.
+    std::set<int> usable = spellIds;
+    for (const SheetRow& r : c.rows)
+        if (r.sheet == "towers")
+            usable.insert(r.id());
     std::set<std::pair<int, int>> listed;
     for (const std::string& line : splitLines(text))
     {
@@ -305,9 +313,15 @@ void checkSpellsUnlocksSounds(Context& c)
                 continue;
             const int v = std::atoi(id.c_str());
             announces = announces || icons.count(v);
-            if (v != -1 && !c.ids.count(v) && !icons.count(v))
-                c.warning(manifest::kUnlocks, "id " + id + " is neither a table row nor an announcement");
+            if (v != -1 && !usable.count(v) && !icons.count(v))
+                c.error(manifest::kUnlocks, "level " + f[0] + ";" + f[1] + ": id " + id +
+                                                " is neither a tower, a spell nor an announcement with an icon");
         }
+        const auto row = c.episodes.find(std::atoi(f[0].c_str()));
+        const int level = std::atoi(f[1].c_str());
+        if (row == c.episodes.end() || level < 0 || level >= row->second.first)
+            c.warning(manifest::kUnlocks, "line for episode " + f[0] + " level " + f[1] +
+                                              ", which the set-up sheet does not have");
         if (!ids.empty() && ids[0] != "-1" && !announces)
             c.warning(manifest::kUnlocks, "level " + f[0] + ";" + f[1] + " announces nothing with an icon");
     }

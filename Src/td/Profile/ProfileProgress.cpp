@@ -46,6 +46,8 @@ ProfileProgress::ProfileProgress(file::Profiles& profiles) : mProfiles(profiles)
     ensureStructure();
 }
 
+void ProfileProgress::commit() { (void)mProfiles.save(); }
+
 void ProfileProgress::save()
 {
     // A failed write is logged by the file layer; the document in memory stays as it is.
@@ -110,7 +112,8 @@ void ProfileProgress::saveLevelResult(int episode, int level, int mode, const Le
     if (result.gems != 0)
     {
         XMLElement* g = child("gems", true);
-        g->SetAttribute("amount", std::max(0, xml::intAttr(g, "amount") + result.gems));
+        const long long sum = static_cast<long long>(xml::intAttr(g, "amount")) + result.gems;
+        g->SetAttribute("amount", static_cast<int>(std::clamp<long long>(sum, 0, kMaxGems)));
     }
     save();
 }
@@ -131,6 +134,18 @@ int ProfileProgress::totalStars(int episode)
             if (episode == -1 || xml::intAttr(c, "episode") == episode)
                 sum += std::clamp(xml::intAttr(c, "stars"), 0, 3);
     return sum;
+}
+
+std::map<std::tuple<int, int, int>, int> ProfileProgress::levelStars()
+{
+    std::map<std::tuple<int, int, int>, int> out;
+    if (XMLElement* levels = child("levels", false))
+        for (XMLElement* c = levels->FirstChildElement(); c; c = c->NextSiblingElement())
+        {
+            int& stars = out[{xml::intAttr(c, "episode"), xml::intAttr(c, "n"), xml::intAttr(c, "mode")}];
+            stars = std::max(stars, std::clamp(xml::intAttr(c, "stars"), 0, 3));
+        }
+    return out;
 }
 
 int ProfileProgress::lastEpisode()
@@ -175,20 +190,26 @@ int ProfileProgress::gems()
         g->SetAttribute("amount", 0);
         v = 0;
     }
+    if (v > kMaxGems)
+    {
+        CV_LOG_ERROR(L"profile: gem amount %d is more than a profile holds; %d is used\n", v, kMaxGems);
+        g->SetAttribute("amount", kMaxGems);
+        v = kMaxGems;
+    }
     return v;
 }
 
 void ProfileProgress::setGems(int amount)
 {
-    child("gems", true)->SetAttribute("amount", std::max(0, amount));
+    child("gems", true)->SetAttribute("amount", std::clamp(amount, 0, kMaxGems));
     save();
 }
 
 void ProfileProgress::addGems(int delta)
 {
     XMLElement* g = child("gems", false);
-    int now = g ? std::max(0, xml::intAttr(g, "amount")) : 0;
-    child("gems", true)->SetAttribute("amount", std::max(0, now + delta));
+    const long long now = g ? std::max(0, xml::intAttr(g, "amount")) : 0;
+    child("gems", true)->SetAttribute("amount", static_cast<int>(std::clamp<long long>(now + delta, 0, kMaxGems)));
     save();
 }
 

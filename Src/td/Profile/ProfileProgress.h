@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace file {
@@ -43,10 +44,14 @@ public:
     /// Stars of an episode (-1: all), every mode.
     int totalStars(int episode);
     int lastEpisode();
+    /// Stars of every stored result by (episode, level, mode), read without adding records.
+    std::map<std::tuple<int, int, int>, int> levelStars();
     /// Drops level records that levelExists rejects (levels that do not exist), with a log line.
     void dropUnknownLevels(const std::function<bool(int episode, int level, int mode)>& levelExists);
 
     // ---- Gems ----
+    /// The most gems a profile holds: a larger stored count reads as this (sums stay in an int).
+    static constexpr int kMaxGems = 999999999;
     int gems();
     void setGems(int amount);
     void addGems(int delta);
@@ -101,6 +106,10 @@ public:
     void deleteChosen();
     void resetCurrent();
     void ensureStructure();
+
+    /// Writes the document now, whatever autoSave says: setters called with autoSave off are
+    /// saved together by one commit.
+    void commit();
 
     std::wstring chosenName;
     bool autoSave = true;

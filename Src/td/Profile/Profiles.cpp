@@ -188,7 +188,10 @@ CVResultEnum Profiles::save()
             check.FirstChildElement("Profiles"))
             (void)user.writeFile(kBackup, previous);
     }
-    return user.writeFile(kFile, bytes);
+    const CVResultEnum written = user.writeFile(kFile, bytes);
+    if (written == CV_OK)
+        ++writes;
+    return written;
 }
 
 } // namespace file

@@ -57,6 +57,8 @@ public:
 
     /// Set for a file that must never be written (a tool reading a player's profiles).
     bool readOnly = false;
+    /// How many times the file was written since this object was made.
+    int writes = 0;
 
 private:
     void fresh();

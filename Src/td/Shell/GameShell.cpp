@@ -3,6 +3,7 @@
 #include "Core/App/Log.h"
 #include "Core/Input/KeyMap.h"
 #include "td/Battle/TDMap.h"
+#include "td/Campaign/CampaignFlow.h"
 #include "td/Data/LocalStrings.h"
 #include "td/Data/TDResources.h"
 #include "td/Menus/HUDMainMenu.h"
@@ -121,33 +122,11 @@ void GameShell::showDialog(const std::wstring& text, const std::wstring& caption
     mHud->pushWindow(std::move(dialog));
 }
 
-void GameShell::openEpisodeSelect()
-{
-    // The campaign screens are not part of the game yet: the first episode's first level starts.
-    mMap->episode = 0;
-    mMap->level = 0;
-    startLevel();
-}
+void GameShell::openEpisodeSelect() { campaign::openEpisodeSelect(*this); }
 
-void GameShell::openLevelSelect()
-{
-    // Without a level select the level list is the main menu.
-    openMainMenu();
-}
+void GameShell::openLevelSelect() { campaign::openLevelSelect(*this); }
 
-void GameShell::openShop(int variant)
-{
-    // Without a shop, the shop after a level goes on as its return button would.
-    if (variant == 1)
-    {
-        const int outcome = mMap->levelOutcome;
-        mMap->levelOutcome = -1;
-        if (outcome == 1)
-            loadLevel();
-        else
-            nextLevel();
-    }
-}
+void GameShell::openShop(int variant) { campaign::openShop(*this, variant); }
 
 void GameShell::openIngameMenu()
 {
@@ -198,30 +177,11 @@ void GameShell::enterLevel(bool (TDMap::*load)(), bool startMusic)
 
 void GameShell::showLevelBanner()
 {
-    if (auto banner = mBattle->makeLevelBanner())
-        setBanner(std::move(banner));
+    // The unlock window for what the level brings, or the level's name.
+    campaign::announceLevel(*this);
 }
 
-void GameShell::nextLevel()
-{
-    mMap->level += 1;
-    const int count = levelCount(mMap->episode);
-    if (mMap->level >= count)
-    {
-        if (td::isHardcore(mMap->mode))
-            mMap->mode = td::gameModeFrom(mProfiles->savedMode());
-        mMap->level = 0;
-        if (levelCount(mMap->episode + 1) > 0)
-        {
-            mMap->episode += 1;
-            startLevel();
-        }
-        else
-            openMainMenu();
-        return;
-    }
-    startLevel();
-}
+void GameShell::nextLevel() { campaign::nextLevel(*this); }
 
 void GameShell::checkLevelEnd()
 {

@@ -3,6 +3,7 @@
 
 #include "Core/Input/KeyMap.h"
 #include "td/Battle/TDMap.h"
+#include "td/Campaign/CampaignFlow.h"
 #include "td/Data/LocalStrings.h"
 #include "td/Shell/BattleScreen.h"
 #include "td/Shell/GameShell.h"
@@ -27,10 +28,15 @@ void GameShell::onClick(float x, float y)
     mHud->mouseMove(-1.0f, -1.0f);
 }
 
-bool GameShell::dispatch(const std::wstring& name, float, float)
+bool GameShell::dispatch(const std::wstring& name, float x, float y)
 {
     switch (state())
     {
+    case ScreenState::EpisodeSelect:
+    case ScreenState::LevelSelect:
+    case ScreenState::Shop:
+    case ScreenState::UnlockMessage:
+        return campaign::dispatch(*this, state(), name, x, y);
     case ScreenState::Victory:
     case ScreenState::Defeat:
         return dispatchBattleEnd(name);
@@ -132,6 +138,12 @@ bool GameShell::dispatchMainMenu(const std::wstring& name)
             setState(ScreenState::NewProfileName);
             openNameInput();
         }
+        else
+        {
+            mHud->popWindow();
+            shopReturnTarget = L"mmenu";
+            openShop(0);
+        }
     }
     else if (name == L"options")
     {
@@ -229,6 +241,6 @@ bool GameShell::escape()
         openMainMenu();
         return true;
     default:
-        return false;
+        return campaign::escape(*this);
     }
 }

@@ -47,10 +47,27 @@ void ShellProfiles::saveLevelResult(int episode, int level, const LevelResult& r
             const int stars = std::max(s.result.stars, result.stars);
             s.result = result;
             s.result.stars = stars;
+            progress().saveLevelResult(episode, level, result.mode, result);
             return;
         }
     mResults.push_back({episode, level, result});
+    progress().saveLevelResult(episode, level, result.mode, result);
 }
+
+ProfileProgress& ShellProfiles::progress()
+{
+    if (!mMemory)
+    {
+        mMemoryFile = std::make_unique<file::Profiles>();
+        mMemoryFile->readOnly = true;
+        mMemory = std::make_unique<ProfileProgress>(*mMemoryFile);
+    }
+    return *mMemory;
+}
+
+ShellProfiles::ShellProfiles() = default;
+
+ShellProfiles::~ShellProfiles() = default;
 
 const LevelResult* ShellProfiles::storedResult(int episode, int level) const
 {
@@ -116,6 +133,8 @@ void FileShellProfiles::saveLevelResult(int episode, int level, const LevelResul
 }
 
 int FileShellProfiles::savedMode() const { return td::modeIndex(mProgress->mode()); }
+
+void FileShellProfiles::setSavedMode(int mode) { mProgress->setMode(td::gameModeFrom(mode)); }
 
 int FileShellProfiles::gems() const { return mProgress->gems(); }
 

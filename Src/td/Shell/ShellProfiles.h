@@ -18,7 +18,8 @@ class Profiles;
 class ShellProfiles
 {
 public:
-    virtual ~ShellProfiles() = default;
+    ShellProfiles();
+    virtual ~ShellProfiles();
 
     /// The profile names in creation order.
     virtual std::vector<std::wstring> listNames() const;
@@ -34,6 +35,11 @@ public:
     virtual void saveLevelResult(int episode, int level, const LevelResult& result);
     /// The game mode the profile plays (0 easy .. 2 hard).
     virtual int savedMode() const { return mMode; }
+    /// Stores the mode chosen on the level select (0 easy .. 2 hard).
+    virtual void setSavedMode(int mode) { mMode = mode; }
+    /// The current profile's progress for the campaign screens and the shop: results, visits,
+    /// events, upgrade levels. The base keeps a document in memory that is never written.
+    virtual ProfileProgress& progress();
     virtual int gems() const { return 0; }
     /// Stores the gem count (the battle's purse mirrors into it; saves).
     virtual void setGems(int) {}
@@ -57,6 +63,8 @@ private:
     std::wstring mCurrent;
     std::vector<Stored> mResults;
     int mMode = 1;
+    std::unique_ptr<file::Profiles> mMemoryFile;
+    std::unique_ptr<ProfileProgress> mMemory;
 };
 
 /// The profiles of "profiles.xml" in the per-user folder. The default profile a first start makes
@@ -76,11 +84,12 @@ public:
     void deleteChosen() override;
     void saveLevelResult(int episode, int level, const LevelResult& result) override;
     int savedMode() const override;
+    void setSavedMode(int mode) override;
     int gems() const override;
     void setGems(int amount) override;
     void prepareLevel(TDMap& map) override;
 
-    ProfileProgress& progress() { return *mProgress; }
+    ProfileProgress& progress() override { return *mProgress; }
 
 private:
     static bool isDefault(const std::wstring& name);

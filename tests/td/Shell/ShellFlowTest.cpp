@@ -157,7 +157,7 @@ TEST_F(ShellFlowTest, NameInputAcceptsWhatAPlayerExpects)
     }
 }
 
-TEST_F(ShellFlowTest, ConfirmedNameCreatesTheProfileAndStartsTheFirstLevel)
+TEST_F(ShellFlowTest, ConfirmedNameCreatesTheProfileAndOpensTheEpisodeSelect)
 {
     toNameInput();
     for (int i = 0; i < 20; ++i)
@@ -166,12 +166,9 @@ TEST_F(ShellFlowTest, ConfirmedNameCreatesTheProfileAndStartsTheFirstLevel)
         shell->charTyped(ch);
     clickButton(L"ok");
     EXPECT_EQ(shell->profiles().currentName(), L"Mira");
-    EXPECT_EQ(state(), ScreenState::Battle);
-    EXPECT_EQ(shell->map().episode, 0);
-    EXPECT_EQ(shell->map().level, 0);
+    EXPECT_EQ(state(), ScreenState::EpisodeSelect);
     frame();
-    EXPECT_TRUE(shell->hud().stack().empty());
-    EXPECT_FALSE(shell->map().spots.empty());
+    EXPECT_EQ(shell->hud().stack().size(), 1u);
 }
 
 /// Records the releases it is given.

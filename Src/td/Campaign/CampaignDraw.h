@@ -1,0 +1,29 @@
+#pragma once
+// Drawing helpers of the campaign screens: pictures placed by their centre, texts wrapped to a
+// width and tinted, and the layers a screen takes from its folder besides the ordinary ones.
+
+#include "td/Data/TDFrameEntry.h"
+
+#include <memory>
+#include <string>
+
+namespace render {
+class Font;
+class Graphics;
+} // namespace render
+
+namespace campaign {
+
+/// The picture of entry centred on (cx, cy), scaled by scale about its centre; nothing without one.
+void drawCentred(render::Graphics& g, const TDFrameEntry* entry, float cx, float cy, float scale = 1.0f,
+                 const Color4& color = Color4(1.0f, 1.0f, 1.0f, 1.0f));
+/// text centred on (cx, cy), wrapped to width (0: no wrapping), scaled by scale about its centre.
+void drawText(render::Graphics& g, render::Font* font, const std::wstring& text, float cx, float cy, float width,
+              float scale = 1.0f, const Color4& color = Color4(1.0f, 1.0f, 1.0f, 1.0f));
+/// text with its left edge at x, vertically centred on cy, wrapped to width (0: none).
+void drawTextLeft(render::Graphics& g, render::Font* font, const std::wstring& text, float x, float cy, float width,
+                  float scale = 1.0f, const Color4& color = Color4(1.0f, 1.0f, 1.0f, 1.0f));
+/// The font of the screens by name ("main_80", "main_42_3", "main_32_2").
+render::Font* font(const wchar_t* name);
+
+} // namespace campaign

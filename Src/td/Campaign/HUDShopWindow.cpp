@@ -1,0 +1,382 @@
+#include "td/Campaign/HUDShopWindow.h"
+
+#include "Core/Render/Graphics.h"
+#include "td/Battle/TDMap.h"
+#include "td/Campaign/CampaignDraw.h"
+#include "td/Campaign/CampaignFlow.h"
+#include "td/Campaign/HUDTabs.h"
+#include "td/Campaign/ShopPurchase.h"
+#include "td/Data/LocalStrings.h"
+#include "td/Profile/ProfileProgress.h"
+#include "td/Shell/GameShell.h"
+#include "td/Shell/HUD.h"
+#include "td/Shell/ShellResources.h"
+
+#include <algorithm>
+#include <cstdio>
+
+std::function<bool()> HUDShopWindow::tutorialBlocks;
+
+namespace {
+
+constexpr float kPlatePitch = 99.0f;   // plates one under the other
+constexpr float kScrollPitch = 105.0f; // how far the list moves per plate beyond three
+constexpr float kListTop = 170.0f;     // the visible part of the list
+constexpr float kListBottom = 580.0f;
+constexpr float kDragTop = 176.0f;
+constexpr float kDragBottom = 574.0f;
+constexpr float kSliderTop = 228.0f;
+constexpr float kSliderTravel = 242.0f;
+constexpr float kTabsLeft = 336.0f;
+constexpr float kTabStep = 190.0f;
+constexpr int kTabCount = 3;
+
+/// Where a layer of the plate group sits relative to the plate's top-left corner.
+struct Offset
+{
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+Offset offsetOf(const TDFrameEntry* e, float left, float top)
+{
+    return e ? Offset{e->rect.x - left, e->rect.y - top} : Offset{};
+}
+
+} // namespace
+
+HUDShopWindow::HUDShopWindow(GameShell& shell, int v) : HUDWindow(L"td/shop"), variant(v), mShell(shell)
+{
+    if (TDButtonFrame* back = findButton(L"back_ac"))
+        back->visible = variant != 0 ? false : true;
+    if (TDButtonFrame* next = findButton(L"return_ac"))
+        next->visible = variant == 1;
+    if (TDButtonFrame* gemShop = findButton(L"gem_shop"))
+        gemShop->visible = false;
+    font = ShellResources::font(L"main_80");
+    LocalStrings& strings = LocalStrings::instance();
+    setText(L"caption", strings.get(L"shop"));
+
+    std::unique_ptr<TDFrameEntry> tabOn, tabOff;
+    if (openFolder(L"td/shop"))
+    {
+        mPlateBack = makeEntry(L"item_plate/Layer_1");
+        mClearStar = makeEntry(L"item_plate/stars/clear_star");
+        mBuyOn = makeEntry(L"item_plate/buy_ac");
+        mBuyOff = makeEntry(L"item_plate/buy_in");
+        mGem = makeEntry(L"item_plate/grem");
+        mSlider = makeEntry(L"scroll/slider");
+        mBar = makeEntry(L"scroll/bar");
+        tabOn = makeEntry(L"tabs/up_button_ac");
+        tabOff = makeEntry(L"tabs/up_button_in");
+        for (const UpgradeDef& def : mShell.map().upgrades.defs)
+        {
+            for (std::size_t n = mStars.size() + 1; n <= def.steps.size(); ++n)
+                mStars.push_back(makeEntry(L"item_plate/stars/star_0" + std::to_wstring(n)));
+            const bool known = std::any_of(mIcons.begin(), mIcons.end(), [&](const auto& i) { return i.first == def.icon; });
+            if (!known)
+                mIcons.emplace_back(def.icon, makeEntry(L"icons/" + def.icon));
+        }
+        closeFolder();
+    }
+    if (mPlateBack)
+    {
+        mPlateLeft = mPlateBack->rect.x;
+        mPlateTop = mPlateBack->rect.y;
+    }
+    if (tabOn)
+        tabOn->rect.x = kTabsLeft;
+    if (tabOff)
+        tabOff->rect.x = kTabsLeft;
+    tabs = std::make_unique<HUDTabs>(std::move(tabOn), std::move(tabOff),
+                                     std::vector<std::wstring>{strings.get(L"shop_tab_0"), strings.get(L"shop_tab_1"),
+                                                               strings.get(L"shop_tab_2")},
+                                     kTabStep);
+    const CampaignRules rules = campaign::rules(mShell);
+    const td::GameMode mode = mShell.map().mode;
+    for (int t = 0; t < kTabCount; ++t)
+    {
+        bool any = false;
+        for (const UpgradeDef& def : mShell.map().upgrades.defs)
+            any = any || (def.section == t && campaign::upgradeAvailableAtProgress(def, rules, mode));
+        tabs->tabs[static_cast<std::size_t>(t)].enabled = any;
+    }
+    setText(L"gems", std::to_wstring(mShell.map().purse.gems));
+    mShell.map().sendTutorialEvent("shop_open");
+    fillList(0);
+}
+
+HUDShopWindow::~HUDShopWindow() = default;
+
+void HUDShopWindow::fillList(int tab)
+{
+    currentTab = tab;
+    if (tabs)
+        tabs->selected = tab;
+    plates.clear();
+    position = 0.0f;
+    pressedPlate = -1;
+    const CampaignRules rules = campaign::rules(mShell);
+    const td::GameMode mode = mShell.map().mode;
+    for (const UpgradeDef& def : mShell.map().upgrades.defs)
+        if (def.section == tab && campaign::upgradeAvailableAtProgress(def, rules, mode))
+        {
+            Plate p;
+            p.upgradeId = def.id;
+            p.def = &def;
+            plates.push_back(p);
+        }
+    for (const wchar_t* name : {L"down_in", L"up_in"})
+        if (TDButtonFrame* b = findButton(name))
+            b->visible = scrolls();
+    refresh();
+}
+
+void HUDShopWindow::refreshPlate(Plate& p)
+{
+    LocalStrings& strings = LocalStrings::instance();
+    const std::wstring key = L"upgrade_" + std::to_wstring(p.upgradeId);
+    p.name = strings.get(key + L"_name");
+    p.bought = campaign::progress(mShell).upgradeLevel(p.upgradeId);
+    const int next = nextStepIndex(p.bought);
+    if (p.def && next < static_cast<int>(p.def->steps.size()))
+    {
+        p.complete = false;
+        p.price = p.def->steps[static_cast<std::size_t>(next)].costR;
+        p.affordable = mShell.map().purse.gems >= p.price;
+        p.description = strings.get(key + L"_step" + std::to_wstring(next));
+    }
+    else
+    {
+        p.complete = true;
+        p.affordable = false;
+        p.description = strings.get(key + L"_complete");
+    }
+}
+
+void HUDShopWindow::refresh()
+{
+    for (Plate& p : plates)
+        refreshPlate(p);
+}
+
+float HUDShopWindow::plateTop(std::size_t i) const
+{
+    const float list = scrolls() ? -position * kScrollPitch * static_cast<float>(plates.size() - 3) : 0.0f;
+    return mPlateTop + kPlatePitch * static_cast<float>(i) + list;
+}
+
+int HUDShopWindow::buyButtonAt(float x, float y) const
+{
+    if (y < kListTop || y > kListBottom || !mBuyOn)
+        return -1;
+    const Offset o = offsetOf(mBuyOn.get(), mPlateLeft, mPlateTop);
+    for (std::size_t i = 0; i < plates.size(); ++i)
+    {
+        const float left = mPlateLeft + o.x;
+        const float top = plateTop(i) + o.y;
+        if (x > left && x < left + mBuyOn->rect.width && y > top && y < top + mBuyOn->rect.height)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void HUDShopWindow::scrollTo(float p) { position = std::clamp(p, 0.0f, 1.0f); }
+
+void HUDShopWindow::mouseDown(float x, float y)
+{
+    lastY = y;
+    pressedPlate = -1;
+    if (y >= kDragTop && y <= kDragBottom)
+        listDrag = 1;
+    if (!blocked())
+    {
+        pressedPlate = buyButtonAt(x, y);
+        if (scrolls() && mSlider)
+        {
+            const float top = kSliderTop + kSliderTravel * position;
+            const base::ImageRect r{mSlider->rect.x, top, mSlider->rect.width, mSlider->rect.height};
+            if (contains(r, x, y))
+            {
+                sliderDrag = true;
+                listDrag = 0;
+            }
+        }
+        const int tab = tabs ? tabs->hit(x, y) : -1;
+        if (tab >= 0 && tab != currentTab)
+        {
+            ShellResources::playSound("simple");
+            fillList(tab);
+            mShell.map().sendTutorialEvent("shop_state_changed");
+        }
+    }
+    refresh();
+}
+
+void HUDShopWindow::mouseMove(float x, float y)
+{
+    HUDWindow::mouseMove(x, y);
+    if (tabs)
+        tabs->mouseMove(x, y);
+    const int onButton = buyButtonAt(x, y);
+    // A press on a buy button stays a click while the pointer stays on that button.
+    if (pressedPlate >= 0 && onButton != pressedPlate)
+        pressedPlate = -1;
+    if (listDrag == 2 && scrolls())
+        scrollTo(position - (y - lastY) * 2.0f / 1024.0f);
+    if (listDrag == 1 && pressedPlate < 0 && y != lastY)
+        listDrag = 2;
+    if (listDrag != 1 || pressedPlate < 0)
+        lastY = y;
+    for (std::size_t i = 0; i < plates.size(); ++i)
+        plates[i].hover = static_cast<int>(i) == onButton && !plates[i].complete;
+    if (sliderDrag)
+        scrollTo((std::clamp(y, kSliderTop, kSliderTop + kSliderTravel) - kSliderTop) / kSliderTravel);
+}
+
+void HUDShopWindow::mouseUp(float x, float y)
+{
+    const int onButton = buyButtonAt(x, y);
+    if (listDrag != 2 && pressedPlate >= 0 && onButton == pressedPlate && !blocked())
+    {
+        ShellResources::playSound("simple");
+        buy(plates[static_cast<std::size_t>(pressedPlate)]);
+    }
+    pressedPlate = -1;
+    sliderDrag = false;
+    listDrag = 0;
+}
+
+void HUDShopWindow::buy(Plate& plate)
+{
+    if (!plate.complete && plate.def)
+    {
+        TDMap& map = mShell.map();
+        if (buyUpgradeStep(*plate.def, campaign::progress(mShell), map.purse, map.upgrades) == ShopBuy::Bought)
+            map.sendTutorialEvent("shop_upgrade_bought");
+        refreshPlate(plate);
+    }
+    mShell.hud().refreshTop();
+}
+
+void HUDShopWindow::wheel(int delta)
+{
+    if (scrolls())
+        scrollTo(position - static_cast<float>(delta) / 1024.0f);
+}
+
+std::wstring HUDShopWindow::nameAt(float x, float y)
+{
+    if (blocked())
+        return std::wstring();
+    const std::wstring name = HUDWindow::nameAt(x, y);
+    if (name == L"down_in")
+    {
+        scrollTo(position + 0.25f);
+        return std::wstring();
+    }
+    if (name == L"up_in")
+    {
+        scrollTo(position - 0.25f);
+        return std::wstring();
+    }
+    return name;
+}
+
+void HUDShopWindow::update(float dt)
+{
+    HUDWindow::update(dt);
+    for (Plate& p : plates)
+        p.buyScale = p.hover ? std::max(0.9f, p.buyScale - 0.5f * dt) : std::min(1.0f, p.buyScale + dt);
+    setText(L"gems", std::to_wstring(mShell.map().purse.gems));
+}
+
+void HUDShopWindow::drawPlate(render::Graphics& g, const Plate& p, float left, float top)
+{
+    auto at = [&](const TDFrameEntry* e, float s = 1.0f, const Color4& c = Color4(1, 1, 1, 1)) {
+        if (!e)
+            return;
+        const Offset o = offsetOf(e, mPlateLeft, mPlateTop);
+        campaign::drawCentred(g, e, left + o.x + e->rect.width / 2.0f, top + o.y + e->rect.height / 2.0f, s, c);
+    };
+    at(mPlateBack.get());
+    if (p.def)
+        for (const auto& [icon, entry] : mIcons)
+            if (icon == p.def->icon)
+                at(entry.get());
+    // A star per step: lit up to the bought level, empty beyond it.
+    const std::size_t steps = p.def ? p.def->steps.size() : 0;
+    const float starPitch = mStars.size() >= 2 && mStars[0] && mStars[1] ? mStars[1]->rect.x - mStars[0]->rect.x : 34.0f;
+    for (std::size_t i = 0; i < steps; ++i)
+    {
+        const TDFrameEntry* lit = i < mStars.size() ? mStars[i].get() : nullptr;
+        const TDFrameEntry* shape = static_cast<int>(i) <= p.bought ? lit : mClearStar.get();
+        if (!shape || !mClearStar)
+            continue;
+        const Offset o = offsetOf(mClearStar.get(), mPlateLeft, mPlateTop);
+        campaign::drawCentred(g, shape, left + o.x + starPitch * static_cast<float>(i) + shape->rect.width / 2.0f,
+                              top + o.y + shape->rect.height / 2.0f);
+    }
+    const Offset iconEnd = mClearStar ? offsetOf(mClearStar.get(), mPlateLeft, mPlateTop) : Offset{120.0f, 56.0f};
+    const float textLeft = left + iconEnd.x - 28.0f;
+    const float textWidth = (mGem ? offsetOf(mGem.get(), mPlateLeft, mPlateTop).x : 420.0f) - (iconEnd.x - 28.0f) - 8.0f;
+    campaign::drawTextLeft(g, campaign::font(L"main_42_3"), p.name, textLeft, top + 20.0f, 0.0f, 0.8f,
+                           Color4(1.0f, 0.92f, 0.7f, 1.0f));
+    campaign::drawTextLeft(g, campaign::font(L"main_32_2"), p.description, textLeft, top + 44.0f, textWidth / 0.8f, 0.8f,
+                           Color4(0.92f, 0.9f, 0.85f, 1.0f));
+    if (p.complete)
+        return;
+    // The lit button only for a step the crystals pay for.
+    at(p.affordable ? mBuyOn.get() : mBuyOff.get(), p.buyScale);
+    at(mGem.get());
+    if (mGem)
+    {
+        const Offset o = offsetOf(mGem.get(), mPlateLeft, mPlateTop);
+        const Color4 ink = p.affordable ? Color4(1.0f, 1.0f, 1.0f, 1.0f) : Color4(0.94f, 0.44f, 0.44f, 1.0f);
+        render::Font* f = campaign::font(L"main_42_3");
+        const std::wstring price = std::to_wstring(p.price);
+        campaign::drawText(g, f, price, left + o.x - 22.0f, top + o.y + mGem->rect.height / 2.0f, 0.0f, 0.8f, ink);
+    }
+}
+
+void HUDShopWindow::draw(render::Graphics& g)
+{
+    // The list lies between the pictures behind it and the header and footer drawn over it.
+    bool listDrawn = false;
+    auto drawList = [&] {
+        for (std::size_t i = 0; i < plates.size(); ++i)
+        {
+            const float top = plateTop(i);
+            if (top > kListBottom || top + kPlatePitch < kListTop - 40.0f)
+                continue;
+            drawPlate(g, plates[i], mPlateLeft, top);
+        }
+        listDrawn = true;
+    };
+    for (auto& image : images)
+    {
+        if (!listDrawn && (image->name == L"back_header" || image->name == L"back_footer"))
+            drawList();
+        if (image->visible)
+            campaign::drawCentred(g, image.get(), image->rect.x + image->rect.width / 2.0f,
+                                  image->rect.y + image->rect.height / 2.0f);
+    }
+    if (!listDrawn)
+        drawList();
+    if (scrolls())
+    {
+        if (mBar)
+            campaign::drawCentred(g, mBar.get(), mBar->rect.x + mBar->rect.width / 2.0f,
+                                  mBar->rect.y + mBar->rect.height / 2.0f);
+        if (mSlider)
+            campaign::drawCentred(g, mSlider.get(), mSlider->rect.x + mSlider->rect.width / 2.0f,
+                                  kSliderTop + kSliderTravel * position + mSlider->rect.height / 2.0f);
+    }
+    if (tabs)
+        tabs->draw(g);
+    for (auto& b : buttons)
+        if (b->visible)
+            b->draw(g, scale);
+    g.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+    drawTexts(g);
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The upgrade shop: three tabs of upgrades, a scrolled list with one plate per upgrade the player
+// has reached (icon, name, a star per step with the bought ones lit, what the next step does and
+// its price in crystals, a buy button), the crystal count, and the way back (from a menu) or on
+// (after a level). A click on a buy button buys when it is released on the same button; moving
+// off the button cancels it, and a press that drags the list never buys.
+
+#include "td/Shell/HUDWindow.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class GameShell;
+class HUDTabs;
+struct UpgradeDef;
+
+class HUDShopWindow final : public HUDWindow
+{
+public:
+    struct Plate
+    {
+        int upgradeId = 0;
+        const UpgradeDef* def = nullptr;
+        int bought = -1; // the bought level shown
+        bool affordable = false;
+        bool complete = false;
+        bool hover = false;
+        float buyScale = 1.0f;
+        std::wstring name;
+        std::wstring description;
+        int price = 0;
+    };
+
+    /// variant 0: opened from a menu (the back button); 1: after a level (the continue button).
+    HUDShopWindow(GameShell& shell, int variant);
+    ~HUDShopWindow() override;
+
+    void update(float dt) override;
+    void draw(render::Graphics& g) override;
+    void refresh() override;
+    void mouseDown(float x, float y) override;
+    void mouseMove(float x, float y) override;
+    void mouseUp(float x, float y) override;
+    void wheel(int delta) override;
+    /// The base answer; the scroll buttons scroll and answer "".
+    std::wstring nameAt(float x, float y) override;
+
+    /// Fills the list with the upgrades of tab t the player has reached.
+    void fillList(int tab);
+    /// The plate whose buy button contains the point in the scrolled list, else -1.
+    int buyButtonAt(float x, float y) const;
+    bool scrolls() const { return plates.size() >= 5; }
+    /// Top of plate i on screen (the list scrolled).
+    float plateTop(std::size_t i) const;
+    /// Set while the tutorial holds the shop still: presses and names are ignored.
+    static std::function<bool()> tutorialBlocks;
+
+    int variant = 0;
+    std::vector<Plate> plates;
+    int currentTab = 0;
+    float position = 0.0f; // scroll, 0..1
+    bool sliderDrag = false;
+    int listDrag = 0; // 0 none, 1 pressed, 2 dragging
+    float lastY = 0.0f;
+    int pressedPlate = -1; // the plate whose buy button took the press
+    std::unique_ptr<HUDTabs> tabs;
+
+private:
+    void refreshPlate(Plate& plate);
+    void buy(Plate& plate);
+    void scrollTo(float newPosition);
+    bool blocked() const { return tutorialBlocks && tutorialBlocks(); }
+    void drawPlate(render::Graphics& g, const Plate& plate, float left, float top);
+
+    GameShell& mShell;
+    float mPlateLeft = 212.0f;
+    float mPlateTop = 176.0f;
+    std::unique_ptr<TDFrameEntry> mPlateBack, mClearStar, mBuyOn, mBuyOff, mGem, mSlider, mBar;
+    std::vector<std::unique_ptr<TDFrameEntry>> mStars;                       // star_01, star_02, ...
+    std::vector<std::pair<std::wstring, std::unique_ptr<TDFrameEntry>>> mIcons; // by icon name
+};

@@ -1,0 +1,56 @@
+#include "td/Campaign/HUDTabs.h"
+
+#include "Core/Render/Graphics.h"
+#include "td/Campaign/CampaignDraw.h"
+#include "td/Shell/HUDWindow.h"
+
+HUDTabs::HUDTabs(std::unique_ptr<TDFrameEntry> selectedPicture, std::unique_ptr<TDFrameEntry> otherPicture,
+                 const std::vector<std::wstring>& labels, float step)
+    : mSelectedPicture(std::move(selectedPicture)), mOtherPicture(std::move(otherPicture))
+{
+    base::ImageRect first{};
+    if (mSelectedPicture)
+        first = mSelectedPicture->rect;
+    else if (mOtherPicture)
+        first = mOtherPicture->rect;
+    for (std::size_t i = 0; i < labels.size(); ++i)
+    {
+        Tab tab;
+        tab.label = labels[i];
+        tab.rect = first;
+        tab.rect.x = first.x + step * static_cast<float>(i);
+        tabs.push_back(tab);
+    }
+}
+
+int HUDTabs::hit(float x, float y) const
+{
+    for (std::size_t i = 0; i < tabs.size(); ++i)
+        if (tabs[i].enabled && HUDWindow::contains(tabs[i].rect, x, y))
+            return static_cast<int>(i);
+    return -1;
+}
+
+void HUDTabs::mouseMove(float x, float y)
+{
+    for (Tab& tab : tabs)
+        tab.hovered = tab.enabled && HUDWindow::contains(tab.rect, x, y);
+}
+
+void HUDTabs::draw(render::Graphics& g) const
+{
+    render::Font* labelFont = campaign::font(L"main_42_3");
+    for (std::size_t i = 0; i < tabs.size(); ++i)
+    {
+        const Tab& tab = tabs[i];
+        const bool on = static_cast<int>(i) == selected;
+        const float cx = tab.rect.x + tab.rect.width / 2.0f;
+        const float cy = tab.rect.y + tab.rect.height / 2.0f;
+        const float alpha = tab.enabled ? 1.0f : 0.45f;
+        const float lift = tab.hovered && !on ? 1.04f : 1.0f;
+        campaign::drawCentred(g, on ? mSelectedPicture.get() : mOtherPicture.get(), cx, cy, lift,
+                              Color4(1.0f, 1.0f, 1.0f, alpha));
+        const Color4 ink = on ? Color4(1.0f, 0.95f, 0.75f, 1.0f) : Color4(0.85f, 0.82f, 0.74f, alpha);
+        campaign::drawText(g, labelFont, tab.label, cx, cy, tab.rect.width, 1.0f, ink);
+    }
+}

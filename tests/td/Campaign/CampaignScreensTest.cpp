@@ -1,0 +1,319 @@
+// The campaign screens in the running flow, headless on the generated data: main menu to episode
+// select to level select to a level, the unlock announcement, the "new" markers, the tabs, the
+// hardcore gate, the shop's clicks, and Escape on each screen. Counts come from the data.
+
+#include "ShellFixture.h"
+
+#include "Core/Input/KeyMap.h"
+#include "td/Battle/TDMap.h"
+#include "td/Campaign/CampaignFlow.h"
+#include "td/Campaign/HUDEpisodeSelectIOS.h"
+#include "td/Campaign/HUDLevelSelect.h"
+#include "td/Campaign/HUDShopWindow.h"
+#include "td/Campaign/HUDTabs.h"
+#include "td/Campaign/HUDUnlockMessage.h"
+#include "td/Data/LocalStrings.h"
+#include "td/Menus/HUDMainMenu.h"
+#include "td/Profile/ProfileProgress.h"
+#include "td/Shell/ShellProfiles.h"
+
+namespace {
+
+class CampaignScreensTest : public ShellFixture
+{
+public:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        addProfile(L"Ann");
+    }
+    /// Clicks the middle of a window button (a layout button, not a menu button).
+    void clickFrame(const std::wstring& name)
+    {
+        TDButtonFrame* b = top() ? top()->findButton(name) : nullptr;
+        ASSERT_NE(b, nullptr) << std::string(name.begin(), name.end());
+        click(b->rect.x + b->rect.width / 2.0f, b->rect.y + b->rect.height / 2.0f);
+        frame();
+    }
+    void clickPlate(int level)
+    {
+        auto* select = topAs<HUDLevelSelect>();
+        ASSERT_NE(select, nullptr);
+        const base::ImageRect& r = select->plates.at(static_cast<std::size_t>(level)).rect;
+        click(r.x + r.width / 2.0f, r.y + r.height / 2.0f);
+        frame();
+    }
+    void toEpisodeSelect()
+    {
+        toMainMenu();
+        clickButton(L"play");
+        frame();
+        ASSERT_EQ(state(), ScreenState::EpisodeSelect);
+        ASSERT_NE(topAs<HUDEpisodeSelectIOS>(), nullptr);
+    }
+    void toLevelSelect()
+    {
+        toEpisodeSelect();
+        clickFrame(L"play");
+        ASSERT_EQ(state(), ScreenState::LevelSelect);
+        ASSERT_NE(topAs<HUDLevelSelect>(), nullptr);
+    }
+    /// Clicks "ok" on the unlock window until the battle runs; returns how many were shown.
+    int closeAnnouncement()
+    {
+        frame(); // the window joins the stack
+        int shown = 0;
+        while (state() == ScreenState::UnlockMessage && shown < 50)
+        {
+            ++shown;
+            EXPECT_EQ(shell->map().gameSpeed, 0.0f);
+            clickFrame(L"ok");
+        }
+        return shown;
+    }
+    ProfileProgress& progress() { return shell->profiles().progress(); }
+    int normalLevels(int episode) { return shell->map().episodeSetup.at(episode).levelsNormal; }
+    int hardcoreLevels(int episode) { return shell->map().episodeSetup.at(episode).levelsHardcore; }
+};
+
+} // namespace
+
+TEST_F(CampaignScreensTest, PlayGoesThroughBothSelectsIntoTheFirstLevel)
+{
+    toLevelSelect();
+    auto* select = topAs<HUDLevelSelect>();
+    ASSERT_EQ(static_cast<int>(select->plates.size()), normalLevels(0));
+    EXPECT_TRUE(select->plates[0].playable);
+    EXPECT_TRUE(select->plates[0].active);
+    if (select->plates.size() > 1)
+    {
+        EXPECT_FALSE(select->plates[1].playable);
+        clickPlate(1); // locked: nothing
+        EXPECT_EQ(state(), ScreenState::LevelSelect);
+    }
+    clickPlate(0);
+    closeAnnouncement();
+    EXPECT_EQ(state(), ScreenState::Battle);
+    EXPECT_EQ(shell->map().episode, 0);
+    EXPECT_EQ(shell->map().level, 0);
+    EXPECT_EQ(shell->map().gameSpeed, 1.0f);
+    EXPECT_TRUE(shell->hud().stack().empty());
+}
+
+TEST_F(CampaignScreensTest, TheUnlockWindowNamesEachNewItemAndIsSkippedWithoutIcons)
+{
+    HUDUnlockMessage none({999999, 888888});
+    EXPECT_TRUE(none.kept().empty());
+
+    // A level whose list names nothing with an icon starts with its name, not an empty window.
+    shell->map().unlocks.parse("0;0;999999,10000\n");
+    shell->map().episode = 0;
+    shell->map().level = 0;
+    shell->startLevel();
+    frame();
+    EXPECT_EQ(state(), ScreenState::Battle);
+    EXPECT_NE(shell->banner(), nullptr);
+    EXPECT_TRUE(shell->map().idAvailable(10000));
+
+    // A list of -1 opens everything and shows nothing at all.
+    shell->map().unlocks.parse("0;0;-1\n");
+    shell->setBanner(nullptr);
+    shell->startLevel();
+    frame();
+    EXPECT_EQ(state(), ScreenState::Battle);
+    EXPECT_EQ(shell->banner(), nullptr);
+
+    // The first hardcore level announces its three ids one after another.
+    shell->map().mode = td::GameMode::Hardcore;
+    shell->startLevel();
+    frame();
+    ASSERT_EQ(state(), ScreenState::UnlockMessage);
+    auto* window = topAs<HUDUnlockMessage>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->kept(), (std::vector<int>{36, 37, 38}));
+    EXPECT_EQ(*window->text(L"message"), LocalStrings::instance().get(L"unlock_36"));
+    clickFrame(L"ok");
+    EXPECT_EQ(window->position(), 1);
+    EXPECT_EQ(closeAnnouncement(), 2);
+    EXPECT_EQ(state(), ScreenState::Battle);
+    EXPECT_NE(shell->banner(), nullptr);
+}
+
+TEST_F(CampaignScreensTest, NewMarkersGoAwayOnceSeen)
+{
+    toEpisodeSelect();
+    EXPECT_TRUE(topAs<HUDEpisodeSelectIOS>()->plates.at(0).isNew);
+    clickFrame(L"play");
+    auto* select = topAs<HUDLevelSelect>();
+    ASSERT_NE(select, nullptr);
+    EXPECT_TRUE(select->plates[0].isNew);
+    EXPECT_EQ(progress().episodeVisited(0, td::GameMode::Normal), normalLevels(0));
+    if (hardcoreLevels(0) > 0)
+    {
+        EXPECT_TRUE(select->hardcoreNew);
+        clickFrame(L"locked_d"); // the closed gate explains itself and counts as seen
+        EXPECT_EQ(state(), ScreenState::ModalMessage);
+        shell->keyPressed(input::KEY_ESCAPE);
+        frame();
+        EXPECT_EQ(state(), ScreenState::LevelSelect);
+    }
+    clickFrame(L"back");
+    ASSERT_EQ(state(), ScreenState::EpisodeSelect);
+    EXPECT_FALSE(topAs<HUDEpisodeSelectIOS>()->plates.at(0).isNew);
+    clickFrame(L"play");
+    EXPECT_FALSE(topAs<HUDLevelSelect>()->plates[0].isNew);
+    EXPECT_FALSE(topAs<HUDLevelSelect>()->hardcoreNew);
+}
+
+TEST_F(CampaignScreensTest, WinningOpensTheNextLevelAndTabsKeepTheirOwnProgress)
+{
+    if (normalLevels(0) < 2)
+        GTEST_SKIP() << "the first episode has one level";
+    shell->map().mode = td::GameMode::Normal;
+    shell->map().episode = 0;
+    shell->map().level = 0;
+    shell->startLevel();
+    closeAnnouncement();
+    shell->map().winLevel();
+    frame();
+    ASSERT_EQ(state(), ScreenState::Victory);
+    clickFrame(L"menu");
+    ASSERT_EQ(state(), ScreenState::LevelSelect);
+    auto* select = topAs<HUDLevelSelect>();
+    EXPECT_TRUE(select->plates[0].completed);
+    EXPECT_TRUE(select->plates[1].playable);
+    EXPECT_TRUE(select->plates[1].active);
+
+    // Easy has its own progress; the tab is remembered as the profile's mode.
+    ASSERT_NE(select->tabs, nullptr);
+    const base::ImageRect& easy = select->tabs->tabs[0].rect;
+    click(easy.x + easy.width / 2.0f, easy.y + easy.height / 2.0f);
+    EXPECT_EQ(shell->map().mode, td::GameMode::Easy);
+    EXPECT_EQ(shell->profiles().savedMode(), 0);
+    EXPECT_FALSE(select->plates[0].completed);
+    EXPECT_FALSE(select->plates[1].playable);
+}
+
+TEST_F(CampaignScreensTest, HardcoreOpensWithEveryNormalLevelAtThreeStars)
+{
+    if (hardcoreLevels(0) <= 0)
+        GTEST_SKIP() << "the first episode has no hardcore row";
+    for (int level = 0; level < normalLevels(0); ++level)
+    {
+        LevelResult won;
+        won.stars = 3;
+        won.mode = 0;
+        shell->profiles().saveLevelResult(0, level, won);
+    }
+    toLevelSelect();
+    EXPECT_TRUE(topAs<HUDLevelSelect>()->findButton(L"unlocked_d")->visible);
+    EXPECT_FALSE(topAs<HUDLevelSelect>()->findButton(L"locked_d")->visible);
+    clickFrame(L"unlocked_d");
+    ASSERT_EQ(state(), ScreenState::LevelSelect);
+    EXPECT_EQ(shell->map().mode, td::GameMode::Hardcore);
+    EXPECT_EQ(static_cast<int>(topAs<HUDLevelSelect>()->plates.size()), hardcoreLevels(0));
+    frame();
+    // The hardcore description comes once per profile.
+    EXPECT_EQ(state(), ScreenState::ModalMessage);
+    EXPECT_TRUE(progress().eventSeen(0));
+    shell->keyPressed(input::KEY_ESCAPE);
+    frame();
+    frame();
+    EXPECT_EQ(state(), ScreenState::LevelSelect);
+    // Back leaves hardcore for the saved mode.
+    shell->keyPressed(input::KEY_ESCAPE);
+    frame();
+    EXPECT_EQ(state(), ScreenState::LevelSelect);
+    EXPECT_EQ(shell->map().mode, td::gameModeFrom(shell->profiles().savedMode()));
+}
+
+TEST_F(CampaignScreensTest, AShopClickBuysOnlyWhenReleasedOnItsButton)
+{
+    shell->map().purse.addGems(100);
+    toMainMenu();
+    clickButton(L"shop");
+    frame();
+    ASSERT_EQ(state(), ScreenState::Shop);
+    auto* shop = topAs<HUDShopWindow>();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_FALSE(shop->plates.empty());
+    const int id = shop->plates[0].upgradeId;
+    const int price = shop->plates[0].price;
+    ASSERT_LE(price, 100);
+    // Find the first plate's buy button.
+    float bx = -1.0f;
+    float by = -1.0f;
+    for (float y = 170.0f; y < 300.0f && bx < 0.0f; y += 2.0f)
+        for (float x = 500.0f; x < 900.0f; x += 2.0f)
+            if (shop->buyButtonAt(x, y) == 0)
+            {
+                bx = x + 10.0f;
+                by = y + 10.0f;
+                break;
+            }
+    ASSERT_GE(bx, 0.0f);
+
+    // Off the button and back: cancelled.
+    shell->pointerMove(bx, by);
+    shell->pointerDown(bx, by, 1);
+    shell->pointerDrag(bx - 300.0f, by);
+    shell->pointerDrag(bx, by);
+    shell->pointerUp(bx, by, 1);
+    EXPECT_EQ(shell->map().purse.gems, 100);
+    // A drag of the list that ends on the button: no purchase.
+    shell->pointerDown(bx - 300.0f, by + 40.0f, 1);
+    shell->pointerDrag(bx - 300.0f, by + 20.0f);
+    shell->pointerDrag(bx, by);
+    shell->pointerUp(bx, by, 1);
+    EXPECT_EQ(shell->map().purse.gems, 100);
+    // The pointer shakes a little but stays on the button: bought.
+    shell->pointerDown(bx, by, 1);
+    shell->pointerDrag(bx + 3.0f, by + 2.0f);
+    shell->pointerUp(bx + 3.0f, by + 2.0f, 1);
+    EXPECT_EQ(shell->map().purse.gems, 100 - price);
+    EXPECT_EQ(progress().upgradeLevel(id), 0);
+    EXPECT_EQ(shell->map().upgrades.boughtLevel(id), 0);
+    EXPECT_EQ(shop->plates[0].bought, 0);
+
+    // Back to where the shop was opened from.
+    shell->keyPressed(input::KEY_ESCAPE);
+    frame();
+    EXPECT_EQ(state(), ScreenState::MainMenu);
+}
+
+TEST_F(CampaignScreensTest, EscapeAndBackLeadTheWayHome)
+{
+    toLevelSelect();
+    shell->keyPressed(input::KEY_ESCAPE);
+    frame();
+    EXPECT_EQ(state(), ScreenState::EpisodeSelect);
+    clickFrame(L"shop");
+    EXPECT_EQ(state(), ScreenState::Shop);
+    clickFrame(L"back_ac");
+    EXPECT_EQ(state(), ScreenState::EpisodeSelect);
+    shell->keyPressed(input::KEY_ESCAPE);
+    frame();
+    EXPECT_EQ(state(), ScreenState::MainMenu);
+    EXPECT_NE(topAs<HUDMainMenu>(), nullptr);
+    EXPECT_EQ(shell->hud().stack().size(), 1u);
+}
+
+TEST_F(CampaignScreensTest, TheShopAfterALevelGoesOnToTheNextOrBackToTheEpisodes)
+{
+    const int last = normalLevels(0) - 1;
+    shell->map().mode = td::GameMode::Normal;
+    shell->map().episode = 0;
+    shell->map().level = last;
+    shell->startLevel();
+    closeAnnouncement();
+    shell->map().winLevel();
+    frame();
+    clickFrame(L"done");
+    ASSERT_EQ(state(), ScreenState::Shop);
+    EXPECT_EQ(topAs<HUDShopWindow>()->variant, 1);
+    EXPECT_FALSE(top()->findButton(L"back_ac")->visible);
+    clickFrame(L"back_ac"); // hidden: nothing
+    EXPECT_EQ(state(), ScreenState::Shop);
+    clickFrame(L"return_ac");
+    EXPECT_EQ(state(), ScreenState::EpisodeSelect); // the episode's last level was won
+}
