@@ -59,8 +59,10 @@ void HUDUnlockMessage::draw(render::Graphics& g)
         if (!where)
             continue;
         const bool big = slot == L"caption" || slot == L"button";
+        // The message is written in ink on the parchment; the captions sit on coloured bands.
+        const Color4 ink = big ? Color4(1.0f, 1.0f, 1.0f, 1.0f) : Color4(0.27f, 0.17f, 0.09f, 1.0f);
         campaign::drawText(g, campaign::font(big ? L"main_80" : L"main_32_2"), value,
                            where->rect.x + where->rect.width / 2.0f, where->rect.y + where->rect.height / 2.0f,
-                           big ? 0.0f : where->rect.width, big ? 0.6f : 1.0f);
+                           big ? 0.0f : where->rect.width, big ? 0.6f : 1.0f, ink);
     }
 }

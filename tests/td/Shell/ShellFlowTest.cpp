@@ -25,6 +25,8 @@ public:
         shell->map().level = 0;
         shell->startLevel();
         frame();
+        if (state() == ScreenState::UnlockMessage) // what the level brings is announced first
+            shell->keyPressed(input::KEY_ESCAPE);
         ASSERT_EQ(state(), ScreenState::Battle);
     }
     void toNameInput()
