@@ -317,3 +317,33 @@ TEST_F(CampaignScreensTest, TheShopAfterALevelGoesOnToTheNextOrBackToTheEpisodes
     clickFrame(L"return_ac");
     EXPECT_EQ(state(), ScreenState::EpisodeSelect); // the episode's last level was won
 }
+
+TEST_F(CampaignScreensTest, AProfileFromALongerCampaignOpensTheScreensSafely)
+{
+    // Results and the last episode of episodes the data no longer has.
+    LevelResult won;
+    won.stars = 3;
+    won.mode = 1;
+    for (int level = 0; level < 40; ++level)
+        shell->profiles().saveLevelResult(41, level, won);
+    progress().setEpisodeVisited(41, td::GameMode::Normal, 99);
+    toEpisodeSelect();
+    auto* episodes = topAs<HUDEpisodeSelectIOS>();
+    EXPECT_GE(episodes->carousel.index, 0);
+    EXPECT_LT(episodes->carousel.index, episodes->carousel.count);
+    EXPECT_EQ(campaign::rules(*shell).totalStars(), 0);
+    const CampaignRules rules = campaign::rules(*shell);
+    for (std::size_t e = 0; e < episodes->plates.size(); ++e)
+        EXPECT_EQ(episodes->plates[e].locked, !rules.episodeAvailable(static_cast<int>(e)));
+    // The carousel moves to the end and back without leaving its plates.
+    for (int i = 0; i < 10; ++i)
+    {
+        clickFrame(L"arrow_right");
+        for (int f = 0; f < 30; ++f)
+            frame();
+    }
+    const int last = episodes->carousel.count - 1;
+    EXPECT_EQ(episodes->carousel.index, last);
+    clickFrame(L"play");
+    EXPECT_EQ(state(), rules.episodeAvailable(last) ? ScreenState::LevelSelect : ScreenState::EpisodeSelect);
+}
