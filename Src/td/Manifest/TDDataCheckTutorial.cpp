@@ -11,6 +11,7 @@
 #include "td/Data/GameConstants.h"
 #include "td/Data/LocalStrings.h"
 #include "td/Tutorial/TutorialEvents.h"
+#include "td/Tutorial/TutorialOverlay.h"
 #include "td/Tutorial/TutorialScript.h"
 
 #include <cmath>
@@ -20,8 +21,8 @@ namespace td::datacheck {
 
 namespace {
 
-constexpr const char* kPictures = "td/data/tutorial";
-constexpr const char* kSkip = "td/data/tutorial/skip";
+const std::string kPictures = narrow(tutorial::kPictureFolder);
+const std::string kSkip = narrow(tutorial::kSkipFolder);
 
 /// A font's measures from its description (no pages needed); null when it cannot be read.
 std::unique_ptr<render::BMFont> measureFont(Context& c, const std::string& name)
@@ -34,11 +35,11 @@ std::unique_ptr<render::BMFont> measureFont(Context& c, const std::string& name)
     return font;
 }
 
-/// Whether text wrapped to width w fits a w x h box (block centred on the box, as the game lays it).
-bool fits(render::BMFont& font, const std::wstring& text, float w, float h, render::BlockSize& block)
+/// Whether text wrapped to wrap fits a w x h box (block centred on the box, as the game lays it).
+bool fits(render::BMFont& font, const std::wstring& text, float wrap, float w, float h, render::BlockSize& block)
 {
     render::TextLayoutOptions options;
-    options.wrapWidth = w;
+    options.wrapWidth = wrap;
     options.alignment = render::AlignCenter;
     std::vector<render::TextLine> lines;
     font.layout(text, options, lines, block, nullptr);
@@ -61,9 +62,9 @@ void checkTutorialScript(Context& c)
     const std::vector<TutorialStep> steps = parseTutorialScript(text, widen(kTutorial));
     const LayerList& pictures = c.layered(kPictures);
     LocalStrings strings(widen(kStrings)); // asked only for keys it has: nothing is appended
-    const std::unique_ptr<render::BMFont> font = measureFont(c, "main_32_1");
+    const std::unique_ptr<render::BMFont> font = measureFont(c, narrow(tutorial::kTextFont));
     if (!font)
-        c.warning(kTutorial, "font main_32_1 cannot be read: the tutorial's texts are not measured");
+        c.warning(kTutorial, "font " + narrow(tutorial::kTextFont) + " cannot be read: the tutorial's texts are not measured");
 
     for (const TutorialStep& step : steps)
     {
@@ -81,24 +82,49 @@ void checkTutorialScript(Context& c)
             if (!font || !strings.has(key))
                 continue;
             render::BlockSize block;
-            if (!fits(*font, strings.get(key), static_cast<float>(box->width), static_cast<float>(box->height), block))
+            const float w = static_cast<float>(box->width);
+            if (!fits(*font, strings.get(key), w, w, static_cast<float>(box->height), block))
                 c.error(where, "text \"" + narrow(key) + "\" needs " + size(block) + " but its box \"" +
                                    narrow(place) + "\" is " + std::to_string(box->width) + " x " +
                                    std::to_string(box->height));
         }
     }
 
-    // The skip label is written in main_42_3 over the button's first picture.
+    // The skip label is written in main_42_3, wrapped at 400 units, over the button's first picture.
     const LayerList& skip = c.layered(kSkip);
-    const LayerRecord* button = skip.readable ? skip.find("button/b4_over") : nullptr;
-    const std::unique_ptr<render::BMFont> labelFont = measureFont(c, "main_42_3");
+    const LayerRecord* button = skip.readable ? skip.find(narrow(tutorial::kSkipFirst)) : nullptr;
+    const std::unique_ptr<render::BMFont> labelFont = measureFont(c, narrow(tutorial::kLabelFont));
     if (button && labelFont && strings.has(L"tutorial_skip_label"))
     {
         render::BlockSize block;
-        if (!fits(*labelFont, strings.get(L"tutorial_skip_label"), static_cast<float>(button->width),
+        if (!fits(*labelFont, strings.get(L"tutorial_skip_label"), tutorial::kLabelWrap, static_cast<float>(button->width),
                   static_cast<float>(button->height), block))
             c.error(kSkip, "the skip label needs " + size(block) + " but the button is " +
                                std::to_string(button->width) + " x " + std::to_string(button->height));
+    }
+
+    // The skip confirmation writes its caption (main_80) and message (main_42_3) unwrapped,
+    // centred in the text slots of "td/data/mm".
+    const LayerList& dialog = c.layered("td/data/mm");
+    const std::unique_ptr<render::BMFont> captionFont = measureFont(c, "main_80");
+    const struct
+    {
+        const char* slot;
+        const wchar_t* key;
+        render::BMFont* font;
+    } texts[] = {{"text/caption", L"tutorial_skip_caption", captionFont.get()},
+                 {"text/message", L"tutorial_skip_message", labelFont.get()}};
+    for (const auto& t : texts)
+    {
+        const LayerRecord* slot = dialog.readable ? dialog.find(t.slot) : nullptr;
+        if (!slot || !t.font || !strings.has(t.key))
+            continue;
+        render::BlockSize block;
+        std::vector<render::TextLine> lines;
+        t.font->layout(strings.get(t.key), render::TextLayoutOptions(), lines, block, nullptr);
+        if (block.width > slot->width + 0.5f || block.height > slot->height + 0.5f)
+            c.error(kStrings, "\"" + narrow(t.key) + "\" needs " + size(block) + " but td/data/mm \"" + t.slot +
+                                  "\" is " + std::to_string(slot->width) + " x " + std::to_string(slot->height));
     }
 }
 

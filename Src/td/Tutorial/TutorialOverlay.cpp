@@ -14,13 +14,7 @@
 
 namespace {
 
-constexpr const wchar_t* kFolder = L"td/data/tutorial";
-constexpr const wchar_t* kSkipFolder = L"td/data/tutorial/skip";
-constexpr const wchar_t* kSkipFirst = L"button/b4_over";
-constexpr const wchar_t* kSkipSecond = L"button/b4_normal";
-constexpr const wchar_t* kTextFont = L"main_32_1";
-constexpr const wchar_t* kButtonFont = L"main_42_3";
-constexpr float kButtonLabelWidth = 400.0f;
+using namespace tutorial;
 
 /// A text box: a layer without a picture of its own.
 bool isTextBox(const base::ImageInfo& info)
@@ -66,7 +60,7 @@ HUDLayerButton::HUDLayerButton(render::Image* first, render::Image* second, cons
         mSecond->SetPosition(-static_cast<float>(second->width()) / 2.0f, -static_cast<float>(second->height()) / 2.0f);
     else
         mSecond->SetPosition(-w / 2.0f, -h / 2.0f);
-    mText = centredText(kButtonFont, label, kButtonLabelWidth);
+    mText = centredText(kLabelFont, label, kLabelWrap);
     AddChild(mFirst.get());
     AddChild(mSecond.get());
     AddChild(mText.get());
@@ -101,10 +95,10 @@ void HUDLayerButton::update(float dt)
 
 TutorialOverlay::TutorialOverlay()
 {
-    mFolder = file::openImageContainer(file::FileManager::instance(), kFolder);
+    mFolder = file::openImageContainer(file::FileManager::instance(), kPictureFolder);
     if (!mFolder || !mFolder->isValid())
     {
-        CV_LOG_ERROR(L"'%s' cannot be opened: tutorial steps show no pictures\n", kFolder);
+        CV_LOG_ERROR(L"'%s' cannot be opened: tutorial steps show no pictures\n", kPictureFolder);
         mFolder.reset();
     }
     mImageContainer.SetHitTestable(false);

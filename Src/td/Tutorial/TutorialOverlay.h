@@ -19,6 +19,18 @@
 #include <string>
 #include <vector>
 
+namespace tutorial {
+
+inline constexpr const wchar_t* kPictureFolder = L"td/data/tutorial";
+inline constexpr const wchar_t* kSkipFolder = L"td/data/tutorial/skip";
+inline constexpr const wchar_t* kSkipFirst = L"button/b4_over";  // also the hit rectangle
+inline constexpr const wchar_t* kSkipSecond = L"button/b4_normal";
+inline constexpr const wchar_t* kTextFont = L"main_32_1";
+inline constexpr const wchar_t* kLabelFont = L"main_42_3";
+inline constexpr float kLabelWrap = 400.0f; // the skip label's wrapping width
+
+} // namespace tutorial
+
 namespace file {
 class ImageContainer;
 }
