@@ -6,6 +6,8 @@
 #include "td/Data/LocalStrings.h"
 #include "td/Tutorial/TutorialEvents.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kDropParam = "dropChanceOverride";
@@ -114,6 +116,14 @@ void TDTutorial::levelBegun()
         mHost.map->dropChanceOverride = static_cast<float>(mStore->param(kDropParam));
     std::vector<std::string> held;
     held.swap(mHeldEvents);
+    // A restart loads the level again without announcing its start: the lesson of the level's
+    // start is replayed all the same.
+    if (mHost.map)
+    {
+        const std::string start = tutorial::levelStartEvent(mHost.map->episode, mHost.map->level);
+        if (std::find(held.begin(), held.end(), start) == held.end())
+            held.insert(held.begin(), start);
+    }
     for (const std::string& name : held)
         onEvent(name);
 }

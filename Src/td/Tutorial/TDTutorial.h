@@ -53,6 +53,8 @@ public:
     /// A level was loaded: unfinished first lessons start again, the locks are lifted, then the
     /// events held during the load are handled.
     void levelBegun();
+    /// The level is won or lost: the picture goes (the step keeps its state).
+    void levelEnded() { hideStep(); }
     void pauseTutorial();
     void resumeTutorial();
     /// Switches the tutorial off for the player and lifts every lock.

@@ -26,6 +26,11 @@ bool literal(const std::string& s, size_t& pos, const char* text)
 
 namespace tutorial {
 
+std::string levelStartEvent(int episode, int level)
+{
+    return "level_" + std::to_string(episode + 1) + "_" + std::to_string(level + 1) + "_start";
+}
+
 const std::vector<std::string>& fixedEvents()
 {
     static const std::vector<std::string> events = {

@@ -17,6 +17,9 @@ inline constexpr const char* kGameResumed = "game_resumed";
 inline constexpr const char* kSkipConfirmed = "tutorial_skip";
 inline constexpr const char* kSkipDeclined = "tutorial_continue";
 
+/// "level_<e>_<l>_start" for a 0-based episode and level (the numbers printed from 1).
+std::string levelStartEvent(int episode, int level);
+
 /// The lesson events with fixed names.
 const std::vector<std::string>& fixedEvents();
 

@@ -64,5 +64,9 @@ void TutorialLink::update(float dt)
     // A profile switch changes whose lessons these are.
     if (mTutorial->enabled() != mStore->available())
         mTutorial->reloadFromProfile();
+    // A lesson picture does not cover the result window: the level is over.
+    const ScreenState s = mShell.state();
+    if ((s == ScreenState::Victory || s == ScreenState::Defeat) && mTutorial->shownStep())
+        mTutorial->levelEnded();
     mTutorial->update(dt);
 }

@@ -246,6 +246,16 @@ TEST_F(TutorialTest, ALevelLoadReplaysUnfinishedLessonsAndHandlesItsStartAfterTh
     EXPECT_FALSE(tutorial->shown());
     EXPECT_EQ(uiLock, 0);
 
+    // A restart does not announce the level's start: an unfinished first lesson starts all the same.
+    memory.setStepState(1, 0);
+    tutorial->onEvent(tutorial::kLevelLoading);
+    tutorial->onEvent(tutorial::kLevelBegun);
+    EXPECT_EQ(state(0), 1);
+    EXPECT_TRUE(tutorial->shown());
+    tutorial->levelEnded();
+    EXPECT_FALSE(tutorial->shown());
+    EXPECT_EQ(state(0), 1);
+
     // A load that fails holds nothing back.
     tutorial->onEvent(tutorial::kLevelLoading);
     tutorial->onEvent(tutorial::kLevelFailed);
