@@ -64,6 +64,9 @@ void TutorialLink::update(float dt)
     // A profile switch changes whose lessons these are.
     if (mTutorial->enabled() != mStore->available())
         mTutorial->reloadFromProfile();
+    // A skip question closed without an answer (Escape) leaves the lesson going on.
+    if (mTutorial->skipAsked() && !mShell.dialog())
+        mTutorial->continueTutorial();
     // A lesson picture does not cover the result window: the level is over.
     const ScreenState s = mShell.state();
     if ((s == ScreenState::Victory || s == ScreenState::Defeat) && mTutorial->shownStep())
