@@ -7,3 +7,5 @@ target_compile_options(fenrow_game PRIVATE -fsanitize=fuzzer-no-link,address,und
 # Player data and upgrade definitions: profiles.xml and td/upgrades.xml readers.
 corvane_add_fuzzer(NAME fuzz_profiles SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ProfileFuzz.cpp LIBS fenrow_game)
 corvane_add_fuzzer(NAME fuzz_upgrades SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/UpgradesFuzz.cpp LIBS fenrow_game)
+# The tutorial script: read, then run through its own events, the shell's hooks and the skip button.
+corvane_add_fuzzer(NAME fuzz_tutorial SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/TutorialFuzz.cpp LIBS fenrow_game)

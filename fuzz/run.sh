@@ -18,7 +18,7 @@ SECONDS_EACH=${3:-120}
 shift $(( $# < 3 ? $# : 3 ))
 HERE=$(cd "$(dirname "$0")" && pwd)
 ALL=(fuzz_image_load fuzz_psd fuzz_dds fuzz_layers_xml fuzz_sprite_sets fuzz_sheets fuzz_strings fuzz_bmfont
-     fuzz_level fuzz_path_cache fuzz_pack_directory fuzz_pack_mounts fuzz_game_config)
+     fuzz_level fuzz_path_cache fuzz_pack_directory fuzz_pack_mounts fuzz_game_config fuzz_tutorial)
 TARGETS=("$@")
 [ ${#TARGETS[@]} -eq 0 ] && TARGETS=("${ALL[@]}")
 
@@ -94,6 +94,7 @@ make_seeds() {
     seed_packs
     seed_files fuzz_pack_mounts 1 -path './data/packs.xml'
     seed_files fuzz_game_config 1 -path './data/game.xml'
+    seed_files fuzz_tutorial 1 -path './td/tutorial.xml'
     # Formats the generated data hold few of (or large ones only) also get the test fixtures.
     local fixtures="$HERE/../tests/data/images" e=0
     for ext in .jpg .png .bmp .tga .gif .dds; do
@@ -111,6 +112,7 @@ make_seeds() {
         > "$BUILD/seeds/fuzz_pack_mounts/written.xml"
     printf '<Game>\n  <DialogEffects>\n    <Effect name="fade" time="0.25" show="1"/>\n  </DialogEffects>\n</Game>\n' \
         > "$BUILD/seeds/fuzz_game_config/written.xml"
+    cp "$HERE"/seeds/tutorial/* "$BUILD/seeds/fuzz_tutorial/"
 }
 
 dict_of() {
@@ -119,6 +121,7 @@ dict_of() {
         fuzz_layers_xml|fuzz_sprite_sets|fuzz_level|fuzz_bmfont|fuzz_pack_mounts|fuzz_game_config) echo "$HERE/dict/xml.dict" ;;
         fuzz_sheets|fuzz_strings) echo "$HERE/dict/sheets.dict" ;;
         fuzz_pack_directory) echo "$HERE/dict/pack.dict" ;;
+        fuzz_tutorial) echo "$HERE/dict/tutorial.dict" ;;
         *) echo "" ;;
     esac
 }

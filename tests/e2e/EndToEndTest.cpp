@@ -88,6 +88,8 @@ TEST(EndToEndTest, SplashToTheFirstLevelWithANewProfile)
     // The name typed became the profile's, saved in the per-user folder.
     const std::string profiles = testsupport::readAll(home / "Brackwen" / "Fenrow" / "profiles.xml");
     EXPECT_NE(profiles.find("currentProfile=\"Mira\""), std::string::npos) << profiles;
+    // The tutorial was skipped for good.
+    EXPECT_NE(profiles.find("<tutorial avail=\"false\""), std::string::npos) << profiles;
     fs::remove_all(home);
     fs::remove_all(out);
 }

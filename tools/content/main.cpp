@@ -14,6 +14,7 @@
 #include "Output.h"
 #include "Screens.h"
 #include "Sprites.h"
+#include "Tutorial.h"
 #include "Units.h"
 
 #include <tinyxml2.h>
@@ -322,6 +323,7 @@ int main(int argc, char** argv)
         if (!l.hardcore && l.file.filename() == "level_01_01.xml")
             ctx.tutorialSpots = l.spots;
     ok = writeScreens(out, src / "art/screens", ctx) && ok;
+    ok = writeTutorialArt(out, ctx.tutorialSpots) && ok;
 
     std::vector<UnitLook> looks;
     ok = loadUnitLooks(src / "art/units.txt", looks) && ok;

@@ -358,6 +358,7 @@ DataCheckReport checkDataFolder(const std::filesystem::path& root)
     datacheck::checkShadowedImageFiles(files, c.report());
     datacheck::checkSpellsUnlocksSounds(c);
     datacheck::checkUpgradesAndTutorial(c);
+    datacheck::checkTutorialScript(c);
     datacheck::checkFonts(c);
     datacheck::checkLogos(c);
     datacheck::checkStrings(c);

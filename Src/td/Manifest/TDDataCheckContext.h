@@ -72,6 +72,8 @@ void checkSheets(Context& c);
 void checkSetupAndLevels(Context& c);
 void checkSpellsUnlocksSounds(Context& c);
 void checkUpgradesAndTutorial(Context& c);
+/// Events, text boxes and text fit of the tutorial (TDDataCheckTutorial.cpp).
+void checkTutorialScript(Context& c);
 void checkStrings(Context& c);
 void checkAudioFiles(Context& c);
 

@@ -158,8 +158,10 @@ void GameShell::enterLevel(bool (TDMap::*load)(), bool startMusic)
     mHud->clearStack();
     mBanner.reset();
     mProfiles->prepareLevel(*mMap);
+    mMap->sendTutorialEvent("level_loading");
     if (!((*mMap).*load)())
     {
+        mMap->sendTutorialEvent("level_failed");
         // The map has logged which file failed; the player goes back to choose again.
         openMainMenu();
         return;
@@ -170,6 +172,7 @@ void GameShell::enterLevel(bool (TDMap::*load)(), bool startMusic)
         mMap->screenState = ScreenState::Battle;
     mMap->gameSpeed = 1.0f;
     mBattle->levelLoaded();
+    mMap->sendTutorialEvent("level_begun");
     if (startMusic)
         ShellResources::playMusic(td::music::battleTrack(mMap->episode));
     showLevelBanner();

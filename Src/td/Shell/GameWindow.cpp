@@ -8,11 +8,13 @@
 #include "td/Shell/GameShell.h"
 #include "td/Shell/ShellProfiles.h"
 #include "td/Shell/ShellResources.h"
+#include "td/Tutorial/TutorialLink.h"
 
 GameWindow::GameWindow() = default;
 
 GameWindow::~GameWindow()
 {
+    mTutorial.reset();
     mShell.reset();
     // The fonts' pages are device textures: they go while the renderer exists.
     ShellResources::releaseFonts();
@@ -32,6 +34,7 @@ CVResultEnum GameWindow::Init()
     }
     mShell->onQuit = [&game]() { game.quit(); };
     mShell->onLoadingScreen = [&game]() { game.drawLoadingScreen(); };
+    mTutorial = std::make_unique<TutorialLink>(*mShell, hitLayer());
     const GameOptions& options = game.options();
     if (options.levelEpisode > 0)
     {
@@ -53,6 +56,8 @@ CVResultEnum GameWindow::Update(float dt)
 {
     if (mShell)
         mShell->update(dt);
+    if (mTutorial)
+        mTutorial->update(dt);
     return CV_OK;
 }
 
@@ -72,18 +77,24 @@ CVResultEnum GameWindow::PostDraw(render::Graphics* g, layer::Layer*)
 
 CVResultEnum GameWindow::OnPointerDown(const input::Point& p, int button)
 {
+    if (button == 1 && mTutorial && mTutorial->pointerDown(p.x, p.y))
+        return CV_OK;
     mShell->pointerDown(p.x, p.y, button);
     return CV_OK;
 }
 
 CVResultEnum GameWindow::OnPointerUp(const input::Point& p, int button)
 {
+    if (button == 1 && mTutorial && mTutorial->pointerUp(p.x, p.y))
+        return CV_OK;
     mShell->pointerUp(p.x, p.y, button);
     return CV_OK;
 }
 
 CVResultEnum GameWindow::OnPointerMove(const input::Point& p)
 {
+    if (mTutorial)
+        mTutorial->pointerMove(p.x, p.y);
     mShell->pointerMove(p.x, p.y);
     return CV_OK;
 }

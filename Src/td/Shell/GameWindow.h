@@ -10,6 +10,7 @@
 #include <memory>
 
 class GameShell;
+class TutorialLink;
 
 class GameWindow : public widget::BaseBoard
 {
@@ -35,4 +36,5 @@ public:
 
 private:
     std::unique_ptr<GameShell> mShell;
+    std::unique_ptr<TutorialLink> mTutorial; // its pictures are layers of this board
 };

@@ -1,0 +1,75 @@
+#include "td/Tutorial/TutorialLink.h"
+
+#include "td/Battle/TDMap.h"
+#include "td/Hud/TDBattleScreen.h"
+#include "td/Menus/HUDModalMessage.h"
+#include "td/Shell/GameShell.h"
+#include "td/Shell/ShellProfiles.h"
+#include "td/Tutorial/TDTutorial.h"
+
+TutorialLink::TutorialLink(GameShell& shell, layer::Layer* root) : mShell(shell)
+{
+    if (auto* profiles = dynamic_cast<FileShellProfiles*>(&shell.profiles()))
+        mStore = std::make_unique<ProfileTutorialStore>(profiles->progress());
+    else
+        mStore = std::make_unique<MemoryTutorialStore>();
+
+    TutorialHost host;
+    host.map = &shell.map();
+    host.refreshSpeedButtons = [&shell] { shell.battle().refreshSpeedButtons(); };
+    host.setUiLock = [&shell](int v) {
+        if (auto* screen = dynamic_cast<TDBattleScreen*>(&shell.battle()))
+            screen->panel().uiLock = v;
+    };
+    host.setShopLock = [&shell](int v) {
+        if (auto* screen = dynamic_cast<TDBattleScreen*>(&shell.battle()))
+            screen->panel().shopLock = v;
+    };
+    host.askSkip = [&shell] { shell.setDialog(std::make_unique<HUDConfirmTutorialCancelDialog>(shell)); };
+    mTutorial = std::make_unique<TDTutorial>(std::move(host), *mStore);
+    mTutorial->setRootLayer(root);
+    TDTutorial* tutorial = mTutorial.get();
+    shell.map().onTutorialEvent = [tutorial](const std::string& name) { tutorial->onEvent(name); };
+}
+
+TutorialLink::~TutorialLink()
+{
+    mShell.map().onTutorialEvent = nullptr;
+    mTutorial->setRootLayer(nullptr);
+}
+
+bool TutorialLink::pointerDown(float x, float y)
+{
+    mPressedOnSkip = !mShell.dialog() && mTutorial->pointerPressed(x, y);
+    return mPressedOnSkip;
+}
+
+bool TutorialLink::pointerUp(float x, float y)
+{
+    if (!mPressedOnSkip)
+        return false;
+    mPressedOnSkip = false;
+    (void)mTutorial->pointerReleased(x, y);
+    return true;
+}
+
+void TutorialLink::pointerMove(float x, float y)
+{
+    if (!mShell.dialog())
+        mTutorial->pointerMoved(x, y);
+}
+
+void TutorialLink::update(float dt)
+{
+    // A profile switch changes whose lessons these are.
+    if (mTutorial->enabled() != mStore->available())
+        mTutorial->reloadFromProfile();
+    // A skip question closed without an answer (Escape) leaves the lesson going on.
+    if (mTutorial->skipAsked() && !mShell.dialog())
+        mTutorial->continueTutorial();
+    // A lesson picture does not cover the result window: the level is over.
+    const ScreenState s = mShell.state();
+    if ((s == ScreenState::Victory || s == ScreenState::Defeat) && mTutorial->shownStep())
+        mTutorial->levelEnded();
+    mTutorial->update(dt);
+}
