@@ -14,6 +14,9 @@ namespace gen {
 void paintTower(cairo_t* cr, int family, int tier, double cx, double baseY, double s, double phase, bool firing);
 /// The rotating siege bow: turret angle in degrees (0 = right, clockwise), recoil 0..1.
 void paintBallista(cairo_t* cr, double cx, double baseY, double s, double angleDeg, double recoil);
+/// Sprite frames of the same: the figure with its ink outline and rim light over its shadow.
+void paintTowerFrame(Surface& target, int family, int tier, double cx, double baseY, double s, double phase, bool firing);
+void paintBallistaFrame(Surface& target, double cx, double baseY, double s, double angleDeg, double recoil);
 
 /// Icon of the item with the given game id (tower row or spell row), drawn into (0,0,size,size).
 void paintItemIcon(cairo_t* cr, int id, double size);
