@@ -32,6 +32,10 @@ void paintIcon(cairo_t* cr, const std::string& what, double w, double h);
 
 /// Full-screen backdrops: "menu", "map", "board", "shop", "dim", "loading".
 void paintBackdrop(cairo_t* cr, Surface& target, const std::string& theme);
+/// Episode plate n (1-based) of the episode choice: the land's painted scene in a wooden frame.
+void paintEpisodePlate(cairo_t* cr, double w, double h, int n);
+/// The map under the level plates: a road through the plate rows to the hardcore gate.
+void paintLevelMap(cairo_t* cr, Surface& target);
 /// The game's title lettering in a w x h box.
 void paintLogo(cairo_t* cr, double w, double h);
 
