@@ -368,7 +368,8 @@ void buttonBody(cairo_t* cr, double x, double y, double w, double h, const Color
     y += m;
     w -= 2 * m;
     h -= 2 * m;
-    const Color c = lit ? base.lighter(0.38) : base;
+    // lit: warmer and brighter, keeping the button's own hue
+    const Color c = lit ? base.mix(pal("gold"), 0.4).lighter(0.12) : base;
     if (lit)
     {
         for (int i = 4; i >= 1; --i)
@@ -382,7 +383,7 @@ void buttonBody(cairo_t* cr, double x, double y, double w, double h, const Color
     setColor(cr, {0, 0, 0}, 0.4);
     cairo_fill(cr);
     roundRect(cr, x, y, w - 2, h - 4, radius);
-    fillVertical(cr, y, y + h, c.lighter(lit ? 0.4 : 0.25), c.darker(lit ? 0.15 : 0.3));
+    fillVertical(cr, y, y + h, c.lighter(0.25), c.darker(lit ? 0.2 : 0.3));
     if (lit)
     {
         // warm light welling up from inside
@@ -391,7 +392,7 @@ void buttonBody(cairo_t* cr, double x, double y, double w, double h, const Color
         cairo_clip(cr);
         cairo_pattern_t* g = cairo_pattern_create_radial(x + w / 2, y + h * 0.55, 0, x + w / 2, y + h * 0.55, w * 0.55);
         const Color gl = pal("glow");
-        cairo_pattern_add_color_stop_rgba(g, 0, gl.r, gl.g, gl.b, 0.45);
+        cairo_pattern_add_color_stop_rgba(g, 0, gl.r, gl.g, gl.b, 0.3);
         cairo_pattern_add_color_stop_rgba(g, 1, gl.r, gl.g, gl.b, 0);
         cairo_set_source(cr, g);
         cairo_paint(cr);
@@ -420,7 +421,7 @@ void buttonBody(cairo_t* cr, double x, double y, double w, double h, const Color
 
 void roundButton(cairo_t* cr, double cx, double cy, double r, const Color& base, bool lit)
 {
-    const Color c = lit ? base.lighter(0.4) : base;
+    const Color c = lit ? base.mix(pal("gold"), 0.4).lighter(0.12) : base;
     if (lit)
     {
         cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, r * 0.8, cx, cy, r + 3);
@@ -441,7 +442,7 @@ void roundButton(cairo_t* cr, double cx, double cy, double r, const Color& base,
     cairo_fill(cr);
     ellipse(cr, cx, cy, r * 0.84, r * 0.84);
     cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.35, r * 0.1, cx, cy, r * 0.9);
-    const Color hi = c.lighter(lit ? 0.5 : 0.35), lo = c.darker(lit ? 0.2 : 0.35);
+    const Color hi = c.lighter(0.35), lo = c.darker(lit ? 0.25 : 0.35);
     cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
     cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
     cairo_set_source(cr, p);
