@@ -241,12 +241,12 @@ void writeBallista(LayeredFolder& f, Sheet& sheet, int& ind)
     for (int i = 0; i < 128; ++i)
         f.addAlias(g + "/" + num(i, 3), g + "/rotate/" + num(i, 3), ind++);
     // Muzzle markers: marker m serves direction index (32 - m) mod 32.
-    const double pivotX = kTowerW / 2.0, pivotY = kTowerBaseY - 66 * kTowerScale * 1.06;
+    const double pivotX = kTowerW / 2.0, pivotY = kTowerBaseY - 76 * kTowerScale * 1.06;
     for (int m = 0; m < 32; ++m)
     {
         const int d = (32 - m) % 32;
         const double a = (31 - d + 0.5) * 11.25 * M_PI / 180.0;
-        const double r = 40 * kTowerScale * 1.06;
+        const double r = 52 * kTowerScale * 1.06;
         f.addMarker(g + "/s_point/" + num(m), static_cast<int>(std::lround(pivotX + std::cos(a) * r)),
                     static_cast<int>(std::lround(pivotY + std::sin(a) * r * 0.7)), ind++);
     }

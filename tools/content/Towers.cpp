@@ -643,16 +643,24 @@ void paintTower(cairo_t* cr, int family, int tier, double cx, double by, double 
 void paintBallista(cairo_t* cr, double cx, double by, double s, double angleDeg, double recoil)
 {
     plinth(cr, cx, by, s, pal("stone"));
-    cylinder(cr, cx, by - 56 * s, by - 24 * s, 34 * s, 38 * s, pal("stone_light"), true);
-    goldBand(cr, cx, by - 36 * s, 37 * s, s, 3, pal("crimson"));
-    ellipse(cr, cx, by - 56 * s, 34 * s, 10 * s);
-    fillVertical(cr, by - 66 * s, by - 46 * s, pal("wood").lighter(0.2), pal("wood_dark"));
+    cylinder(cr, cx, by - 66 * s, by - 24 * s, 34 * s, 38 * s, pal("stone_light"), true);
+    goldBand(cr, cx, by - 40 * s, 37 * s, s, 3, pal("crimson"));
+    // crenellated rim round the turntable
+    for (int i = -2; i <= 2; ++i)
+    {
+        cairo_rectangle(cr, cx + i * 14 * s - 5 * s, by - 74 * s + std::abs(i) * 1.5 * s, 10 * s, 10 * s);
+        fillVertical(cr, by - 74 * s, by - 62 * s, pal("stone_light").lighter(0.3), pal("stone"));
+    }
+    ellipse(cr, cx, by - 66 * s, 34 * s, 10 * s);
+    fillVertical(cr, by - 76 * s, by - 56 * s, pal("wood").lighter(0.2), pal("wood_dark"));
     const double a = angleDeg * M_PI / 180.0;
-    // the turret is drawn in a top-down frame squashed vertically for the 3/4 view
+    // the turret is drawn in a top-down frame squashed vertically for the 3/4 view, larger than
+    // the drum so that its turning reads at a glance
     cairo_save(cr);
-    cairo_translate(cr, cx, by - 66 * s);
+    cairo_translate(cr, cx, by - 76 * s);
     cairo_scale(cr, 1.0, 0.7);
     cairo_rotate(cr, a);
+    s *= 1.3;
     const double back = -recoil * 6 * s;
     // stock
     roundRect(cr, -18 * s + back, -6 * s, 50 * s, 12 * s, 3 * s);

@@ -938,10 +938,10 @@ void paintFigure(cairo_t* cr, const UnitLook& u, double cx, double fy, UnitPose 
     {
         if (u.flies())
         {
-            // tumble out of the air
+            // dive nose first out of the air
             const double pivotY = fy - 34 * s;
-            cairo_translate(cr, cx - t * 6 * s, pivotY + t * t * 30 * s);
-            cairo_rotate(cr, -t * 2.2);
+            cairo_translate(cr, cx + t * 6 * s, pivotY + t * t * 30 * s);
+            cairo_rotate(cr, t * 1.1);
             cairo_translate(cr, -cx, -pivotY);
         }
         else if (u.kind == "biped")
