@@ -14,6 +14,9 @@ namespace gen {
 void paintTower(cairo_t* cr, int family, int tier, double cx, double baseY, double s, double phase, bool firing);
 /// The rotating siege bow: turret angle in degrees (0 = right, clockwise), recoil 0..1.
 void paintBallista(cairo_t* cr, double cx, double baseY, double s, double angleDeg, double recoil);
+/// Sprite frames of the same: the figure with its ink outline and rim light over its shadow.
+void paintTowerFrame(Surface& target, int family, int tier, double cx, double baseY, double s, double phase, bool firing);
+void paintBallistaFrame(Surface& target, double cx, double baseY, double s, double angleDeg, double recoil);
 
 /// Icon of the item with the given game id (tower row or spell row), drawn into (0,0,size,size).
 void paintItemIcon(cairo_t* cr, int id, double size);
@@ -29,6 +32,10 @@ void paintIcon(cairo_t* cr, const std::string& what, double w, double h);
 
 /// Full-screen backdrops: "menu", "map", "board", "shop", "dim", "loading".
 void paintBackdrop(cairo_t* cr, Surface& target, const std::string& theme);
+/// Episode plate n (1-based) of the episode choice: the land's painted scene in a wooden frame.
+void paintEpisodePlate(cairo_t* cr, double w, double h, int n);
+/// The map under the level plates: a road through the plate rows to the hardcore gate.
+void paintLevelMap(cairo_t* cr, Surface& target);
 /// The game's title lettering in a w x h box.
 void paintLogo(cairo_t* cr, double w, double h);
 

@@ -4,11 +4,13 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 namespace gen {
 
@@ -268,46 +270,179 @@ void panel(cairo_t* cr, double x, double y, double w, double h, PanelKind kind, 
             sphere(cr, px, py, std::max(2.5, b * 0.38), pal("gold"));
 }
 
+void inkFigure(Surface& s, const Color& ink, double width, double rim)
+{
+    const int w = s.width(), h = s.height();
+    if (w <= 0 || h <= 0)
+        return;
+    s.flush();
+    uint32_t* px = s.pixels();
+    const int stride = s.stride();
+    std::vector<int> alpha(static_cast<size_t>(w) * h);
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const int a = static_cast<int>(px[y * stride + x] >> 24);
+            alpha[static_cast<size_t>(y) * w + x] = a;
+            if (a > 0)
+            {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+    if (x1 < 0)
+        return;
+    auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0 : alpha[static_cast<size_t>(y) * w + x]; };
+    // rim light and shade, on the painted pixels only (premultiplied: mixing towards white is a
+    // mix towards the pixel's own alpha)
+    const int rimK = static_cast<int>(std::lround(std::clamp(rim, 0.0, 1.0) * 256));
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+        {
+            const int a = at(x, y);
+            if (a == 0)
+                continue;
+            const int lit = std::max(0, a - (at(x - 1, y - 2) + at(x - 2, y - 1)) / 2);
+            const int dark = std::max(0, a - (at(x + 1, y + 2) + at(x + 2, y + 1)) / 2);
+            if (lit == 0 && dark == 0)
+                continue;
+            uint32_t& p = px[y * stride + x];
+            int c[3] = {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
+            for (int& v : c)
+            {
+                v += (a - v) * lit * rimK / (255 * 256);
+                v -= v * dark * rimK / (255 * 256 * 2) + v * dark * rimK / (255 * 256 * 4);
+                v = std::clamp(v, 0, a);
+            }
+            p = (static_cast<uint32_t>(a) << 24) | (static_cast<uint32_t>(c[0]) << 16) | (static_cast<uint32_t>(c[1]) << 8) |
+                static_cast<uint32_t>(c[2]);
+        }
+    // outline: the alpha dilated by a disc of the given radius, put under the figure
+    const int r = static_cast<int>(std::ceil(width));
+    struct Tap
+    {
+        int dx, dy, k;
+    };
+    std::vector<Tap> taps;
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx)
+        {
+            const double k = std::clamp(width + 0.5 - std::sqrt(dx * dx + dy * dy), 0.0, 1.0);
+            if (k > 0)
+                taps.push_back({dx, dy, static_cast<int>(std::lround(k * 256))});
+        }
+    const int ir = static_cast<int>(std::lround(ink.r * 255)), ig = static_cast<int>(std::lround(ink.g * 255)),
+              ib = static_cast<int>(std::lround(ink.b * 255));
+    for (int y = std::max(0, y0 - r); y <= std::min(h - 1, y1 + r); ++y)
+        for (int x = std::max(0, x0 - r); x <= std::min(w - 1, x1 + r); ++x)
+        {
+            const int a = at(x, y);
+            if (a == 255)
+                continue;
+            int d = 0;
+            for (const Tap& t : taps)
+                d = std::max(d, at(x + t.dx, y + t.dy) * t.k / 256);
+            if (d <= a)
+                continue;
+            // ink with alpha d under the pixel: out = src + ink * d * (1 - a)
+            uint32_t& p = px[y * stride + x];
+            const int rest = 255 - a;
+            const int oa = a + d * rest / 255;
+            const int orr = static_cast<int>((p >> 16) & 255) + ir * d / 255 * rest / 255;
+            const int og = static_cast<int>((p >> 8) & 255) + ig * d / 255 * rest / 255;
+            const int ob = static_cast<int>(p & 255) + ib * d / 255 * rest / 255;
+            p = (static_cast<uint32_t>(std::min(oa, 255)) << 24) | (static_cast<uint32_t>(std::min(orr, oa)) << 16) |
+                (static_cast<uint32_t>(std::min(og, oa)) << 8) | static_cast<uint32_t>(std::min(ob, oa));
+        }
+    s.markDirty();
+}
+
 void buttonBody(cairo_t* cr, double x, double y, double w, double h, const Color& base, bool lit, double radius)
 {
-    const Color c = lit ? base.lighter(0.22) : base;
+    // the body sits a few pixels inside its picture so the lit look has room for its halo
+    const double m = std::clamp(h * 0.06, 2.0, 5.0);
+    x += m;
+    y += m;
+    w -= 2 * m;
+    h -= 2 * m;
+    // lit: warmer and brighter, keeping the button's own hue
+    const Color c = lit ? base.mix(pal("gold"), 0.4).lighter(0.12) : base;
+    if (lit)
+    {
+        for (int i = 4; i >= 1; --i)
+        {
+            roundRect(cr, x - i * m * 0.22, y - i * m * 0.22, w - 2 + i * m * 0.44, h - 4 + i * m * 0.44, radius + i);
+            setColor(cr, pal("glow"), 0.16);
+            cairo_fill(cr);
+        }
+    }
     roundRect(cr, x + 2, y + 4, w - 2, h - 4, radius);
     setColor(cr, {0, 0, 0}, 0.4);
     cairo_fill(cr);
     roundRect(cr, x, y, w - 2, h - 4, radius);
-    fillVertical(cr, y, y + h, c.lighter(0.25), c.darker(0.3));
+    fillVertical(cr, y, y + h, c.lighter(0.25), c.darker(lit ? 0.2 : 0.3));
+    if (lit)
+    {
+        // warm light welling up from inside
+        cairo_save(cr);
+        roundRect(cr, x, y, w - 2, h - 4, radius);
+        cairo_clip(cr);
+        cairo_pattern_t* g = cairo_pattern_create_radial(x + w / 2, y + h * 0.55, 0, x + w / 2, y + h * 0.55, w * 0.55);
+        const Color gl = pal("glow");
+        cairo_pattern_add_color_stop_rgba(g, 0, gl.r, gl.g, gl.b, 0.3);
+        cairo_pattern_add_color_stop_rgba(g, 1, gl.r, gl.g, gl.b, 0);
+        cairo_set_source(cr, g);
+        cairo_paint(cr);
+        cairo_pattern_destroy(g);
+        cairo_restore(cr);
+    }
     roundRect(cr, x, y, w - 2, h - 4, radius);
-    setColor(cr, pal("gold").darker(lit ? 0.0 : 0.2));
-    cairo_set_line_width(cr, 3);
+    setColor(cr, lit ? pal("glow") : pal("gold").darker(0.2));
+    cairo_set_line_width(cr, lit ? 3.5 : 3);
     cairo_stroke(cr);
     // gloss
     cairo_save(cr);
     roundRect(cr, x + 4, y + 3, w - 10, (h - 4) * 0.45, radius * 0.7);
     cairo_clip(cr);
     roundRect(cr, x + 4, y + 3, w - 10, (h - 4) * 0.45, radius * 0.7);
-    fillVertical(cr, y + 3, y + 3 + (h - 4) * 0.45, {1, 1, 1}, {1, 1, 1}, lit ? 0.35 : 0.22);
+    fillVertical(cr, y + 3, y + 3 + (h - 4) * 0.45, {1, 1, 1}, {1, 1, 1}, lit ? 0.45 : 0.22);
     cairo_restore(cr);
     if (lit)
     {
         roundRect(cr, x - 1, y - 1, w, h - 2, radius + 1);
-        setColor(cr, pal("glow"), 0.6);
-        cairo_set_line_width(cr, 2);
+        setColor(cr, {1, 1, 1}, 0.7);
+        cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
     }
 }
 
 void roundButton(cairo_t* cr, double cx, double cy, double r, const Color& base, bool lit)
 {
-    const Color c = lit ? base.lighter(0.25) : base;
+    const Color c = lit ? base.mix(pal("gold"), 0.4).lighter(0.12) : base;
+    if (lit)
+    {
+        cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, r * 0.8, cx, cy, r + 3);
+        const Color gl = pal("glow");
+        cairo_pattern_add_color_stop_rgba(g, 0, gl.r, gl.g, gl.b, 0.9);
+        cairo_pattern_add_color_stop_rgba(g, 1, gl.r, gl.g, gl.b, 0);
+        cairo_arc(cr, cx, cy, r + 3, 0, 2 * M_PI);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        r -= 1;
+    }
     ellipse(cr, cx + 1, cy + 3, r, r);
-    setColor(cr, {0, 0, 0}, 0.45);
+    setColor(cr, {0, 0, 0}, lit ? 0.3 : 0.45);
     cairo_fill(cr);
     ellipse(cr, cx, cy, r, r);
-    setColor(cr, pal("gold").darker(0.15));
+    setColor(cr, lit ? pal("glow") : pal("gold").darker(0.15));
     cairo_fill(cr);
     ellipse(cr, cx, cy, r * 0.84, r * 0.84);
     cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.35, r * 0.1, cx, cy, r * 0.9);
-    const Color hi = c.lighter(0.35), lo = c.darker(0.35);
+    const Color hi = c.lighter(0.35), lo = c.darker(lit ? 0.25 : 0.35);
     cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
     cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
     cairo_set_source(cr, p);
@@ -315,9 +450,9 @@ void roundButton(cairo_t* cr, double cx, double cy, double r, const Color& base,
     cairo_pattern_destroy(p);
     if (lit)
     {
-        ellipse(cr, cx, cy, r + 1, r + 1);
-        setColor(cr, pal("glow"), 0.8);
-        cairo_set_line_width(cr, 2.5);
+        ellipse(cr, cx, cy, r * 0.84, r * 0.84);
+        setColor(cr, {1, 1, 1}, 0.8);
+        cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
     }
 }

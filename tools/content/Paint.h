@@ -38,6 +38,11 @@ void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 /// Soft dark ellipse used under everything that stands on the ground.
 void groundShadow(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha = 0.35);
 
+/// Finishes a painted figure the way every sprite is finished: edges facing the light (upper left)
+/// get a thin bright rim, edges facing away a shade, and the whole silhouette a dark outline of
+/// 'width' pixels drawn around it (outside the painted pixels). rim: 0..1 strength of the rim.
+void inkFigure(Surface& s, const Color& ink, double width, double rim = 0.35);
+
 /// A vertical gradient fill of the current path.
 void fillVertical(cairo_t* cr, double y0, double y1, const Color& top, const Color& bottom, double alpha = 1.0);
 

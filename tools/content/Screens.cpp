@@ -153,38 +153,9 @@ void paintLayer(cairo_t* cr, Surface& s, const std::string& style, const Args& a
         cairo_fill(cr);
     }
     else if (style == "chapter")
-    {
-        const int n = std::stoi(arg(a, "n", "1"));
-        panel(cr, 0, 0, w, h, PanelKind::Wood, 18);
-        cairo_save(cr);
-        roundRect(cr, 22, 22, w - 48, h - 52, 10);
-        cairo_clip(cr);
-        Surface scene(static_cast<int>(w), static_cast<int>(h));
-        paintGround(scene, n - 1, 900 + n);
-        cairo_set_source_surface(cr, scene.raw(), 0, 0);
-        cairo_paint(cr);
-        Rng rng(50 + n);
-        // a road and scenery typical of the land
-        cairo_move_to(cr, 0, h * 0.7);
-        cairo_curve_to(cr, w * 0.3, h * 0.5, w * 0.6, h * 0.9, w, h * 0.55);
-        setColor(cr, pal("dirt_dark"));
-        cairo_set_line_width(cr, 30);
-        cairo_stroke_preserve(cr);
-        setColor(cr, pal("dirt"));
-        cairo_set_line_width(cr, 22);
-        cairo_stroke(cr);
-        for (int i = 0; i < 9; ++i)
-        {
-            const double x = rng.range(30, w - 30), y = rng.range(h * 0.15, h * 0.45);
-            if (n == 1)
-                paintTree(cr, x, y + 60, rng.range(60, 90), 0, 300 + i);
-            else if (n == 2)
-                paintTree(cr, x, y + 60, rng.range(60, 90), 1, 320 + i);
-            else
-                paintPine(cr, x, y + 70, rng.range(70, 100), 2, 340 + i);
-        }
-        cairo_restore(cr);
-    }
+        paintEpisodePlate(cr, w, h, std::stoi(arg(a, "n", "1")));
+    else if (style == "levelmap")
+        paintLevelMap(cr, s);
     else if (style == "badge")
     {
         star(cr, w / 2, h / 2, w * 0.5, w * 0.36, 14, 0);

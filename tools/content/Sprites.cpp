@@ -2,6 +2,7 @@
 
 #include "Art.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -203,7 +204,7 @@ void writeTowerGroup(LayeredFolder& f, const TowerArt& t, Sheet& sheet, int& ind
     for (int i = 0; i < 4; ++i)
     {
         Surface s(kTowerW, kTowerH);
-        paintTower(s.cr(), t.family, t.tier, kTowerW / 2.0, kTowerBaseY, kTowerScale, i / 4.0, false);
+        paintTowerFrame(s, t.family, t.tier, kTowerW / 2.0, kTowerBaseY, kTowerScale, i / 4.0, false);
         if (i == 0)
             sheet.add(s);
         f.add(g + "/idle/" + num(i), 0, 0, std::move(s), ind++);
@@ -211,7 +212,7 @@ void writeTowerGroup(LayeredFolder& f, const TowerArt& t, Sheet& sheet, int& ind
     for (int i = 0; i < 6; ++i)
     {
         Surface s(kTowerW, kTowerH);
-        paintTower(s.cr(), t.family, t.tier, kTowerW / 2.0, kTowerBaseY, kTowerScale, i / 5.0, true);
+        paintTowerFrame(s, t.family, t.tier, kTowerW / 2.0, kTowerBaseY, kTowerScale, i / 5.0, true);
         if (i == 3)
             sheet.add(s);
         f.add(g + "/blast/" + num(i), 0, 0, std::move(s), ind++);
@@ -230,7 +231,7 @@ void writeBallista(LayeredFolder& f, Sheet& sheet, int& ind)
         for (int k = 0; k < 4; ++k)
         {
             Surface s(kTowerW, kTowerH);
-            paintBallista(s.cr(), kTowerW / 2.0, kTowerBaseY, kTowerScale * 1.06, angle, k == 0 ? 0.0 : k / 3.0);
+            paintBallistaFrame(s, kTowerW / 2.0, kTowerBaseY, kTowerScale * 1.06, angle, k == 0 ? 0.0 : k / 3.0);
             if (k == 0 && d % 8 == 0)
                 sheet.add(s);
             f.addAtlased(g + "/rotate/" + num(d * 4 + k, 3), 0, 0, std::move(s), ind++, "ballista_atlas.png");
@@ -240,12 +241,12 @@ void writeBallista(LayeredFolder& f, Sheet& sheet, int& ind)
     for (int i = 0; i < 128; ++i)
         f.addAlias(g + "/" + num(i, 3), g + "/rotate/" + num(i, 3), ind++);
     // Muzzle markers: marker m serves direction index (32 - m) mod 32.
-    const double pivotX = kTowerW / 2.0, pivotY = kTowerBaseY - 66 * kTowerScale * 1.06;
+    const double pivotX = kTowerW / 2.0, pivotY = kTowerBaseY - 76 * kTowerScale * 1.06;
     for (int m = 0; m < 32; ++m)
     {
         const int d = (32 - m) % 32;
         const double a = (31 - d + 0.5) * 11.25 * M_PI / 180.0;
-        const double r = 40 * kTowerScale * 1.06;
+        const double r = 52 * kTowerScale * 1.06;
         f.addMarker(g + "/s_point/" + num(m), static_cast<int>(std::lround(pivotX + std::cos(a) * r)),
                     static_cast<int>(std::lround(pivotY + std::sin(a) * r * 0.7)), ind++);
     }
@@ -260,7 +261,12 @@ bool writeUnitFolders(const Output& out, const std::vector<UnitLook>& looks)
     for (const char* folder : {"t1units", "t2units", "t3units"})
     {
         LayeredFolder f(out, std::string("td/units/") + folder, 1024, 1024, false);
-        Sheet sheet(192, 192, 8);
+        int cell = 96;
+        for (const UnitLook& u : looks)
+            if (u.folder == folder)
+                cell = std::max(cell, unitFrameSize(u));
+        // one row per look: the walk cycle, then the death
+        Sheet sheet(cell, cell, 14);
         int ind = 0;
         for (const UnitLook& u : looks)
         {
@@ -270,21 +276,19 @@ bool writeUnitFolders(const Output& out, const std::vector<UnitLook>& looks)
             const double footX = size / 2.0, footY = size - size * 0.1;
             auto frame = [&](UnitPose pose, double t) {
                 Surface s(size, size);
-                paintUnit(s.cr(), u, footX, footY, pose, t);
+                paintUnitFrame(s, u, footX, footY, pose, t);
                 return s;
             };
             for (int i = 0; i < 8; ++i)
             {
                 Surface s = frame(UnitPose::Walk, i / 8.0);
-                if (i == 0)
-                    sheet.add(s);
+                sheet.add(s);
                 f.add(u.name + "/walk/" + num(i), 0, 0, std::move(s), ind++);
             }
             for (int i = 0; i < 6; ++i)
             {
                 Surface s = frame(UnitPose::Death, i / 5.0);
-                if (i == 3)
-                    sheet.add(s);
+                sheet.add(s);
                 f.add(u.name + "/death/" + num(i), 0, 0, std::move(s), ind++);
             }
             for (int i = 0; i < 6; ++i)

@@ -6,10 +6,14 @@ namespace gen {
 
 namespace {
 
+// Set while a sprite frame paints the figure alone: its shadow is put under it afterwards.
+bool gSkipShadow = false;
+
 // Stone plinth every tower stands on.
 void plinth(cairo_t* cr, double cx, double by, double s, const Color& stoneC)
 {
-    groundShadow(cr, cx + 6 * s, by - 2 * s, 52 * s, 14 * s, 0.45);
+    if (!gSkipShadow)
+        groundShadow(cr, cx + 6 * s, by - 2 * s, 52 * s, 14 * s, 0.45);
     ellipse(cr, cx, by - 8 * s, 46 * s, 14 * s);
     cairo_rectangle(cr, cx - 46 * s, by - 20 * s, 92 * s, 12 * s);
     fillVertical(cr, by - 24 * s, by, stoneC.darker(0.1), stoneC.darker(0.45));
@@ -64,6 +68,74 @@ void cylinder(cairo_t* cr, double cx, double y0, double y1, double rTop, double 
             }
         }
         cairo_stroke(cr);
+    }
+}
+
+// The plinth of a first tower: packed earth held by a ring of stakes.
+void palisade(cairo_t* cr, double cx, double by, double s)
+{
+    if (!gSkipShadow)
+        groundShadow(cr, cx + 6 * s, by - 2 * s, 48 * s, 13 * s, 0.45);
+    ellipse(cr, cx, by - 10 * s, 42 * s, 12 * s);
+    fillVertical(cr, by - 22 * s, by + 2 * s, pal("dirt"), pal("dirt_dark"));
+    for (int i = -6; i <= 6; ++i)
+    {
+        const double x = cx + i * 6.6 * s;
+        const double top = by - 24 * s + std::abs(i) * 0.9 * s - (i % 2 ? 2 : 0) * s;
+        cairo_move_to(cr, x - 3 * s, by - 4 * s + std::abs(i) * 0.5 * s);
+        cairo_line_to(cr, x - 3 * s, top + 3 * s);
+        cairo_line_to(cr, x, top);
+        cairo_line_to(cr, x + 3 * s, top + 3 * s);
+        cairo_line_to(cr, x + 3 * s, by - 4 * s + std::abs(i) * 0.5 * s);
+        cairo_close_path(cr);
+        const Color c = pal("wood").darker(i < 0 ? 0.0 : 0.1 + i * 0.04);
+        fillVertical(cr, top, by, c.lighter(0.15), c.darker(0.3));
+    }
+    // rope binding
+    cairo_move_to(cr, cx - 42 * s, by - 14 * s);
+    cairo_curve_to(cr, cx - 20 * s, by - 9 * s, cx + 20 * s, by - 9 * s, cx + 42 * s, by - 14 * s);
+    setColor(cr, pal("parchment_dark").darker(0.2));
+    cairo_set_line_width(cr, 1.6 * s);
+    cairo_stroke(cr);
+}
+
+// A gold band with studs round a body of radius r at y: the mark of an improved tower.
+void goldBand(cairo_t* cr, double cx, double y, double r, double s, int studs, const Color& gem)
+{
+    cairo_move_to(cr, cx - r, y - 2.5 * s);
+    cairo_curve_to(cr, cx - r * 0.5, y + r * 0.12, cx + r * 0.5, y + r * 0.12, cx + r, y - 2.5 * s);
+    cairo_line_to(cr, cx + r, y + 2.5 * s);
+    cairo_curve_to(cr, cx + r * 0.5, y + r * 0.12 + 5 * s, cx - r * 0.5, y + r * 0.12 + 5 * s, cx - r, y + 2.5 * s);
+    cairo_close_path(cr);
+    fillVertical(cr, y - 3 * s, y + r * 0.12 + 5 * s, pal("gold").lighter(0.35), pal("gold").darker(0.35));
+    for (int i = 0; i < studs; ++i)
+    {
+        const double k = studs == 1 ? 0.0 : -0.7 + 1.4 * i / (studs - 1);
+        const double x = cx + k * r;
+        const double yy = y + r * 0.12 * (1 - k * k) + 1 * s;
+        ellipse(cr, x, yy, 2.6 * s, 2.6 * s);
+        fillVertical(cr, yy - 3 * s, yy + 3 * s, gem.lighter(0.5), gem.darker(0.3));
+    }
+}
+
+// Pennants on short poles either side of a tower body.
+void pennants(cairo_t* cr, double cx, double y, double half, double s, const Color& c, double phase)
+{
+    for (int sgn = -1; sgn <= 1; sgn += 2)
+    {
+        const double x = cx + sgn * half;
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x, y - 22 * s);
+        setColor(cr, pal("ink"));
+        cairo_set_line_width(cr, 1.8 * s);
+        cairo_stroke(cr);
+        const double wv = std::sin(phase * 2 * M_PI + sgn) * 2 * s;
+        cairo_move_to(cr, x, y - 22 * s);
+        cairo_line_to(cr, x + sgn * 13 * s, y - 18 * s + wv);
+        cairo_line_to(cr, x, y - 13 * s);
+        cairo_close_path(cr);
+        setColor(cr, c);
+        cairo_fill(cr);
     }
 }
 
@@ -178,15 +250,18 @@ void muzzleFlash(cairo_t* cr, double x, double y, double s, double t)
 
 void paintTower(cairo_t* cr, int family, int tier, double cx, double by, double s, double phase, bool firing)
 {
-    const double grow = tier == 0 ? 0.86 : tier == 1 ? 0.93 : tier == 2 ? 1.0 : 1.06;
+    const double grow = tier == 0 ? 0.8 : tier == 1 ? 0.9 : tier == 2 ? 1.0 : 1.08;
     s *= grow;
     const double fire = firing ? std::sin(phase * M_PI) : 0.0;
     switch (family)
     {
     case 1: // archers: wood and stone towers with pointed roofs
     {
-        const Color roof = tier == 4 ? pal("moss") : tier >= 2 ? pal("royal") : pal("crimson");
-        plinth(cr, cx, by, s, pal("stone"));
+        const Color roof = tier == 4 ? pal("moss") : tier >= 2 ? pal("royal") : tier == 1 ? pal("crimson") : pal("wood_dark");
+        if (tier == 0)
+            palisade(cr, cx, by, s);
+        else
+            plinth(cr, cx, by, s, pal("stone"));
         const bool stoneBody = tier >= 2;
         cylinder(cr, cx, by - 96 * s, by - 24 * s, 24 * s, 30 * s, stoneBody ? pal("stone_light") : pal("wood"), stoneBody);
         if (!stoneBody)
@@ -208,8 +283,22 @@ void paintTower(cairo_t* cr, int family, int tier, double cx, double by, double 
         setColor(cr, pal("ink"));
         cairo_fill(cr);
         archer(cr, cx, by - 72 * s, s, fire > 0.2, tier == 4 ? pal("moss") : pal("wood_dark"));
-        conicalRoof(cr, cx, by - 100 * s, 36 * s, (tier >= 2 ? 56 : 46) * s, roof);
-        flag(cr, cx, by - (tier >= 2 ? 154 : 144) * s, s, tier == 4 ? pal("grass_light") : pal("gold"), phase);
+        if (tier >= 1)
+        {
+            // stone footing under the wooden body
+            cylinder(cr, cx, by - 40 * s, by - 24 * s, 29 * s, 31 * s, pal("stone_light").darker(0.1), true);
+        }
+        if (tier >= 2)
+            goldBand(cr, cx, by - 92 * s, 30 * s, s, 3, tier == 4 ? pal("grass_light") : pal("crimson"));
+        conicalRoof(cr, cx, by - 100 * s, (tier == 0 ? 32 : 36) * s, (tier >= 2 ? 60 : tier == 1 ? 48 : 38) * s, roof);
+        if (tier >= 1)
+            flag(cr, cx, by - (tier >= 2 ? 158 : 146) * s, s, tier == 4 ? pal("grass_light") : pal("gold"), phase);
+        if (tier >= 2)
+        {
+            star(cr, cx, by - 160 * s, 4 * s, 2 * s, 4, 0);
+            setColor(cr, pal("gold"));
+            cairo_fill(cr);
+        }
         if (tier == 1)
         {
             // a shield with the crest on the wall
@@ -244,16 +333,44 @@ void paintTower(cairo_t* cr, int family, int tier, double cx, double by, double 
     {
         s *= 1.22;
         const Color body = tier == 2 || tier == 3 ? pal("stone").mix(pal("crimson"), 0.25) : tier == 4 ? pal("stone").mix(pal("royal"), 0.25) : pal("stone");
-        plinth(cr, cx, by, s, pal("stone").darker(0.1));
-        cylinder(cr, cx, by - 62 * s, by - 24 * s, 38 * s, 42 * s, body, true);
-        // crenellations
-        for (int i = -2; i <= 2; ++i)
+        if (tier == 0)
         {
-            cairo_rectangle(cr, cx + i * 16 * s - 6 * s, by - 72 * s, 12 * s, 12 * s);
-            fillVertical(cr, by - 72 * s, by - 60 * s, body.lighter(0.3), body.darker(0.2));
+            // a timber gun platform
+            palisade(cr, cx, by, s);
+            cylinder(cr, cx, by - 54 * s, by - 22 * s, 34 * s, 38 * s, pal("wood"), false);
+            setColor(cr, pal("wood_dark"), 0.8);
+            cairo_set_line_width(cr, 1.5 * s);
+            for (int i = -3; i <= 3; ++i)
+            {
+                cairo_move_to(cr, cx + i * 10 * s, by - 54 * s);
+                cairo_line_to(cr, cx + i * 11 * s, by - 22 * s);
+            }
+            cairo_stroke(cr);
+            for (const double y : {by - 46 * s, by - 30 * s})
+            {
+                cairo_rectangle(cr, cx - 37 * s, y, 74 * s, 3.5 * s);
+                setColor(cr, pal("stone").darker(0.3));
+                cairo_fill(cr);
+            }
         }
-        ellipse(cr, cx, by - 62 * s, 38 * s, 9 * s);
-        setColor(cr, body.darker(0.5));
+        else
+        {
+            plinth(cr, cx, by, s, pal("stone").darker(0.1));
+            cylinder(cr, cx, by - 62 * s, by - 24 * s, 38 * s, 42 * s, body, true);
+            // crenellations
+            for (int i = -2; i <= 2; ++i)
+            {
+                cairo_rectangle(cr, cx + i * 16 * s - 6 * s, by - 72 * s, 12 * s, 12 * s);
+                fillVertical(cr, by - 72 * s, by - 60 * s, body.lighter(0.3), body.darker(0.2));
+            }
+            if (tier >= 2)
+            {
+                goldBand(cr, cx, by - 40 * s, 40 * s, s, 3, tier == 4 ? pal("royal") : pal("crimson"));
+                pennants(cr, cx, by - 72 * s, 44 * s, s, tier == 4 ? pal("royal") : pal("crimson"), phase);
+            }
+        }
+        ellipse(cr, cx, by - (tier == 0 ? 54 : 62) * s, (tier == 0 ? 34 : 38) * s, 9 * s);
+        setColor(cr, (tier == 0 ? pal("wood") : body).darker(0.5));
         cairo_fill(cr);
         const double recoil = fire;
         Color barrel = pal("ink").lighter(0.25);
@@ -262,9 +379,10 @@ void paintTower(cairo_t* cr, int family, int tier, double cx, double by, double 
         if (tier == 4)
             barrel = pal("gold").darker(0.35);
         const double angle = tier == 3 ? -1.0 : -0.35;
-        const double thick = (tier >= 1 ? 18 : 15) * s;
-        cannonBarrel(cr, cx - 4 * s, by - 70 * s, s, (tier == 3 ? 42 : 50) * s, thick, barrel, angle, recoil);
-        sphere(cr, cx - 4 * s, by - 70 * s, 10 * s, pal("wood"));
+        const double thick = (tier >= 2 ? 20 : tier == 1 ? 17 : 13) * s;
+        const double gunY = by - (tier == 0 ? 62 : 70) * s;
+        cannonBarrel(cr, cx - 4 * s, gunY, s, (tier == 3 ? 42 : tier == 0 ? 40 : 50) * s, thick, barrel, angle, recoil);
+        sphere(cr, cx - 4 * s, gunY, (tier == 0 ? 8 : 10) * s, tier >= 2 ? pal("gold").darker(0.2) : pal("wood"));
         if (tier == 3)
         {
             // dragon head mortar
@@ -306,7 +424,7 @@ void paintTower(cairo_t* cr, int family, int tier, double cx, double by, double 
                 cairo_fill(cr);
             }
         }
-        const double mx = cx - 4 * s + std::cos(angle) * 50 * s, my = by - 70 * s + std::sin(angle) * 50 * s;
+        const double mx = cx - 4 * s + std::cos(angle) * 50 * s, my = gunY + std::sin(angle) * 50 * s;
         muzzleFlash(cr, mx, my, s, firing ? phase * 1.1 : 0);
         break;
     }
@@ -326,21 +444,48 @@ void paintTower(cairo_t* cr, int family, int tier, double cx, double by, double 
             orb = pal("grass_light").mix(pal("glow"), 0.3);
             body = pal("stone").mix(pal("moss"), 0.35);
         }
-        plinth(cr, cx, by, s, pal("stone"));
-        cylinder(cr, cx, by - 108 * s, by - 24 * s, 16 * s, 28 * s, body, true);
+        if (tier == 0)
+            palisade(cr, cx, by, s);
+        else
+            plinth(cr, cx, by, s, pal("stone"));
+        const double topY = by - (tier == 0 ? 96 : 108) * s;
+        cylinder(cr, cx, topY, by - 24 * s, (tier == 0 ? 14 : 16) * s, (tier == 0 ? 24 : 28) * s, tier == 0 ? pal("stone_light").darker(0.15) : body, true);
         // windows
         roundRect(cr, cx - 5 * s, by - 70 * s, 10 * s, 16 * s, 5 * s);
         setColor(cr, orb, 0.9);
         cairo_fill(cr);
-        // crown
-        for (int i = -1; i <= 1; ++i)
+        if (tier >= 1)
         {
-            cairo_move_to(cr, cx + i * 14 * s, by - 106 * s);
-            cairo_line_to(cr, cx + i * 20 * s, by - 124 * s);
-            cairo_line_to(cr, cx + i * 8 * s, by - 110 * s);
+            // crown
+            for (int i = -1; i <= 1; ++i)
+            {
+                cairo_move_to(cr, cx + i * 14 * s, by - 106 * s);
+                cairo_line_to(cr, cx + i * 20 * s, by - 124 * s);
+                cairo_line_to(cr, cx + i * 8 * s, by - 110 * s);
+            }
+            fillVertical(cr, by - 124 * s, by - 106 * s, pal("gold").lighter(0.3), pal("gold").darker(0.3));
         }
-        setColor(cr, pal("gold"));
-        cairo_fill(cr);
+        else
+        {
+            // a plain stone cup holds the orb
+            ellipse(cr, cx, topY - 2 * s, 12 * s, 5 * s);
+            fillVertical(cr, topY - 7 * s, topY + 3 * s, pal("stone_light"), pal("stone"));
+        }
+        if (tier >= 2)
+        {
+            goldBand(cr, cx, by - 44 * s, 25 * s, s, 3, orb);
+            // floating rune stones round the spire
+            for (int k = 0; k < 3; ++k)
+            {
+                const double a = phase * 2 * M_PI + k * 2.09;
+                const double rx = cx + std::cos(a) * 30 * s, ry = by - 88 * s + std::sin(a) * 8 * s;
+                roundRect(cr, rx - 3.5 * s, ry - 5 * s, 7 * s, 10 * s, 2 * s);
+                fillVertical(cr, ry - 5 * s, ry + 5 * s, pal("stone_light"), pal("stone"));
+                ellipse(cr, rx, ry, 1.6 * s, 1.6 * s);
+                setColor(cr, orb.lighter(0.3));
+                cairo_fill(cr);
+            }
+        }
         const double pulse = 0.6 + 0.4 * std::sin(phase * 2 * M_PI) + fire;
         if (tier == 3)
         {
@@ -355,8 +500,10 @@ void paintTower(cairo_t* cr, int family, int tier, double cx, double by, double 
             cairo_stroke(cr);
             glowOrb(cr, cx, by - 128 * s, 7 * s * (0.8 + 0.3 * pulse), pal("violet").lighter(0.7), std::min(1.0, pulse));
         }
+        else if (tier == 0)
+            glowOrb(cr, cx, topY - 12 * s, 8 * s * (0.9 + 0.15 * pulse), orb, std::min(1.0, pulse));
         else
-            glowOrb(cr, cx, by - 126 * s, 11 * s * (0.9 + 0.15 * pulse), orb, std::min(1.0, pulse));
+            glowOrb(cr, cx, by - 126 * s, (tier >= 2 ? 12.5 : 11) * s * (0.9 + 0.15 * pulse), orb, std::min(1.0, pulse));
         if (tier == 2)
         {
             setColor(cr, pal("leaf"));
@@ -407,7 +554,10 @@ void paintTower(cairo_t* cr, int family, int tier, double cx, double by, double 
             cairo_stroke(cr);
             break;
         }
-        plinth(cr, cx, by, s, pal("stone").mix(pal("dirt"), 0.4));
+        if (tier == 0)
+            palisade(cr, cx, by, s);
+        else
+            plinth(cr, cx, by, s, pal("stone").mix(pal("dirt"), 0.4));
         const bool hall = tier >= 2;
         const Color wall = hall ? pal("parchment_dark") : pal("wood");
         // house body
@@ -418,8 +568,39 @@ void paintTower(cairo_t* cr, int family, int tier, double cx, double by, double 
         cairo_line_to(cr, cx, by - (tier == 3 ? 118 : 106) * s);
         cairo_line_to(cr, cx + 42 * s, by - 70 * s);
         cairo_close_path(cr);
-        const Color roofC = tier == 3 ? pal("gold") : hall ? pal("royal") : pal("wood_dark");
+        const Color roofC = tier == 3 ? pal("gold") : hall ? pal("royal") : tier == 1 ? pal("crimson") : pal("autumn");
         fillVertical(cr, by - 118 * s, by - 70 * s, roofC.lighter(0.3), roofC.darker(0.3));
+        if (tier == 0)
+        {
+            // thatch strokes
+            setColor(cr, pal("autumn_dark"), 0.8);
+            cairo_set_line_width(cr, 1.2 * s);
+            for (int i = -5; i <= 5; ++i)
+            {
+                cairo_move_to(cr, cx + i * 2 * s, by - 104 * s);
+                cairo_line_to(cr, cx + i * 7.5 * s, by - 71 * s);
+            }
+            cairo_stroke(cr);
+        }
+        else
+        {
+            // roof tiles and a ridge
+            setColor(cr, roofC.darker(0.45), 0.6);
+            cairo_set_line_width(cr, 1.2 * s);
+            for (int i = 1; i < 4; ++i)
+            {
+                const double y = by - 70 * s - i * 9 * s;
+                const double half = 42 * s * (1 - i * 9.0 / 40);
+                cairo_move_to(cr, cx - half, y);
+                cairo_line_to(cr, cx + half, y);
+            }
+            cairo_stroke(cr);
+            // chimney
+            cairo_rectangle(cr, cx + 18 * s, by - 104 * s, 9 * s, 20 * s);
+            fillVertical(cr, by - 104 * s, by - 84 * s, pal("stone_light"), pal("stone"));
+        }
+        if (tier >= 2)
+            goldBand(cr, cx, by - 72 * s, 36 * s, s, 3, tier == 3 ? pal("crimson") : pal("royal"));
         // mine entrance / door
         cairo_move_to(cr, cx - 14 * s, by - 22 * s);
         cairo_line_to(cr, cx - 14 * s, by - 44 * s);
@@ -462,15 +643,24 @@ void paintTower(cairo_t* cr, int family, int tier, double cx, double by, double 
 void paintBallista(cairo_t* cr, double cx, double by, double s, double angleDeg, double recoil)
 {
     plinth(cr, cx, by, s, pal("stone"));
-    cylinder(cr, cx, by - 56 * s, by - 24 * s, 34 * s, 38 * s, pal("stone_light"), true);
-    ellipse(cr, cx, by - 56 * s, 34 * s, 10 * s);
-    fillVertical(cr, by - 66 * s, by - 46 * s, pal("wood").lighter(0.2), pal("wood_dark"));
+    cylinder(cr, cx, by - 66 * s, by - 24 * s, 34 * s, 38 * s, pal("stone_light"), true);
+    goldBand(cr, cx, by - 40 * s, 37 * s, s, 3, pal("crimson"));
+    // crenellated rim round the turntable
+    for (int i = -2; i <= 2; ++i)
+    {
+        cairo_rectangle(cr, cx + i * 14 * s - 5 * s, by - 74 * s + std::abs(i) * 1.5 * s, 10 * s, 10 * s);
+        fillVertical(cr, by - 74 * s, by - 62 * s, pal("stone_light").lighter(0.3), pal("stone"));
+    }
+    ellipse(cr, cx, by - 66 * s, 34 * s, 10 * s);
+    fillVertical(cr, by - 76 * s, by - 56 * s, pal("wood").lighter(0.2), pal("wood_dark"));
     const double a = angleDeg * M_PI / 180.0;
-    // the turret is drawn in a top-down frame squashed vertically for the 3/4 view
+    // the turret is drawn in a top-down frame squashed vertically for the 3/4 view, larger than
+    // the drum so that its turning reads at a glance
     cairo_save(cr);
-    cairo_translate(cr, cx, by - 66 * s);
+    cairo_translate(cr, cx, by - 76 * s);
     cairo_scale(cr, 1.0, 0.7);
     cairo_rotate(cr, a);
+    s *= 1.3;
     const double back = -recoil * 6 * s;
     // stock
     roundRect(cr, -18 * s + back, -6 * s, 50 * s, 12 * s, 3 * s);
@@ -507,6 +697,36 @@ void paintBallista(cairo_t* cr, double cx, double by, double s, double angleDeg,
     }
     sphere(cr, 0, 0, 7 * s, pal("gold").darker(0.2));
     cairo_restore(cr);
+}
+
+namespace {
+
+/// Paints a tower figure without its shadow, inks it, and puts it over its ground shadow.
+template <class Painter>
+void finishTowerFrame(Surface& target, double cx, double by, double shadowScale, Painter&& painter)
+{
+    Surface fig(target.width(), target.height());
+    gSkipShadow = true;
+    painter(fig.cr());
+    gSkipShadow = false;
+    inkFigure(fig, pal("ink").darker(0.35), 1.5, 0.35);
+    groundShadow(target.cr(), cx + 6 * shadowScale, by - 2 * shadowScale, 52 * shadowScale, 14 * shadowScale, 0.45);
+    target.blit(fig, 0, 0);
+}
+
+} // namespace
+
+void paintTowerFrame(Surface& target, int family, int tier, double cx, double baseY, double s, double phase, bool firing)
+{
+    const double grow = tier == 0 ? 0.8 : tier == 1 ? 0.9 : tier == 2 ? 1.0 : 1.08;
+    const double shadowScale = s * grow * (family == 2 ? 1.22 : 1.0);
+    finishTowerFrame(target, cx, baseY, shadowScale,
+                     [&](cairo_t* cr) { paintTower(cr, family, tier, cx, baseY, s, phase, firing); });
+}
+
+void paintBallistaFrame(Surface& target, double cx, double baseY, double s, double angleDeg, double recoil)
+{
+    finishTowerFrame(target, cx, baseY, s, [&](cairo_t* cr) { paintBallista(cr, cx, baseY, s, angleDeg, recoil); });
 }
 
 } // namespace gen

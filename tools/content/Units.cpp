@@ -36,11 +36,22 @@ bool loadUnitLooks(const std::filesystem::path& file, std::vector<UnitLook>& out
 
 namespace {
 
-void shaded(cairo_t* cr, const Color& c, double y0, double y1)
+constexpr double kTau = 2 * M_PI;
+
+/// Fill of the current path lit from the upper left: lighter towards (x0, y0), darker towards (x1, y1).
+void lit(cairo_t* cr, const Color& c, double x0, double y0, double x1, double y1, double alpha = 1.0)
 {
-    fillVertical(cr, y0, y1, c.lighter(0.25), c.darker(0.35));
+    cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
+    const Color hi = c.lighter(0.28), lo = c.darker(0.38);
+    cairo_pattern_add_color_stop_rgba(p, 0, hi.r, hi.g, hi.b, alpha);
+    cairo_pattern_add_color_stop_rgba(p, 0.45, c.r, c.g, c.b, alpha);
+    cairo_pattern_add_color_stop_rgba(p, 1, lo.r, lo.g, lo.b, alpha);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
 }
 
+/// Strokes the current path with the ink outline and keeps the path for the fill.
 void outline(cairo_t* cr, double w)
 {
     cairo_set_source_rgba(cr, 0.12, 0.07, 0.04, 0.9);
@@ -48,11 +59,26 @@ void outline(cairo_t* cr, double w)
     cairo_stroke_preserve(cr);
 }
 
+/// Outlines the current path and fills it lit from the upper left over its own extent.
+void body(cairo_t* cr, const Color& c, double ow = 2)
+{
+    double x0, y0, x1, y1;
+    cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
+    outline(cr, ow);
+    lit(cr, c, x0, y0, x1, y1);
+}
+
 void eyes(cairo_t* cr, double x, double y, double s, const Color& c, bool glow)
 {
     for (int i = 0; i < 2; ++i)
     {
         const double ex = x + i * 5 * s;
+        if (glow)
+        {
+            ellipse(cr, ex, y, 3.6 * s, 3.6 * s);
+            setColor(cr, c, 0.35);
+            cairo_fill(cr);
+        }
         ellipse(cr, ex, y, 2.4 * s, 2.8 * s);
         setColor(cr, glow ? c : Color{1, 1, 1});
         cairo_fill(cr);
@@ -78,112 +104,298 @@ void limb(cairo_t* cr, double x0, double y0, double x1, double y1, double w, con
     cairo_stroke(cr);
 }
 
+struct Pt
+{
+    double x, y;
+};
+
+/// Two-bone joint: the middle point between a (hip, shoulder) and b (foot, hand) with bone
+/// lengths l1, l2, bent to the side given by bend (+1 forward/right, -1 backward).
+Pt joint(Pt a, Pt b, double l1, double l2, double bend)
+{
+    double dx = b.x - a.x, dy = b.y - a.y;
+    double d = std::sqrt(dx * dx + dy * dy);
+    if (d < 1e-6)
+        return {a.x + bend * l1, a.y};
+    const double reach = (l1 + l2) * 0.999;
+    if (d > reach)
+    {
+        dx *= reach / d;
+        dy *= reach / d;
+        d = reach;
+    }
+    const double along = (l1 * l1 - l2 * l2 + d * d) / (2 * d);
+    const double off = std::sqrt(std::max(0.0, l1 * l1 - along * along));
+    const double ux = dx / d, uy = dy / d;
+    // perpendicular (uy, -ux) points forward (+x) for a limb hanging down
+    return {a.x + ux * along + bend * uy * off, a.y + uy * along - bend * ux * off};
+}
+
+/// A bent limb a -> j -> b with a dark outline, thick at the root and thinner at the end.
+void bentLimb(cairo_t* cr, Pt a, Pt j, Pt b, double w, const Color& c)
+{
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        cairo_move_to(cr, a.x, a.y);
+        cairo_line_to(cr, j.x, j.y);
+        if (pass == 0)
+            cairo_set_source_rgba(cr, 0.12, 0.07, 0.04, 0.95);
+        else
+            setColor(cr, c);
+        cairo_set_line_width(cr, pass == 0 ? w + 2.6 : w);
+        cairo_stroke(cr);
+        cairo_move_to(cr, j.x, j.y);
+        cairo_line_to(cr, b.x, b.y);
+        if (pass == 0)
+            cairo_set_source_rgba(cr, 0.12, 0.07, 0.04, 0.95);
+        else
+            setColor(cr, c.darker(0.08));
+        cairo_set_line_width(cr, pass == 0 ? w * 0.85 + 2.6 : w * 0.85);
+        cairo_stroke(cr);
+    }
+    // a highlight along the lit side of the upper bone
+    cairo_move_to(cr, a.x - w * 0.2, a.y);
+    cairo_line_to(cr, j.x - w * 0.2, j.y);
+    setColor(cr, c.lighter(0.35), 0.55);
+    cairo_set_line_width(cr, w * 0.3);
+    cairo_stroke(cr);
+}
+
+/// Foot position of a walking leg at its own phase p (0..1): planted and sliding back for the
+/// first half, lifted and swung forward for the second.
+Pt stepFoot(double hipX, double groundY, double p, double stride, double lift)
+{
+    p -= std::floor(p);
+    if (p < 0.5)
+        return {hipX + stride * (1 - 4 * p), groundY};
+    const double k = (p - 0.5) * 2;
+    return {hipX - stride + 2 * stride * (0.5 - 0.5 * std::cos(k * M_PI)), groundY - lift * std::sin(k * M_PI)};
+}
+
+void boot(cairo_t* cr, Pt f, double s, const Color& c)
+{
+    cairo_move_to(cr, f.x - 2.5 * s, f.y - 3.2 * s);
+    cairo_curve_to(cr, f.x + 1 * s, f.y - 4 * s, f.x + 5.5 * s, f.y - 2 * s, f.x + 5.5 * s, f.y);
+    cairo_line_to(cr, f.x - 3 * s, f.y);
+    cairo_close_path(cr);
+    body(cr, c, 1.6);
+}
+
+void crown(cairo_t* cr, double cx, double y, double s)
+{
+    cairo_move_to(cr, cx - 8 * s, y);
+    cairo_line_to(cr, cx - 9 * s, y - 8 * s);
+    cairo_line_to(cr, cx - 4 * s, y - 4 * s);
+    cairo_line_to(cr, cx, y - 10 * s);
+    cairo_line_to(cr, cx + 4 * s, y - 4 * s);
+    cairo_line_to(cr, cx + 9 * s, y - 8 * s);
+    cairo_line_to(cr, cx + 8 * s, y);
+    cairo_close_path(cr);
+    body(cr, pal("gold"), 1.8);
+    ellipse(cr, cx, y - 3 * s, 1.6 * s, 1.6 * s);
+    setColor(cr, pal("crimson").lighter(0.2));
+    cairo_fill(cr);
+}
+
 void biped(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double ph, double special)
 {
-    const double swing = std::sin(ph * 2 * M_PI);
-    const double bob = std::abs(std::cos(ph * 2 * M_PI)) * 1.5 * s;
     const bool skel = u.has("skeleton");
+    const bool heavy = u.size >= 1.2;
     const Color skin = u.body;
     const Color cloth = u.accent;
-    const double hipY = fy - 16 * s - bob;
-    // back leg, back arm
-    limb(cr, cx - 2 * s, hipY, cx - 2 * s - swing * 6 * s, fy - 1 * s, 5 * s, skel ? skin : cloth.darker(0.2));
+    // two steps per cycle: the body is lowest when the feet are apart
+    const double bob = (0.5 + 0.5 * std::cos(ph * 2 * kTau)) * (heavy ? 2.4 : 1.8) * s;
+    const double lean = (heavy ? 1.5 : 2.5) * s;
+    const double hipY = fy - 15.5 * s - (1.8 * s - bob);
+    const double hipX = cx + lean * 0.3;
+    const double stride = (heavy ? 6.5 : 7.5) * s, lift = 4.5 * s;
+    const double thigh = 8.4 * s, shin = 8.4 * s;
+    const Color legC = skel ? skin : cloth.darker(0.15);
+    const Color bootC = skel ? skin.darker(0.1) : pal("wood_dark");
     const double armY = hipY - 16 * s;
+    const double shoulderX = cx + lean;
     const double raise = special * 16 * s;
-    limb(cr, cx - 4 * s, armY, cx - 4 * s + swing * 6 * s, armY + 12 * s - raise, 4.5 * s, skin.darker(0.15));
+    auto leg = [&](double p, double shade) {
+        const Pt hip{hipX, hipY};
+        const Pt foot = stepFoot(hipX, fy - 1.5 * s, p, stride, lift);
+        const Pt knee = joint(hip, foot, thigh, shin, 1);
+        bentLimb(cr, hip, knee, foot, (heavy ? 6 : 5) * s, legC.darker(shade));
+        boot(cr, foot, s, bootC.darker(shade));
+    };
+    auto arm = [&](double p, double shade, Pt& hand) {
+        const double sw = std::sin(p * kTau);
+        const Pt sh{shoulderX, armY};
+        hand = {shoulderX + sw * 7 * s, armY + 13 * s - std::abs(sw) * 2 * s - raise};
+        const Pt el = joint(sh, hand, 7 * s, 7 * s, -1);
+        bentLimb(cr, sh, el, hand, 4.5 * s, skin.darker(shade));
+        ellipse(cr, hand.x, hand.y, 2.6 * s, 2.6 * s);
+        body(cr, skin.darker(shade), 1.4);
+    };
+    Pt backHand{};
+    // back arm and back leg, darker
+    arm(ph, 0.3, backHand);
+    leg(ph + 0.5, 0.28);
     if (u.has("tail"))
     {
-        cairo_move_to(cr, cx - 6 * s, hipY);
-        cairo_curve_to(cr, cx - 18 * s, hipY + 2 * s, cx - 16 * s, hipY - 12 * s, cx - 22 * s, hipY - 14 * s + swing * 2 * s);
+        const double sw = std::sin(ph * kTau);
+        cairo_move_to(cr, cx - 6 * s, hipY - 2 * s);
+        cairo_curve_to(cr, cx - 18 * s, hipY + 2 * s, cx - 16 * s, hipY - 12 * s, cx - 22 * s, hipY - 14 * s + sw * 3 * s);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        setColor(cr, pal("ink"));
+        cairo_set_line_width(cr, 4.5 * s);
+        cairo_stroke_preserve(cr);
         setColor(cr, skin.darker(0.2));
         cairo_set_line_width(cr, 2.5 * s);
         cairo_stroke(cr);
+        star(cr, cx - 22 * s, hipY - 15 * s + sw * 3 * s, 3 * s, 1.2 * s, 3, -60);
+        setColor(cr, skin.darker(0.2));
+        cairo_fill(cr);
     }
-    // torso
+    // torso, leaning into the walk
+    const double ty0 = hipY - 21 * s, ty1 = hipY + 2 * s;
     if (skel)
     {
-        roundRect(cr, cx - 6 * s, hipY - 20 * s, 12 * s, 20 * s, 4 * s);
-        setColor(cr, pal("ink"), 0.25);
-        cairo_fill(cr);
+        // spine, ribs and pelvis
+        limb(cr, hipX, hipY, shoulderX, ty0 + 2 * s, 2.5 * s, skin);
         for (int i = 0; i < 4; ++i)
         {
-            cairo_move_to(cr, cx - 7 * s, hipY - 17 * s + i * 4.5 * s);
-            cairo_curve_to(cr, cx - 2 * s, hipY - 14 * s + i * 4.5 * s, cx + 2 * s, hipY - 14 * s + i * 4.5 * s, cx + 7 * s, hipY - 17 * s + i * 4.5 * s);
+            const double y = ty0 + 4 * s + i * 4 * s;
+            const double x = shoulderX - (y - ty0) * (lean / (21 * s));
+            cairo_move_to(cr, x - 7 * s + i * 0.6 * s, y + 2 * s);
+            cairo_curve_to(cr, x - 3 * s, y - 1 * s, x + 3 * s, y - 1 * s, x + 7 * s - i * 0.6 * s, y + 2 * s);
         }
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         setColor(cr, pal("ink"));
-        cairo_set_line_width(cr, 3.5 * s);
+        cairo_set_line_width(cr, 3.8 * s);
         cairo_stroke_preserve(cr);
         setColor(cr, skin);
         cairo_set_line_width(cr, 2 * s);
         cairo_stroke(cr);
+        ellipse(cr, hipX, hipY, 6 * s, 3 * s);
+        body(cr, skin, 1.6);
     }
     else
     {
-        roundRect(cr, cx - 9 * s, hipY - 21 * s, 18 * s, 23 * s, 7 * s);
-        cairo_path_t* p = cairo_copy_path(cr);
-        outline(cr, 2);
-        cairo_new_path(cr);
-        cairo_append_path(cr, p);
-        cairo_path_destroy(p);
-        shaded(cr, u.has("hood") ? cloth : skin, hipY - 21 * s, hipY + 2 * s);
+        const double w = heavy ? 11 * s : 9 * s;
+        cairo_move_to(cr, hipX - w, ty1 - 4 * s);
+        cairo_curve_to(cr, hipX - w - 1 * s, ty0 + 8 * s, shoulderX - w - 1 * s, ty0, shoulderX - 2 * s, ty0);
+        cairo_line_to(cr, shoulderX + 3 * s, ty0);
+        cairo_curve_to(cr, shoulderX + w + 2 * s, ty0 + 1 * s, hipX + w + 1 * s, ty0 + 10 * s, hipX + w, ty1 - 4 * s);
+        cairo_curve_to(cr, hipX + w * 0.6, ty1 + 1 * s, hipX - w * 0.6, ty1 + 1 * s, hipX - w, ty1 - 4 * s);
+        cairo_close_path(cr);
+        body(cr, u.has("hood") ? cloth : skin);
+        if (u.has("hood"))
+        {
+            // robe hem over the legs
+            cairo_move_to(cr, hipX - w, ty1 - 5 * s);
+            cairo_line_to(cr, hipX - w - 2 * s, ty1 + 6 * s);
+            cairo_line_to(cr, hipX + w + 2 * s, ty1 + 6 * s);
+            cairo_line_to(cr, hipX + w, ty1 - 5 * s);
+            cairo_close_path(cr);
+            body(cr, cloth.darker(0.1));
+        }
         if (u.has("armor"))
         {
-            roundRect(cr, cx - 8 * s, hipY - 19 * s, 16 * s, 11 * s, 3 * s);
-            shaded(cr, pal("stone_light"), hipY - 19 * s, hipY - 8 * s);
+            roundRect(cr, shoulderX - w + 1 * s, ty0 + 2 * s, 2 * w - 2 * s, 11 * s, 3 * s);
+            body(cr, pal("stone_light"), 1.5);
+            // rivets
+            for (int i = 0; i < 3; ++i)
+            {
+                ellipse(cr, shoulderX - w * 0.6 + i * w * 0.6, ty0 + 4.5 * s, 1 * s, 1 * s);
+                setColor(cr, pal("stone").darker(0.4));
+                cairo_fill(cr);
+            }
+            // shoulder plate
+            ellipse(cr, shoulderX - 1 * s, armY - 1 * s, 6 * s, 4.5 * s);
+            body(cr, pal("stone_light"), 1.5);
         }
-        // belt
-        cairo_rectangle(cr, cx - 9 * s, hipY - 5 * s, 18 * s, 3 * s);
-        setColor(cr, cloth.darker(0.4));
+        // belt with buckle
+        cairo_rectangle(cr, hipX - w, hipY - 6 * s, 2 * w, 3.2 * s);
+        setColor(cr, cloth.darker(0.45));
+        cairo_fill(cr);
+        cairo_rectangle(cr, hipX + 1 * s, hipY - 6.4 * s, 3.6 * s, 4 * s);
+        setColor(cr, pal("gold"));
         cairo_fill(cr);
     }
+    if (u.has("drum"))
+    {
+        cairo_rectangle(cr, cx + 4 * s, hipY - 15 * s, 15 * s, 12 * s);
+        body(cr, pal("ember"), 1.6);
+        for (int k = 0; k < 3; ++k)
+        {
+            cairo_move_to(cr, cx + 4 * s + k * 5 * s, hipY - 15 * s);
+            cairo_line_to(cr, cx + 9 * s + k * 5 * s, hipY - 3 * s);
+        }
+        setColor(cr, pal("gold"));
+        cairo_set_line_width(cr, 1 * s);
+        cairo_stroke(cr);
+        ellipse(cr, cx + 11.5 * s, hipY - 15 * s, 7.5 * s, 2.6 * s);
+        setColor(cr, pal("parchment"));
+        cairo_fill_preserve(cr);
+        setColor(cr, pal("ink"));
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    }
     // front leg
-    limb(cr, cx + 2 * s, hipY, cx + 2 * s + swing * 6 * s, fy - 1 * s, 5 * s, skel ? skin : cloth.darker(0.05));
-    // head
-    const double hy = hipY - 28 * s;
+    leg(ph, 0.0);
+    // head, bobbing with the body
+    const double hx = shoulderX + 1 * s, hy = hipY - 29 * s;
     if (u.has("hood"))
     {
-        cairo_move_to(cr, cx - 10 * s, hy + 8 * s);
-        cairo_curve_to(cr, cx - 12 * s, hy - 8 * s, cx - 2 * s, hy - 16 * s, cx + 4 * s, hy - 14 * s);
-        cairo_curve_to(cr, cx + 12 * s, hy - 8 * s, cx + 12 * s, hy + 2 * s, cx + 10 * s, hy + 8 * s);
+        cairo_move_to(cr, hx - 10 * s, hy + 8 * s);
+        cairo_curve_to(cr, hx - 12 * s, hy - 8 * s, hx - 2 * s, hy - 16 * s, hx + 4 * s, hy - 14 * s);
+        cairo_curve_to(cr, hx + 12 * s, hy - 8 * s, hx + 12 * s, hy + 2 * s, hx + 10 * s, hy + 8 * s);
         cairo_close_path(cr);
-        cairo_path_t* p = cairo_copy_path(cr);
-        outline(cr, 2);
-        cairo_new_path(cr);
-        cairo_append_path(cr, p);
-        cairo_path_destroy(p);
-        shaded(cr, cloth, hy - 16 * s, hy + 8 * s);
-        ellipse(cr, cx + 3 * s, hy + 1 * s, 6 * s, 6 * s);
+        body(cr, cloth);
+        ellipse(cr, hx + 3 * s, hy + 1 * s, 6 * s, 6 * s);
         setColor(cr, pal("ink"));
         cairo_fill(cr);
-        eyes(cr, cx + 1 * s, hy, s * 0.8, u.has("horns") ? pal("ember").lighter(0.4) : pal("glow"), true);
+        eyes(cr, hx + 1 * s, hy, s * 0.8, u.has("horns") ? pal("ember").lighter(0.4) : pal("glow"), true);
     }
     else
     {
-        ellipse(cr, cx + 1 * s, hy, 10 * s, 9.5 * s);
-        cairo_path_t* p = cairo_copy_path(cr);
-        outline(cr, 2);
-        cairo_new_path(cr);
-        cairo_append_path(cr, p);
-        cairo_path_destroy(p);
-        shaded(cr, skin, hy - 10 * s, hy + 10 * s);
+        if (heavy && !skel)
+        {
+            // heavy jaw
+            ellipse(cr, hx + 3 * s, hy + 4 * s, 9 * s, 6 * s);
+            body(cr, skin.darker(0.08));
+        }
+        ellipse(cr, hx, hy, 10 * s, 9.5 * s);
+        body(cr, skin);
         if (skel)
-            eyes(cr, cx + 1 * s, hy - 1 * s, s, pal("ink"), true);
+        {
+            eyes(cr, hx, hy - 1 * s, s, pal("ink"), true);
+            for (int i = 0; i < 3; ++i)
+            {
+                cairo_rectangle(cr, hx + (1 + i * 2.6) * s, hy + 4 * s, 1.8 * s, 3 * s);
+                setColor(cr, pal("ink"), 0.8);
+                cairo_fill(cr);
+            }
+        }
         else
-            eyes(cr, cx + 1 * s, hy - 2 * s, s, {}, false);
-        // mouth
-        cairo_move_to(cr, cx + 3 * s, hy + 5 * s);
-        cairo_line_to(cr, cx + 9 * s, hy + 4 * s);
+        {
+            // brow and eyes
+            eyes(cr, hx, hy - 2 * s, s, {}, false);
+            cairo_move_to(cr, hx - 2 * s, hy - 6 * s);
+            cairo_line_to(cr, hx + 9 * s, hy - 4.5 * s);
+            setColor(cr, skin.darker(0.5));
+            cairo_set_line_width(cr, 1.8 * s);
+            cairo_stroke(cr);
+        }
+        cairo_move_to(cr, hx + 3 * s, hy + 5 * s);
+        cairo_line_to(cr, hx + 9 * s, hy + 4 * s);
         setColor(cr, pal("ink"));
         cairo_set_line_width(cr, 1.2 * s);
         cairo_stroke(cr);
         if (u.size >= 1.0 && !skel)
         {
-            // tusks
             for (int i = 0; i < 2; ++i)
             {
-                cairo_move_to(cr, cx + (3 + i * 5) * s, hy + 5 * s);
-                cairo_line_to(cr, cx + (4 + i * 5) * s, hy + 1.5 * s);
-                cairo_line_to(cr, cx + (5 + i * 5) * s, hy + 5 * s);
+                cairo_move_to(cr, hx + (3 + i * 5) * s, hy + 5 * s);
+                cairo_line_to(cr, hx + (4 + i * 5) * s, hy + 1 * s);
+                cairo_line_to(cr, hx + (5 + i * 5) * s, hy + 5 * s);
             }
             setColor(cr, pal("bone"));
             cairo_fill(cr);
@@ -192,276 +404,467 @@ void biped(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
     if (u.has("ears"))
         for (int sgn = -1; sgn <= 1; sgn += 2)
         {
-            cairo_move_to(cr, cx + sgn * 7 * s, hy - 2 * s);
-            cairo_line_to(cr, cx + sgn * 17 * s, hy - 7 * s);
-            cairo_line_to(cr, cx + sgn * 8 * s, hy + 3 * s);
+            cairo_move_to(cr, hx + sgn * 7 * s, hy - 2 * s);
+            cairo_line_to(cr, hx + sgn * 18 * s, hy - 8 * s);
+            cairo_line_to(cr, hx + sgn * 8 * s, hy + 3 * s);
             cairo_close_path(cr);
-            setColor(cr, skin.darker(0.1));
-            cairo_fill(cr);
+            body(cr, skin.darker(sgn < 0 ? 0.2 : 0.0), 1.5);
         }
     if (u.has("horns"))
         for (int sgn = -1; sgn <= 1; sgn += 2)
         {
-            cairo_move_to(cr, cx + sgn * 5 * s, hy - 7 * s);
-            cairo_curve_to(cr, cx + sgn * 9 * s, hy - 14 * s, cx + sgn * 12 * s, hy - 16 * s, cx + sgn * 13 * s, hy - 20 * s);
-            cairo_line_to(cr, cx + sgn * 8 * s, hy - 6 * s);
+            cairo_move_to(cr, hx + sgn * 5 * s, hy - 7 * s);
+            cairo_curve_to(cr, hx + sgn * 9 * s, hy - 14 * s, hx + sgn * 12 * s, hy - 16 * s, hx + sgn * 13 * s, hy - 21 * s);
+            cairo_line_to(cr, hx + sgn * 8.5 * s, hy - 5.5 * s);
             cairo_close_path(cr);
-            setColor(cr, pal("bone").darker(0.1));
-            cairo_fill(cr);
+            body(cr, pal("bone").darker(0.1), 1.5);
         }
+    if (u.has("boss"))
+        crown(cr, hx, hy - 8 * s, s);
     // front arm with the weapon
-    const double hx = cx + 6 * s - swing * 5 * s, hyh = armY + 13 * s - raise;
+    const double sw = std::sin((ph + 0.5) * kTau);
+    const double hxh = shoulderX + 2 * s + sw * 6 * s, hyh = armY + 12 * s - std::abs(sw) * 2 * s - raise;
     if (u.has("dagger") || u.has("sword") || u.has("axe") || u.has("club"))
     {
         const double len = u.has("sword") ? 22 * s : u.has("dagger") ? 12 * s : 20 * s;
-        limb(cr, hx, hyh, hx + 4 * s, hyh - len, u.has("club") ? 6 * s : 2.5 * s,
-             u.has("club") ? pal("wood") : u.has("axe") ? pal("wood") : pal("stone_light"));
+        const double tilt = 4 * s - sw * 3 * s;
+        if (u.has("club"))
+        {
+            cairo_move_to(cr, hxh - 2 * s, hyh + 2 * s);
+            cairo_line_to(cr, hxh + tilt - 5 * s, hyh - len);
+            cairo_curve_to(cr, hxh + tilt - 2 * s, hyh - len - 6 * s, hxh + tilt + 8 * s, hyh - len - 4 * s, hxh + tilt + 6 * s, hyh - len + 2 * s);
+            cairo_line_to(cr, hxh + 2 * s, hyh + 2 * s);
+            cairo_close_path(cr);
+            body(cr, pal("wood"));
+        }
+        else
+            limb(cr, hxh, hyh + 3 * s, hxh + tilt, hyh - len, 2.5 * s,
+                 u.has("axe") ? pal("wood") : pal("stone_light"));
         if (u.has("axe"))
         {
-            cairo_move_to(cr, hx + 3 * s, hyh - len + 2 * s);
-            cairo_curve_to(cr, hx + 14 * s, hyh - len - 2 * s, hx + 14 * s, hyh - len + 12 * s, hx + 3 * s, hyh - len + 9 * s);
+            const double ax = hxh + tilt, ay = hyh - len;
+            cairo_move_to(cr, ax - 1 * s, ay + 2 * s);
+            cairo_curve_to(cr, ax + 12 * s, ay - 3 * s, ax + 13 * s, ay + 12 * s, ax - 1 * s, ay + 9 * s);
             cairo_close_path(cr);
-            setColor(cr, pal("stone_light"));
-            cairo_fill_preserve(cr);
-            setColor(cr, pal("ink"));
-            cairo_set_line_width(cr, 1.5);
-            cairo_stroke(cr);
+            body(cr, pal("stone_light"), 1.5);
         }
     }
     if (u.has("staff"))
     {
-        limb(cr, hx, hyh + 10 * s, hx + 2 * s, hyh - 26 * s, 2.5 * s, pal("wood"));
-        sphere(cr, hx + 2 * s, hyh - 28 * s, 4 * s * (1 + special * 0.6), u.accent.lighter(0.4));
-    }
-    if (u.has("drum"))
-    {
-        cairo_rectangle(cr, cx + 4 * s, hipY - 14 * s, 14 * s, 12 * s);
-        shaded(cr, pal("ember"), hipY - 14 * s, hipY - 2 * s);
-        ellipse(cr, cx + 11 * s, hipY - 14 * s, 7 * s, 2.5 * s);
-        setColor(cr, pal("parchment"));
+        limb(cr, hxh, hyh + 12 * s, hxh + 2 * s, hyh - 26 * s, 2.5 * s, pal("wood"));
+        const double orbR = 4 * s * (1 + special * 0.6);
+        cairo_pattern_t* g = cairo_pattern_create_radial(hxh + 2 * s, hyh - 29 * s, 0, hxh + 2 * s, hyh - 29 * s, orbR * 2.6);
+        const Color gc = u.accent.lighter(0.5);
+        cairo_pattern_add_color_stop_rgba(g, 0, gc.r, gc.g, gc.b, 0.6);
+        cairo_pattern_add_color_stop_rgba(g, 1, gc.r, gc.g, gc.b, 0);
+        cairo_arc(cr, hxh + 2 * s, hyh - 29 * s, orbR * 2.6, 0, kTau);
+        cairo_set_source(cr, g);
         cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        sphere(cr, hxh + 2 * s, hyh - 29 * s, orbR, u.accent.lighter(0.4));
     }
     if (u.has("bomb"))
     {
-        sphere(cr, hx + 2 * s, hyh - 2 * s, 6 * s, pal("ink").lighter(0.2));
-        star(cr, hx + 6 * s, hyh - 9 * s, 3 * s, 1.2 * s, 5, ph * 360);
+        sphere(cr, hxh + 2 * s, hyh - 2 * s, 6 * s, pal("ink").lighter(0.2));
+        star(cr, hxh + 6 * s, hyh - 9 * s, 3 * s, 1.2 * s, 5, ph * 360);
         setColor(cr, pal("glow"));
         cairo_fill(cr);
     }
-    limb(cr, cx + 4 * s, armY, hx, hyh, 4.5 * s, skin);
+    const Pt sh{shoulderX + 2 * s, armY};
+    const Pt hd{hxh, hyh};
+    bentLimb(cr, sh, joint(sh, hd, 7 * s, 7 * s, -1), hd, 4.5 * s, skin);
+    ellipse(cr, hd.x, hd.y, 2.8 * s, 2.8 * s);
+    body(cr, skin, 1.4);
 }
 
 void quad(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double ph)
 {
-    const double sw = std::sin(ph * 2 * M_PI);
-    const double by = fy - 16 * s;
-    for (int i = 0; i < 2; ++i)
+    // a loping gait: hind legs lead the fore legs by a little, the body rocks
+    const double rock = std::sin(ph * kTau) * 0.06;
+    const double by = fy - 17 * s - std::abs(std::sin(ph * kTau)) * 2 * s;
+    const double stride = 7 * s, lift = 5 * s;
+    auto leg = [&](double hipX, double p, double shade, bool hind) {
+        const Pt hip{hipX, by - 2 * s};
+        const Pt foot = stepFoot(hipX, fy - 1 * s, p, stride, lift);
+        const Pt knee = joint(hip, foot, 9 * s, 9 * s, hind ? -1 : 1);
+        bentLimb(cr, hip, knee, foot, 4.2 * s, u.body.darker(shade));
+    };
+    leg(cx - 11 * s, ph + 0.1, 0.3, true);
+    leg(cx + 12 * s, ph + 0.6, 0.3, false);
+    cairo_save(cr);
+    cairo_translate(cr, cx, by);
+    cairo_rotate(cr, rock);
+    cairo_translate(cr, -cx, -by);
+    // bushy tail
+    const double tw = std::sin(ph * kTau + 1) * 3 * s;
+    cairo_move_to(cr, cx - 16 * s, by - 6 * s);
+    cairo_curve_to(cr, cx - 26 * s, by - 12 * s, cx - 32 * s, by - 16 * s + tw, cx - 34 * s, by - 8 * s + tw);
+    cairo_curve_to(cr, cx - 28 * s, by - 6 * s + tw, cx - 24 * s, by, cx - 15 * s, by);
+    cairo_close_path(cr);
+    body(cr, u.body.darker(0.1));
+    // body with a ruff of fur
+    cairo_move_to(cr, cx - 19 * s, by - 2 * s);
+    cairo_curve_to(cr, cx - 20 * s, by - 14 * s, cx + 4 * s, by - 16 * s, cx + 14 * s, by - 14 * s);
+    cairo_curve_to(cr, cx + 22 * s, by - 12 * s, cx + 22 * s, by + 4 * s, cx + 12 * s, by + 5 * s);
+    cairo_curve_to(cr, cx, by + 4 * s, cx - 10 * s, by + 8 * s, cx - 19 * s, by - 2 * s);
+    cairo_close_path(cr);
+    body(cr, u.body);
+    for (int i = 0; i < 4; ++i)
     {
-        const double lx = cx + (i ? 10 : -10) * s;
-        limb(cr, lx - 2 * s, by, lx - 2 * s + sw * 6 * s * (i ? 1 : -1), fy, 4 * s, u.body.darker(0.3));
+        cairo_move_to(cr, cx + (2 + i * 4) * s, by - 13 * s);
+        cairo_line_to(cr, cx + (4 + i * 4) * s, by - 17 * s);
+        cairo_line_to(cr, cx + (6 + i * 4) * s, by - 12 * s);
     }
-    cairo_move_to(cr, cx - 16 * s, by - 4 * s);
-    cairo_curve_to(cr, cx - 28 * s, by - 10 * s, cx - 30 * s, by - 20 * s, cx - 26 * s, by - 16 * s + sw * 2 * s);
-    setColor(cr, u.body);
-    cairo_set_line_width(cr, 5 * s);
-    cairo_stroke(cr);
-    ellipse(cr, cx, by - 4 * s, 19 * s, 10 * s);
-    cairo_path_t* p = cairo_copy_path(cr);
-    outline(cr, 2);
-    cairo_new_path(cr);
-    cairo_append_path(cr, p);
-    cairo_path_destroy(p);
-    shaded(cr, u.body, by - 14 * s, by + 6 * s);
-    for (int i = 0; i < 2; ++i)
-    {
-        const double lx = cx + (i ? 12 : -8) * s;
-        limb(cr, lx, by + 2 * s, lx + sw * 6 * s * (i ? -1 : 1), fy, 4 * s, u.body.darker(0.1));
-    }
+    setColor(cr, u.body.darker(0.25));
+    cairo_fill(cr);
     // head with snout and ears
-    const double hx = cx + 20 * s, hy = by - 12 * s;
-    cairo_move_to(cr, hx - 8 * s, hy - 6 * s);
-    cairo_line_to(cr, hx - 4 * s, hy - 16 * s);
+    const double hx = cx + 22 * s, hy = by - 13 * s;
+    cairo_move_to(cr, hx - 8 * s, hy - 5 * s);
+    cairo_line_to(cr, hx - 5 * s, hy - 16 * s);
     cairo_line_to(cr, hx, hy - 6 * s);
-    setColor(cr, u.body.darker(0.3));
-    cairo_fill(cr);
-    ellipse(cr, hx, hy, 9 * s, 7.5 * s);
-    ellipse(cr, hx + 9 * s, hy + 3 * s, 6 * s, 4 * s);
-    setColor(cr, u.body);
-    cairo_fill(cr);
-    ellipse(cr, hx + 14 * s, hy + 2 * s, 2 * s, 1.6 * s);
+    cairo_close_path(cr);
+    body(cr, u.body.darker(0.2), 1.5);
+    cairo_move_to(cr, hx - 9 * s, hy + 2 * s);
+    cairo_curve_to(cr, hx - 9 * s, hy - 9 * s, hx + 4 * s, hy - 9 * s, hx + 8 * s, hy - 2 * s);
+    cairo_line_to(cr, hx + 16 * s, hy + 1 * s);
+    cairo_curve_to(cr, hx + 17 * s, hy + 4 * s, hx + 14 * s, hy + 6 * s, hx + 8 * s, hy + 6 * s);
+    cairo_curve_to(cr, hx + 2 * s, hy + 8 * s, hx - 8 * s, hy + 8 * s, hx - 9 * s, hy + 2 * s);
+    cairo_close_path(cr);
+    body(cr, u.body);
+    // open jaw with teeth
+    cairo_move_to(cr, hx + 6 * s, hy + 5 * s);
+    cairo_line_to(cr, hx + 15 * s, hy + 4 * s);
+    setColor(cr, pal("ink"));
+    cairo_set_line_width(cr, 1.2 * s);
+    cairo_stroke(cr);
+    ellipse(cr, hx + 16 * s, hy + 1 * s, 2 * s, 1.6 * s);
     setColor(cr, pal("ink"));
     cairo_fill(cr);
-    ellipse(cr, hx + 2 * s, hy - 2 * s, 2 * s, 2 * s);
+    ellipse(cr, hx + 2 * s, hy - 2 * s, 2 * s, 1.8 * s);
     setColor(cr, pal("glow"));
     cairo_fill(cr);
+    cairo_restore(cr);
+    leg(cx - 8 * s, ph + 0.6, 0.0, true);
+    leg(cx + 15 * s, ph + 0.1, 0.0, false);
 }
 
 void spider(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double ph)
 {
-    const double by = fy - 12 * s;
-    for (int i = 0; i < 8; ++i)
-    {
-        const double side = i < 4 ? -1 : 1;
-        const double k = (i % 4) - 1.5;
-        const double w = std::sin(ph * 2 * M_PI + i * 1.3) * 3 * s;
-        cairo_move_to(cr, cx + k * 5 * s, by);
-        cairo_line_to(cr, cx + k * 9 * s + side * 4 * s, by - 12 * s + w);
-        cairo_line_to(cr, cx + k * 13 * s + side * 2 * s, fy - (i % 2) * 2 * s);
-    }
-    setColor(cr, u.body.darker(0.2));
-    cairo_set_line_width(cr, 2.5 * s);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr);
+    const double by = fy - 12 * s - std::abs(std::sin(ph * 2 * kTau)) * 1.5 * s;
+    auto legs = [&](int side, double shade) {
+        for (int i = 0; i < 4; ++i)
+        {
+            const double k = i - 1.5;
+            // alternating groups of four legs
+            const double p = ph + ((i + (side > 0 ? 1 : 0)) % 2) * 0.5;
+            const Pt foot = stepFoot(cx + k * 12 * s + side * 3 * s, fy - (side > 0 ? 0 : 2) * s, p, 4 * s, 5 * s);
+            const Pt root{cx + k * 4 * s, by};
+            const Pt knee{(root.x + foot.x) / 2 + k * 3 * s, by - 13 * s + (foot.y - fy) * 0.5};
+            bentLimb(cr, root, knee, foot, 2.2 * s, u.body.darker(shade));
+        }
+    };
+    legs(-1, 0.35);
     ellipse(cr, cx - 10 * s, by - 4 * s, 14 * s, 11 * s);
-    shaded(cr, u.body, by - 16 * s, by + 8 * s);
+    body(cr, u.body);
     ellipse(cr, cx - 10 * s, by - 8 * s, 6 * s, 4 * s);
     setColor(cr, u.accent);
     cairo_fill(cr);
+    cairo_move_to(cr, cx - 10 * s, by - 13 * s);
+    cairo_line_to(cr, cx - 10 * s, by - 3 * s);
+    setColor(cr, u.accent.darker(0.4));
+    cairo_set_line_width(cr, 1.2 * s);
+    cairo_stroke(cr);
     if (u.has("egg"))
         for (int k = 0; k < 3; ++k)
         {
             ellipse(cr, cx - 16 * s + k * 6 * s, by - 14 * s - (k % 2) * 3 * s, 3.5 * s, 3 * s);
-            setColor(cr, pal("bone"));
-            cairo_fill(cr);
+            body(cr, pal("bone"), 1.2);
         }
     ellipse(cr, cx + 8 * s, by - 2 * s, 8 * s, 7 * s);
-    shaded(cr, u.body.lighter(0.1), by - 9 * s, by + 5 * s);
+    body(cr, u.body.lighter(0.1));
+    // fangs
+    for (int k = 0; k < 2; ++k)
+    {
+        cairo_move_to(cr, cx + (13 + k * 2) * s, by + 2 * s);
+        cairo_line_to(cr, cx + (14 + k * 2) * s, by + 7 * s);
+        cairo_line_to(cr, cx + (15.5 + k * 2) * s, by + 2 * s);
+    }
+    setColor(cr, pal("bone"));
+    cairo_fill(cr);
     for (int k = 0; k < 3; ++k)
     {
         ellipse(cr, cx + 10 * s + (k % 2) * 3 * s, by - 4 * s + k * 2 * s, 1.3 * s, 1.3 * s);
         setColor(cr, pal("ember").lighter(0.3));
         cairo_fill(cr);
     }
+    legs(1, 0.0);
+}
+
+/// One wing seen from the side: flap in -1 (fully down) .. 1 (fully up). The wing is a flat
+/// shape turning about the body's long axis, so its height is the flap times its width and it
+/// shows its lit upper face while raised and its darker underside while lowered.
+void wing(cairo_t* cr, const UnitLook& u, double rootX, double rootY, double s, double flap, double shade, bool far)
+{
+    const double span = (u.has("dragon") ? 36 : u.has("bird") ? 30 : 28) * s;
+    const double depth = (u.has("dragon") ? 24 : 16) * s;
+    const double lift = flap; // projected height factor
+    const double sweep = 0.78 + 0.22 * std::abs(flap);
+    auto P = [&](double along, double out) {
+        // along: 0 root .. 1 back edge (towards -x); out: 0 body .. 1 tip (up or down)
+        return Pt{rootX - along * depth - out * span * 0.3 * sweep, rootY - out * span * lift - along * 2 * s};
+    };
+    Color c = (u.has("dragon") ? u.accent.mix(u.body, 0.55) : u.has("bird") ? u.body : u.body.darker(0.1));
+    c = flap >= 0 ? c : c.darker(0.25);
+    c = c.darker(shade);
+    const Pt root = P(0, 0), wrist = P(-0.1, 0.55), tip = P(0.2, 1.0);
+    cairo_move_to(cr, root.x, root.y);
+    cairo_line_to(cr, wrist.x, wrist.y);
+    cairo_line_to(cr, tip.x, tip.y);
+    if (u.has("bird"))
+    {
+        // feathered trailing edge
+        for (int i = 1; i <= 4; ++i)
+        {
+            const double k = i / 4.0;
+            const Pt a = P(0.2 + k * 0.9, 1.0 - k * 0.95);
+            const Pt b = P(0.35 + k * 0.9, 0.95 - k * 0.95);
+            cairo_line_to(cr, b.x, b.y);
+            cairo_line_to(cr, a.x, a.y);
+        }
+        cairo_line_to(cr, P(1.1, 0).x, P(1.1, 0).y);
+    }
+    else
+    {
+        // membrane scalloped between finger bones
+        const Pt f1 = P(0.75, 0.85), f2 = P(1.1, 0.45), back = P(1.0, 0.0);
+        const Pt m1 = P(0.55, 0.72), m2 = P(0.9, 0.48), m3 = P(0.9, 0.12);
+        cairo_curve_to(cr, m1.x, m1.y, m1.x, m1.y, f1.x, f1.y);
+        cairo_curve_to(cr, m2.x, m2.y, m2.x, m2.y, f2.x, f2.y);
+        cairo_curve_to(cr, m3.x, m3.y, m3.x, m3.y, back.x, back.y);
+    }
+    cairo_close_path(cr);
+    double x0, y0, x1, y1;
+    cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
+    outline(cr, 1.8);
+    lit(cr, c, x0, y0, x1, y1, far ? 0.95 : 1.0);
+    if (!u.has("bird"))
+    {
+        // finger bones
+        const Pt f1 = P(0.75, 0.85), f2 = P(1.1, 0.45);
+        cairo_move_to(cr, wrist.x, wrist.y);
+        cairo_line_to(cr, f1.x, f1.y);
+        cairo_move_to(cr, wrist.x, wrist.y);
+        cairo_line_to(cr, f2.x, f2.y);
+        cairo_move_to(cr, root.x, root.y);
+        cairo_line_to(cr, wrist.x, wrist.y);
+        cairo_line_to(cr, tip.x, tip.y);
+        setColor(cr, c.darker(0.45));
+        cairo_set_line_width(cr, 1.6 * s);
+        cairo_stroke(cr);
+    }
+    else
+    {
+        cairo_move_to(cr, root.x, root.y);
+        cairo_line_to(cr, wrist.x, wrist.y);
+        cairo_line_to(cr, tip.x, tip.y);
+        setColor(cr, c.lighter(0.3), 0.8);
+        cairo_set_line_width(cr, 1.5 * s);
+        cairo_stroke(cr);
+    }
 }
 
 void flyer(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double ph)
 {
-    const double hover = 34 * s + std::sin(ph * 2 * M_PI) * 3 * s;
+    // a full wing beat per cycle; the body rises on the down stroke
+    const double flap = std::cos(ph * kTau);
+    const double hover = 34 * s - std::sin(ph * kTau) * 3.5 * s;
     const double by = fy - hover;
-    const double flap = std::sin(ph * 2 * M_PI);
-    auto wing = [&](double dir, double shade) {
-        const double tipY = by - 18 * s * flap - 4 * s;
-        cairo_move_to(cr, cx - 2 * s, by - 4 * s);
-        if (u.has("bird"))
-        {
-            cairo_curve_to(cr, cx - 10 * s, tipY - 6 * s, cx - 22 * s * dir, tipY, cx - 30 * s, tipY + 2 * s);
-            cairo_curve_to(cr, cx - 20 * s, tipY + 10 * s, cx - 12 * s, by + 2 * s, cx - 2 * s, by + 2 * s);
-        }
-        else
-        {
-            cairo_line_to(cr, cx - 10 * s, tipY - 6 * s);
-            cairo_line_to(cr, cx - 30 * s, tipY);
-            cairo_line_to(cr, cx - 24 * s, tipY + 9 * s);
-            cairo_line_to(cr, cx - 18 * s, tipY + 6 * s);
-            cairo_line_to(cr, cx - 13 * s, tipY + 12 * s);
-            cairo_line_to(cr, cx - 8 * s, by + 4 * s);
-        }
-        cairo_close_path(cr);
-        cairo_path_t* p = cairo_copy_path(cr);
-        outline(cr, 1.5);
-        cairo_new_path(cr);
-        cairo_append_path(cr, p);
-        cairo_path_destroy(p);
-        const Color wc = (u.has("dragon") ? u.accent.mix(u.body, 0.5) : u.body).darker(shade);
-        shaded(cr, wc, tipY - 6 * s, by + 6 * s);
-    };
-    wing(1, 0.35);
-    // body
-    ellipse(cr, cx, by, (u.has("dragon") ? 16 : 10) * s, 8 * s);
-    cairo_path_t* p = cairo_copy_path(cr);
-    outline(cr, 1.8);
-    cairo_new_path(cr);
-    cairo_append_path(cr, p);
-    cairo_path_destroy(p);
-    shaded(cr, u.body, by - 8 * s, by + 8 * s);
-    if (u.has("dragon"))
+    const bool dragon = u.has("dragon");
+    const double rootX = cx + (dragon ? 2 : 1) * s, rootY = by - 4 * s;
+    wing(cr, u, rootX + 4 * s, rootY - 1 * s, s * 0.92, flap, 0.3, true);
+    if (dragon)
     {
-        // tail and long neck
-        cairo_move_to(cr, cx - 14 * s, by);
-        cairo_curve_to(cr, cx - 26 * s, by + 6 * s, cx - 32 * s, by - 2 * s + flap * 2 * s, cx - 38 * s, by + 4 * s);
-        setColor(cr, u.body.darker(0.2));
-        cairo_set_line_width(cr, 4 * s);
+        // tail with a spade, neck and horned head
+        const double tw = std::sin(ph * kTau + 1.2) * 3 * s;
+        cairo_move_to(cr, cx - 12 * s, by - 2 * s);
+        cairo_curve_to(cr, cx - 24 * s, by + 6 * s, cx - 32 * s, by - 2 * s + tw, cx - 40 * s, by + 4 * s + tw);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        setColor(cr, pal("ink"));
+        cairo_set_line_width(cr, 7 * s);
+        cairo_stroke_preserve(cr);
+        setColor(cr, u.body.darker(0.15));
+        cairo_set_line_width(cr, 4.5 * s);
         cairo_stroke(cr);
-        cairo_move_to(cr, cx + 12 * s, by - 2 * s);
-        cairo_curve_to(cr, cx + 18 * s, by - 8 * s, cx + 20 * s, by - 14 * s, cx + 24 * s, by - 16 * s);
-        setColor(cr, u.body);
-        cairo_set_line_width(cr, 6 * s);
-        cairo_stroke(cr);
-        ellipse(cr, cx + 27 * s, by - 17 * s, 7 * s, 5 * s);
-        setColor(cr, u.body);
+        star(cr, cx - 41 * s, by + 4 * s + tw, 5 * s, 2 * s, 3, 180);
+        body(cr, u.accent.darker(0.1), 1.5);
+        // hind legs tucked under
+        limb(cr, cx - 6 * s, by + 4 * s, cx - 10 * s, by + 11 * s, 3.5 * s, u.body.darker(0.2));
+        limb(cr, cx + 4 * s, by + 4 * s, cx + 1 * s, by + 11 * s, 3.5 * s, u.body.darker(0.1));
+        ellipse(cr, cx, by, 17 * s, 9 * s);
+        body(cr, u.body);
+        // spines along the back
+        for (int i = 0; i < 5; ++i)
+        {
+            cairo_move_to(cr, cx - 12 * s + i * 6 * s, by - 7 * s);
+            cairo_line_to(cr, cx - 10 * s + i * 6 * s, by - 12 * s);
+            cairo_line_to(cr, cx - 8 * s + i * 6 * s, by - 7.5 * s);
+        }
+        setColor(cr, u.accent.darker(0.1));
         cairo_fill(cr);
-        ellipse(cr, cx + 28 * s, by - 19 * s, 1.6 * s, 1.6 * s);
+        ellipse(cr, cx + 2 * s, by + 4 * s, 11 * s, 3.5 * s);
+        setColor(cr, u.accent, 0.85);
+        cairo_fill(cr);
+        const double nod = std::sin(ph * kTau + 0.6) * 1.5 * s;
+        cairo_move_to(cr, cx + 12 * s, by - 3 * s);
+        cairo_curve_to(cr, cx + 18 * s, by - 9 * s, cx + 20 * s, by - 14 * s + nod, cx + 25 * s, by - 16 * s + nod);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        setColor(cr, pal("ink"));
+        cairo_set_line_width(cr, 9 * s);
+        cairo_stroke_preserve(cr);
+        setColor(cr, u.body);
+        cairo_set_line_width(cr, 6.5 * s);
+        cairo_stroke(cr);
+        const double hx = cx + 28 * s, hy = by - 17 * s + nod;
+        for (int sgn = -1; sgn <= 1; sgn += 2)
+        {
+            cairo_move_to(cr, hx - 4 * s, hy - 3 * s);
+            cairo_line_to(cr, hx - (10 + sgn * 2) * s, hy - (12 + sgn) * s);
+            cairo_line_to(cr, hx - 1 * s, hy - 4 * s);
+            cairo_close_path(cr);
+            body(cr, pal("bone").darker(sgn < 0 ? 0.25 : 0.0), 1.4);
+        }
+        cairo_move_to(cr, hx - 6 * s, hy - 4 * s);
+        cairo_curve_to(cr, hx, hy - 7 * s, hx + 6 * s, hy - 4 * s, hx + 11 * s, hy - 1 * s);
+        cairo_curve_to(cr, hx + 12 * s, hy + 2 * s, hx + 8 * s, hy + 4 * s, hx + 2 * s, hy + 4 * s);
+        cairo_curve_to(cr, hx - 4 * s, hy + 4 * s, hx - 7 * s, hy, hx - 6 * s, hy - 4 * s);
+        cairo_close_path(cr);
+        body(cr, u.body);
+        ellipse(cr, hx + 1 * s, hy - 2 * s, 1.8 * s, 1.5 * s);
         setColor(cr, pal("glow"));
         cairo_fill(cr);
-        cairo_move_to(cr, cx + 24 * s, by - 21 * s);
-        cairo_line_to(cr, cx + 20 * s, by - 28 * s);
-        cairo_line_to(cr, cx + 27 * s, by - 22 * s);
-        setColor(cr, pal("bone"));
-        cairo_fill(cr);
-        // belly scales
-        ellipse(cr, cx + 2 * s, by + 3 * s, 10 * s, 3.5 * s);
-        setColor(cr, u.accent, 0.8);
-        cairo_fill(cr);
+        if (u.has("boss"))
+            crown(cr, hx - 2 * s, hy - 6 * s, s * 0.7);
     }
     else
     {
-        ellipse(cr, cx + 9 * s, by - 5 * s, 7 * s, 6.5 * s);
-        shaded(cr, u.has("bird") ? u.accent : u.body, by - 12 * s, by + 2 * s);
-        eyes(cr, cx + 8 * s, by - 6 * s, s * 0.7, u.has("bird") ? Color{} : pal("ember").lighter(0.4), !u.has("bird"));
+        if (u.has("bird"))
+        {
+            // tail feathers and talons
+            cairo_move_to(cr, cx - 8 * s, by - 2 * s);
+            cairo_line_to(cr, cx - 22 * s, by - 4 * s + std::sin(ph * kTau) * 2 * s);
+            cairo_line_to(cr, cx - 20 * s, by + 3 * s);
+            cairo_line_to(cr, cx - 8 * s, by + 3 * s);
+            cairo_close_path(cr);
+            body(cr, u.body.darker(0.15));
+            limb(cr, cx, by + 5 * s, cx + 2 * s, by + 11 * s, 1.8 * s, pal("gold").darker(0.2));
+        }
+        ellipse(cr, cx, by, 11 * s, 8 * s);
+        body(cr, u.body);
+        // fur / feather tufts on the chest
+        ellipse(cr, cx + 4 * s, by + 2 * s, 5 * s, 4 * s);
+        setColor(cr, u.body.lighter(0.25), 0.7);
+        cairo_fill(cr);
+        const double hx = cx + 10 * s, hy = by - 5 * s;
         if (u.has("bat"))
             for (int sgn = -1; sgn <= 1; sgn += 2)
             {
-                cairo_move_to(cr, cx + 9 * s + sgn * 3 * s, by - 10 * s);
-                cairo_line_to(cr, cx + 9 * s + sgn * 5 * s, by - 17 * s);
-                cairo_line_to(cr, cx + 9 * s + sgn * 1 * s, by - 11 * s);
-                setColor(cr, u.body.darker(0.2));
-                cairo_fill(cr);
+                cairo_move_to(cr, hx + sgn * 3 * s - 1 * s, hy - 4 * s);
+                cairo_line_to(cr, hx + sgn * 5 * s - 1 * s, hy - 14 * s);
+                cairo_line_to(cr, hx + sgn * 0.5 * s, hy - 5 * s);
+                cairo_close_path(cr);
+                body(cr, u.body.darker(sgn < 0 ? 0.3 : 0.05), 1.4);
             }
+        ellipse(cr, hx, hy, 7.5 * s, 7 * s);
+        body(cr, u.has("bird") ? u.accent : u.body);
         if (u.has("bird"))
         {
-            cairo_move_to(cr, cx + 15 * s, by - 6 * s);
-            cairo_line_to(cr, cx + 21 * s, by - 4 * s);
-            cairo_line_to(cr, cx + 15 * s, by - 2 * s);
+            // hair streaming back
+            cairo_move_to(cr, hx - 6 * s, hy - 5 * s);
+            cairo_curve_to(cr, hx - 12 * s, hy - 8 * s, hx - 16 * s, hy - 2 * s + std::sin(ph * kTau) * 2 * s, hx - 18 * s, hy + 2 * s);
+            cairo_curve_to(cr, hx - 12 * s, hy, hx - 8 * s, hy + 2 * s, hx - 5 * s, hy + 1 * s);
+            cairo_close_path(cr);
+            body(cr, u.body.darker(0.3), 1.4);
+            cairo_move_to(cr, hx + 6 * s, hy - 1 * s);
+            cairo_line_to(cr, hx + 12 * s, hy + 1 * s);
+            cairo_line_to(cr, hx + 6 * s, hy + 3 * s);
             setColor(cr, pal("gold"));
             cairo_fill(cr);
         }
+        else
+        {
+            // fangs
+            for (int k = 0; k < 2; ++k)
+            {
+                cairo_move_to(cr, hx + (2 + k * 3) * s, hy + 4 * s);
+                cairo_line_to(cr, hx + (2.8 + k * 3) * s, hy + 7 * s);
+                cairo_line_to(cr, hx + (3.6 + k * 3) * s, hy + 4 * s);
+            }
+            setColor(cr, pal("bone"));
+            cairo_fill(cr);
+        }
+        eyes(cr, hx - 1 * s, hy - 1.5 * s, s * 0.7, u.has("bird") ? Color{} : pal("ember").lighter(0.4), !u.has("bird"));
     }
-    wing(-1, 0.05);
+    wing(cr, u, rootX, rootY, s, flap, 0.0, false);
 }
 
 void ghost(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double ph)
 {
-    const double by = fy - 10 * s - std::sin(ph * 2 * M_PI) * 3 * s;
+    const double by = fy - 10 * s - std::sin(ph * kTau) * 3 * s;
+    const double drift = std::sin(ph * kTau + 0.8) * 2 * s;
+    // a cold glow around it
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx, by - 24 * s, 0, cx, by - 24 * s, 30 * s);
+    const Color gc = u.accent.lighter(0.4);
+    cairo_pattern_add_color_stop_rgba(g, 0, gc.r, gc.g, gc.b, 0.35);
+    cairo_pattern_add_color_stop_rgba(g, 1, gc.r, gc.g, gc.b, 0);
+    cairo_arc(cr, cx, by - 24 * s, 30 * s, 0, kTau);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    // trailing arm
+    limb(cr, cx - 8 * s, by - 30 * s, cx - 20 * s - drift, by - 18 * s, 3.5 * s, u.body.darker(0.2));
     cairo_move_to(cr, cx - 14 * s, by);
     cairo_curve_to(cr, cx - 16 * s, by - 30 * s, cx - 8 * s, by - 44 * s, cx + 2 * s, by - 44 * s);
     cairo_curve_to(cr, cx + 14 * s, by - 44 * s, cx + 16 * s, by - 28 * s, cx + 14 * s, by);
     for (int i = 0; i < 4; ++i)
     {
         const double x0 = cx + 14 * s - i * 7 * s;
-        const double w = std::sin(ph * 2 * M_PI + i) * 3 * s;
-        cairo_curve_to(cr, x0 - 2 * s, by + 6 * s + w, x0 - 5 * s, by + 6 * s + w, x0 - 7 * s, by);
+        const double w = std::sin(ph * kTau + i) * 3 * s;
+        cairo_curve_to(cr, x0 - 2 * s, by + 7 * s + w, x0 - 5 * s, by + 7 * s + w, x0 - 7 * s, by);
     }
     cairo_close_path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, by - 44 * s, 0, by + 6 * s);
+    cairo_set_source_rgba(cr, 0.12, 0.07, 0.04, 0.6);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(cx - 10 * s, by - 44 * s, cx + 6 * s, by + 6 * s);
     const Color c = u.body;
-    cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, 0.95);
-    cairo_pattern_add_color_stop_rgba(p, 1, u.accent.r, u.accent.g, u.accent.b, 0.35);
+    cairo_pattern_add_color_stop_rgba(p, 0, c.lighter(0.3).r, c.lighter(0.3).g, c.lighter(0.3).b, 0.97);
+    cairo_pattern_add_color_stop_rgba(p, 0.5, c.r, c.g, c.b, 0.9);
+    cairo_pattern_add_color_stop_rgba(p, 1, u.accent.r, u.accent.g, u.accent.b, 0.45);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
-    ellipse(cr, cx + 1 * s, by - 30 * s, 3 * s, 4 * s);
-    ellipse(cr, cx + 8 * s, by - 30 * s, 3 * s, 4 * s);
-    setColor(cr, u.accent.darker(0.5));
+    // hood shadow and eyes
+    ellipse(cr, cx + 4 * s, by - 30 * s, 8 * s, 7 * s);
+    setColor(cr, pal("night"), 0.85);
     cairo_fill(cr);
-    ellipse(cr, cx + 1.5 * s, by - 30 * s, 1.2 * s, 1.5 * s);
-    ellipse(cr, cx + 8.5 * s, by - 30 * s, 1.2 * s, 1.5 * s);
-    setColor(cr, pal("glow"));
-    cairo_fill(cr);
+    eyes(cr, cx + 1.5 * s, by - 30 * s, s * 0.8, pal("glow"), true);
+    // reaching arm
+    limb(cr, cx + 8 * s, by - 30 * s, cx + 20 * s + drift, by - 24 * s, 3.5 * s, u.body);
+    for (int k = 0; k < 3; ++k)
+        limb(cr, cx + 20 * s + drift, by - 24 * s, cx + (24 + k) * s + drift, by - (27 - k * 3) * s, 1.2 * s, u.body.lighter(0.2));
 }
 
 void blob(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double ph)
 {
     const double by = fy - 6 * s;
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx, by - 20 * s, 0, cx, by - 20 * s, 34 * s);
+    const Color gc = u.accent;
+    cairo_pattern_add_color_stop_rgba(g, 0, gc.r, gc.g, gc.b, 0.45);
+    cairo_pattern_add_color_stop_rgba(g, 1, gc.r, gc.g, gc.b, 0);
+    cairo_arc(cr, cx, by - 20 * s, 34 * s, 0, kTau);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
     for (int layer = 0; layer < 3; ++layer)
     {
         const double k = 1.0 - layer * 0.3;
@@ -470,13 +873,15 @@ void blob(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double
         {
             const double t = i / 6.0;
             const double x = cx - 14 * s * k + 28 * s * k * t;
-            const double hgt = (30 + 14 * std::sin(t * M_PI)) * s * k * (0.85 + 0.15 * std::sin(ph * 6.28 * 2 + i * 1.7));
+            const double hgt = (30 + 14 * std::sin(t * M_PI)) * s * k * (0.85 + 0.15 * std::sin(ph * kTau * 2 + i * 1.7));
             cairo_line_to(cr, x, by - hgt * std::sin(t * M_PI) - (i % 2) * 6 * s * k);
         }
         cairo_line_to(cr, cx + 14 * s * k, by);
         cairo_curve_to(cr, cx + 8 * s * k, by + 6 * s, cx - 8 * s * k, by + 6 * s, cx - 14 * s * k, by);
         cairo_close_path(cr);
         const Color c = layer == 0 ? u.body : layer == 1 ? u.body.mix(u.accent, 0.6) : u.accent.lighter(0.5);
+        if (layer == 0)
+            outline(cr, 2);
         setColor(cr, c, 0.95);
         cairo_fill(cr);
     }
@@ -485,33 +890,143 @@ void blob(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double
 
 void golem(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double ph)
 {
-    const double sw = std::sin(ph * 2 * M_PI);
-    const double by = fy - 14 * s;
-    auto block = [&](double x, double y, double w, double h) {
+    const double sw = std::sin(ph * kTau);
+    const double by = fy - 14 * s + std::abs(sw) * 1.5 * s;
+    const double sway = sw * 1.5 * s;
+    auto block = [&](double x, double y, double w, double h, double shade) {
         roundRect(cr, x, y, w, h, 3 * s);
-        cairo_path_t* p = cairo_copy_path(cr);
-        outline(cr, 2);
-        cairo_new_path(cr);
-        cairo_append_path(cr, p);
-        cairo_path_destroy(p);
-        shaded(cr, u.body, y, y + h);
+        body(cr, u.body.darker(shade));
+        // cracks
+        cairo_move_to(cr, x + w * 0.3, y + h * 0.2);
+        cairo_line_to(cr, x + w * 0.45, y + h * 0.5);
+        cairo_line_to(cr, x + w * 0.35, y + h * 0.75);
+        setColor(cr, u.body.darker(0.55), 0.7);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
     };
-    block(cx - 12 * s - sw * 3 * s, by - 2 * s, 10 * s, 16 * s);
-    block(cx + 2 * s + sw * 3 * s, by - 2 * s, 10 * s, 16 * s);
-    block(cx - 16 * s, by - 30 * s, 32 * s, 30 * s);
-    block(cx - 7 * s, by - 42 * s, 16 * s, 13 * s);
-    block(cx - 24 * s, by - 28 * s + sw * 2 * s, 9 * s, 22 * s);
-    block(cx + 15 * s, by - 28 * s - sw * 2 * s, 9 * s, 22 * s);
+    const Pt backFoot = stepFoot(cx - 6 * s, fy, ph + 0.5, 5 * s, 3 * s);
+    const Pt frontFoot = stepFoot(cx + 6 * s, fy, ph, 5 * s, 3 * s);
+    block(cx - 24 * s + sway, by - 28 * s - sw * 2 * s, 9 * s, 22 * s, 0.3);
+    block(backFoot.x - 5 * s, backFoot.y - 16 * s, 10 * s, 16 * s, 0.3);
+    block(cx - 16 * s + sway, by - 30 * s, 32 * s, 30 * s, 0.0);
+    block(frontFoot.x - 5 * s, frontFoot.y - 16 * s, 10 * s, 16 * s, 0.0);
+    block(cx - 7 * s + sway, by - 42 * s, 16 * s, 13 * s, 0.0);
     // runes
-    cairo_move_to(cr, cx - 6 * s, by - 22 * s);
-    cairo_line_to(cr, cx, by - 12 * s);
-    cairo_line_to(cr, cx + 6 * s, by - 22 * s);
+    cairo_move_to(cr, cx - 6 * s + sway, by - 22 * s);
+    cairo_line_to(cr, cx + sway, by - 12 * s);
+    cairo_line_to(cr, cx + 6 * s + sway, by - 22 * s);
     setColor(cr, u.accent.lighter(0.5));
     cairo_set_line_width(cr, 2.5 * s);
     cairo_stroke(cr);
-    ellipse(cr, cx + 4 * s, by - 36 * s, 2 * s, 2 * s);
-    setColor(cr, u.accent.lighter(0.6));
-    cairo_fill(cr);
+    eyes(cr, cx + sway, by - 36 * s, s * 0.9, u.accent.lighter(0.6), true);
+    if (u.has("boss"))
+        crown(cr, cx + 1 * s + sway, by - 42 * s, s);
+    block(cx + 15 * s + sway, by - 28 * s + sw * 2 * s, 9 * s, 22 * s, 0.0);
+}
+
+} // namespace
+
+namespace {
+
+/// The figure alone (no shadow, no effects), placed for the pose.
+void paintFigure(cairo_t* cr, const UnitLook& u, double cx, double fy, UnitPose pose, double t)
+{
+    const double s = unitScale(u);
+    const double ph = pose == UnitPose::Walk ? t : 0.0;
+    cairo_save(cr);
+    if (pose == UnitPose::Death)
+    {
+        if (u.flies())
+        {
+            // dive nose first out of the air
+            const double pivotY = fy - 34 * s;
+            cairo_translate(cr, cx + t * 6 * s, pivotY + t * t * 30 * s);
+            cairo_rotate(cr, t * 1.1);
+            cairo_translate(cr, -cx, -pivotY);
+        }
+        else if (u.kind == "biped")
+        {
+            // knocked back, then topple onto the back
+            const double k = 1 - (1 - t) * (1 - t);
+            cairo_translate(cr, cx - k * 6 * s, fy);
+            cairo_rotate(cr, -k * 1.45);
+            cairo_translate(cr, -cx, -fy);
+        }
+        else
+        {
+            // beasts, spirits and stone slump down where they stand
+            const double k = 1 - (1 - t) * (1 - t);
+            cairo_translate(cr, cx, fy);
+            cairo_rotate(cr, -k * 0.18);
+            cairo_scale(cr, 1 + 0.12 * k, 1 - 0.55 * k);
+            cairo_translate(cr, -cx, -fy);
+        }
+    }
+    const double special = pose == UnitPose::Special ? std::sin(t * M_PI) : 0.0;
+    if (u.kind == "quad")
+        quad(cr, u, cx, fy, s, ph);
+    else if (u.kind == "spider")
+        spider(cr, u, cx, fy, s, ph);
+    else if (u.kind == "flyer")
+        flyer(cr, u, cx, fy, s, pose == UnitPose::Walk ? ph : pose == UnitPose::Death ? 0.4 : t);
+    else if (u.kind == "ghost")
+        ghost(cr, u, cx, fy, s, pose == UnitPose::Walk ? ph : t);
+    else if (u.kind == "blob")
+        blob(cr, u, cx, fy, s, pose == UnitPose::Walk ? ph : t);
+    else if (u.kind == "golem")
+        golem(cr, u, cx, fy, s, ph);
+    else
+        biped(cr, u, cx, fy, s, ph, special);
+    cairo_restore(cr);
+}
+
+void paintAfter(cairo_t* cr, const UnitLook& u, double cx, double fy, UnitPose pose, double t)
+{
+    const double s = unitScale(u);
+    if (pose == UnitPose::Special)
+    {
+        const double special = std::sin(t * M_PI);
+        if (special <= 0)
+            return;
+        // casting aura: a ring on the ground and sparks rising
+        cairo_save(cr);
+        cairo_translate(cr, cx, fy - 2 * s);
+        cairo_scale(cr, 1, 0.4);
+        cairo_arc(cr, 0, 0, (14 + 16 * t) * s, 0, 2 * M_PI);
+        cairo_restore(cr);
+        setColor(cr, u.accent.lighter(0.5), 0.8 * special);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        for (int i = 0; i < 5; ++i)
+        {
+            const double a = i * 1.256 + t * 2;
+            star(cr, cx + std::cos(a) * (12 + 8 * t) * s, fy - (8 + 30 * t + i * 3) * s, 3 * s, 1 * s, 4, 0);
+            setColor(cr, u.accent.lighter(0.7), special);
+            cairo_fill(cr);
+        }
+    }
+    if (pose == UnitPose::Death && t > 0.3)
+    {
+        // dust where it fell and a pale wisp leaving it
+        const double k = (t - 0.3) / 0.7;
+        const double groundY = u.flies() ? fy - 34 * s + 30 * s * t * t : fy;
+        for (int i = 0; i < 6; ++i)
+        {
+            const double a = i * 1.047;
+            ellipse(cr, cx - 10 * s + std::cos(a) * 16 * s * k, groundY - 4 * s - std::abs(std::sin(a)) * 7 * s * k,
+                    6 * s * (1 - k * 0.4), 4.5 * s * (1 - k * 0.4));
+        }
+        setColor(cr, {0.86, 0.84, 0.78}, 0.6 * (1 - k));
+        cairo_fill(cr);
+        const double wy = groundY - 20 * s - k * 26 * s;
+        cairo_pattern_t* g = cairo_pattern_create_radial(cx - 8 * s, wy, 0, cx - 8 * s, wy, 9 * s);
+        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.9, 0.7 * (1 - k));
+        cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 0.9, 0);
+        cairo_arc(cr, cx - 8 * s, wy, 9 * s, 0, 2 * M_PI);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+    }
 }
 
 } // namespace
@@ -519,62 +1034,35 @@ void golem(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
 void paintUnit(cairo_t* cr, const UnitLook& u, double cx, double fy, UnitPose pose, double t)
 {
     const double s = unitScale(u);
-    const double ph = pose == UnitPose::Walk ? t : 0.0;
-    cairo_save(cr);
     if (!u.flies() && pose != UnitPose::Death)
         groundShadow(cr, cx, fy, 16 * s * (u.kind == "quad" ? 1.4 : 1.0), 4.5 * s, 0.35);
-    double alpha = 1.0;
-    if (pose == UnitPose::Death)
-    {
-        // topple backwards and fade, leaving a puff
-        const double a = -t * 1.3;
-        cairo_translate(cr, cx, fy);
-        cairo_rotate(cr, a);
-        cairo_translate(cr, -cx, -fy + (u.flies() ? -t * t * 30 * s : 0) * -1);
-        alpha = 1.0 - t * 0.85;
-    }
     cairo_push_group(cr);
-    const double special = pose == UnitPose::Special ? std::sin(t * M_PI) : 0.0;
-    if (u.kind == "quad")
-        quad(cr, u, cx, fy, s, ph);
-    else if (u.kind == "spider")
-        spider(cr, u, cx, fy, s, ph);
-    else if (u.kind == "flyer")
-        flyer(cr, u, cx, fy, s, pose == UnitPose::Walk ? ph : t * 0.5);
-    else if (u.kind == "ghost")
-        ghost(cr, u, cx, fy, s, ph);
-    else if (u.kind == "blob")
-        blob(cr, u, cx, fy, s, pose == UnitPose::Walk ? ph : t);
-    else if (u.kind == "golem")
-        golem(cr, u, cx, fy, s, ph);
-    else
-        biped(cr, u, cx, fy, s, ph, special);
+    paintFigure(cr, u, cx, fy, pose, t);
     cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, alpha);
-    cairo_restore(cr);
-    if (pose == UnitPose::Special && special > 0)
+    cairo_paint_with_alpha(cr, pose == UnitPose::Death ? 1.0 - t * 0.85 : 1.0);
+    paintAfter(cr, u, cx, fy, pose, t);
+}
+
+void paintUnitFrame(Surface& target, const UnitLook& u, double cx, double fy, UnitPose pose, double t)
+{
+    const double s = unitScale(u);
+    Surface fig(target.width(), target.height());
+    paintFigure(fig.cr(), u, cx, fy, pose, t);
+    inkFigure(fig, pal("ink").darker(0.35), target.width() >= 160 ? 2.0 : 1.5, 0.4);
+    cairo_t* cr = target.cr();
+    if (!u.flies() && pose != UnitPose::Death)
+        groundShadow(cr, cx, fy, 16 * s * (u.kind == "quad" ? 1.4 : u.size > 1.2 ? 1.15 : 1.0), 4.5 * s, 0.38);
+    if (pose == UnitPose::Death && t < 0.3)
     {
-        // casting aura
-        cairo_save(cr);
-        cairo_translate(cr, cx, fy - 24 * s);
-        cairo_scale(cr, 1, 0.45);
-        cairo_arc(cr, 0, 0, (14 + 16 * t) * s, 0, 2 * M_PI);
-        cairo_restore(cr);
-        setColor(cr, u.accent.lighter(0.5), 0.7 * special);
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
+        // the hit flash: the figure's own shape washed towards white
+        cairo_t* fc = fig.cr();
+        cairo_set_operator(fc, CAIRO_OPERATOR_ATOP);
+        cairo_set_source_rgba(fc, 1, 0.96, 0.85, 0.65 * (1 - t / 0.3));
+        cairo_paint(fc);
+        cairo_set_operator(fc, CAIRO_OPERATOR_OVER);
     }
-    if (pose == UnitPose::Death && t > 0.3)
-    {
-        const double k = (t - 0.3) / 0.7;
-        for (int i = 0; i < 5; ++i)
-        {
-            const double a = i * 1.256;
-            ellipse(cr, cx + std::cos(a) * 14 * s * k, fy - 10 * s - std::sin(a) * 8 * s * k, 6 * s * (1 - k * 0.5), 5 * s * (1 - k * 0.5));
-        }
-        setColor(cr, {0.85, 0.85, 0.8}, 0.55 * (1 - k));
-        cairo_fill(cr);
-    }
+    target.blit(fig, 0, 0, pose == UnitPose::Death ? 1.0 - t * 0.5 : 1.0);
+    paintAfter(cr, u, cx, fy, pose, t);
 }
 
 } // namespace gen

@@ -27,11 +27,17 @@ bool loadUnitLooks(const std::filesystem::path& file, std::vector<UnitLook>& out
 /// Drawing scale of a look (pixels per design unit).
 inline double unitScale(const UnitLook& u) { return u.size * 1.38; }
 /// Square frame size that holds the look in every pose.
-inline int unitFrameSize(const UnitLook& u) { return u.size > 1.45 ? 192 : u.size > 1.1 ? 160 : u.size > 0.8 ? 128 : 96; }
+inline int unitFrameSize(const UnitLook& u)
+{
+    return u.size > 1.7 ? 256 : u.size > 1.45 ? 208 : u.size > 1.1 ? 160 : u.size > 0.8 ? 128 : 96;
+}
 
 enum class UnitPose { Walk, Death, Special };
 /// Paints the unit with its feet (or, for flyers, the point under it) at (cx, footY).
 /// t: 0..1 through the animation.
 void paintUnit(cairo_t* cr, const UnitLook& look, double cx, double footY, UnitPose pose, double t);
+/// The finished sprite frame: the figure with its ink outline and rim light, its ground shadow,
+/// the hit flash and fade of the death pose and the pose's effects.
+void paintUnitFrame(Surface& target, const UnitLook& look, double cx, double footY, UnitPose pose, double t);
 
 } // namespace gen
