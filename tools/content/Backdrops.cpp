@@ -218,9 +218,9 @@ GroundColors groundColors(const std::string& ground)
 
 int groundSeason(const std::string& ground)
 {
-    if (ground == "autumn" || ground == "dry" || ground == "rocky" || ground == "moor")
+    if (ground == "autumn" || ground == "dry" || ground == "rocky" || ground == "moor" || ground == "ash")
         return 1;
-    if (ground == "snow" || ground == "ice" || ground == "ash")
+    if (ground == "snow" || ground == "ice")
         return 2;
     return 0;
 }

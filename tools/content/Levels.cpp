@@ -446,7 +446,7 @@ bool writeLevelScene(const Output& out, const LevelInfo& level)
     };
     static const Kind kKinds[] = {{"trees", 70, 110}, {"pines", 70, 115}, {"dead", 60, 95}, {"ruins", 50, 80},
                                   {"crystals", 34, 56}, {"bushes", 40, 60}, {"rocks", 30, 50}, {"mushrooms", 22, 32}};
-    const Color crystal = season == 2 && style.ground != "ash" ? pal("water").lighter(0.35) : pal("violet").lighter(0.2);
+    const Color crystal = season == 2 ? pal("water").lighter(0.35) : pal("violet").lighter(0.2);
     int placedCount = 0;
     for (const Kind& kind : kKinds)
         for (int i = 0; i < count(kind.name); ++i)
