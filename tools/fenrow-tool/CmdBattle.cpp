@@ -4,6 +4,7 @@
 //   fenrow-tool check-level [--data_path D] <level file>
 //   fenrow-tool sim [--data_path D] --episode E --level L [--mode M] [--dt s] [--max-time s]
 //                   [--actions script] [--build spot:row,...] [--profile profiles.xml]
+//   fenrow-tool balance [--data_path D] [--mode M] [--episode E] [--dt s]
 //
 // A level file named on the command line is read from the current directory when it is there,
 // else from the data folder (packs included).
@@ -12,6 +13,7 @@
 #include "ToolCommon.h"
 
 #include "Core/File/FileManager.h"
+#include "td/Battle/BalanceRun.h"
 #include "td/Battle/BattleSim.h"
 #include "td/Battle/LevelCheck.h"
 #include "td/Battle/TDMap.h"
@@ -82,6 +84,15 @@ bool takeOptions(Args& args, std::initializer_list<const char*> names, std::vect
         }
     }
     return !rejectUnknownOptions(args);
+}
+
+/// "--mode": 0 easy, 1 normal, 2 hard, 3 hardcore; false (bad set) otherwise.
+bool parseMode(const std::string& value, int& mode, std::string& bad)
+{
+    if (parseInt(value, mode) && mode >= 0 && mode < td::kGameModeCount)
+        return true;
+    bad = "--mode is 0 (easy), 1 (normal), 2 (hard) or 3 (hardcore)";
+    return false;
 }
 
 } // namespace
@@ -190,9 +201,8 @@ int cmdSim(const Args& argsIn)
         else if (name == "mode")
         {
             int m = 0;
-            if (!parseInt(value, m) || m < 0 || m >= td::kGameModeCount)
-                bad = "--mode is 0 (easy), 1 (normal), 2 (hard) or 3 (hardcore)";
-            o.mode = td::gameModeFrom(m);
+            if (parseMode(value, m, bad))
+                o.mode = td::gameModeFrom(m);
         }
         else if (name == "dt")
         {
@@ -248,6 +258,44 @@ int cmdSim(const Args& argsIn)
         std::fprintf(stderr, "fenrow-tool: sim: %s\n", e.c_str());
     std::printf("%s\n", simResultJson(r).c_str());
     return 0;
+}
+
+int cmdBalance(const Args& argsIn)
+{
+    static const char* const kUsage = "usage: fenrow-tool balance [--data_path D] [--mode M] [--episode E] [--dt seconds]";
+    Args args = argsIn;
+    if (!prepareDataFolder(args))
+        return 1;
+    std::vector<std::pair<std::string, std::string>> options;
+    if (!takeOptions(args, {"--mode", "--episode", "--dt"}, options))
+        return fail("%s", kUsage);
+    if (!args.empty())
+        return fail("unexpected argument '%s'\n%s", args[0].c_str(), kUsage);
+    BalanceOptions o;
+    std::string bad;
+    for (const auto& [name, value] : options)
+    {
+        if (name == "mode")
+            parseMode(value, o.mode, bad);
+        else if (name == "episode" && (!parseInt(value, o.episode) || o.episode-- < 1))
+            bad = "--episode counts from 1";
+        else if (name == "dt" && (!parseFloat(value, o.dt) || o.dt <= 0.0f || o.dt > 1.0f))
+            bad = "--dt is a frame time in seconds, above 0 and at most 1";
+        if (!bad.empty())
+            return fail("%s\n%s", bad.c_str(), kUsage);
+    }
+    const std::vector<BalanceRow> rows = runBalance(o);
+    if (rows.empty())
+        return fail("no levels: the data folder's episode set-up lists none");
+    int errors = 0;
+    for (const BalanceRow& r : rows)
+        if (r.greedy.outcome == "error")
+        {
+            std::fprintf(stderr, "fenrow-tool: balance: cannot load level file '%s'\n", narrow(r.greedy.levelFile).c_str());
+            ++errors;
+        }
+    std::printf("%s", balanceTable(rows).c_str());
+    return errors > 0 ? 1 : 0;
 }
 
 } // namespace tool

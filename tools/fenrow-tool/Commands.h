@@ -32,6 +32,7 @@ int cmdSounds(const Args& args);
 int cmdBakeCache(const Args& args);
 int cmdCheckLevel(const Args& args);
 int cmdSim(const Args& args);
+int cmdBalance(const Args& args);
 // Particle effects (CmdParticles.cpp)
 int cmdParticles(const Args& args);
 // Battle drawing (CmdView.cpp)

@@ -69,8 +69,9 @@ struct GemOffer
     bool pending = false;
     int gems = 0;       // gems asked for
     float price = 0.0f; // the whole price, upgraded
-    // A build: the row and spot. An upgrade: the spot of the tower and the tier.
+    // A build: the row and spot. An upgrade: the spot of the tower and the tier. An improvement: the spot.
     bool isUpgrade = false;
+    bool isImprove = false; // an improvement step of the tower on spotIndex
     int rowId = 0;
     int spotIndex = -1;
     int levelId = 0;

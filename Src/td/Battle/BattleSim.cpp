@@ -5,6 +5,7 @@
 #include "td/Battle/TDUnit.h"
 #include "td/Data/TextSplitter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +17,8 @@ struct VerbShape
     const char* verb;
     size_t args;
 };
-constexpr VerbShape kVerbs[] = {{"build", 2}, {"upgrade", 2}, {"sell", 1}, {"open", 1}, {"cast", 3},
-                                {"wave", 0},  {"pickup", 0},  {"focus", 1}};
+constexpr VerbShape kVerbs[] = {{"build", 2}, {"upgrade", 2}, {"improve", 1}, {"sell", 1}, {"open", 1},
+                                {"cast", 3},  {"wave", 0},    {"pickup", 0},  {"focus", 1}};
 
 bool number(const std::string& s, float& out)
 {
@@ -31,8 +32,9 @@ std::string lineError(int line, const std::string& what)
     return "line " + std::to_string(line) + ": " + what;
 }
 
-/// Carries out one action; an empty answer means done.
-std::string perform(TDMap& map, const SimAction& a)
+} // namespace
+
+std::string performSimAction(TDMap& map, const SimAction& a)
 {
     const int spot = a.args.empty() ? -1 : static_cast<int>(a.args[0]) - 1;
     const float speed = map.gameSpeed;
@@ -57,6 +59,8 @@ std::string perform(TDMap& map, const SimAction& a)
             r = levelId <= 0 ? ActionResult::UnknownId : map.upgradeTower(spot, levelId);
         }
     }
+    else if (a.verb == "improve")
+        r = map.improveTower(spot);
     else if (a.verb == "sell")
         r = map.sellTower(spot);
     else if (a.verb == "open")
@@ -86,8 +90,6 @@ std::string perform(TDMap& map, const SimAction& a)
     }
     return r == ActionResult::Done ? std::string() : std::string(actionResultText(r));
 }
-
-} // namespace
 
 bool parseSimActions(const std::string& text, std::vector<SimAction>& out, std::string& error)
 {
@@ -179,7 +181,7 @@ bool parseBuildList(const std::string& text, std::vector<SimAction>& out, std::s
     return true;
 }
 
-SimResult runFrames(TDMap& map, float dt, float maxTime, const std::vector<SimAction>& actions)
+SimResult runFrames(TDMap& map, float dt, float maxTime, const std::vector<SimAction>& actions, SimPlayer* player)
 {
     SimResult r;
     r.levelFile = map.levelFile;
@@ -191,15 +193,27 @@ SimResult runFrames(TDMap& map, float dt, float maxTime, const std::vector<SimAc
     r.startMoney = map.purse.startMoney;
     double elapsed = 0.0;
     size_t next = 0;
+    std::vector<SimAction> decided;
     while (map.screenState == ScreenState::Battle && elapsed < static_cast<double>(maxTime))
     {
         for (; next < actions.size() && static_cast<double>(actions[next].time) <= elapsed + 1e-6; ++next)
         {
-            std::string why = perform(map, actions[next]);
+            std::string why = performSimAction(map, actions[next]);
             if (!why.empty())
                 r.actionErrors.push_back(lineError(actions[next].line, actions[next].verb + ": " + why));
         }
+        if (player)
+        {
+            decided.clear();
+            player->decide(map, elapsed, decided);
+            for (const SimAction& a : decided)
+                if (std::string why = performSimAction(map, a); !why.empty())
+                    r.actionErrors.push_back(lineError(0, a.verb + ": " + why));
+        }
+        const float livesBefore = map.lives;
         map.update(dt);
+        if (r.firstLifeLostWave == 0 && map.lives < livesBefore)
+            r.firstLifeLostWave = std::max(1, map.waveManager.nextIndex);
         elapsed += static_cast<double>(dt);
         ++r.frames;
     }
@@ -243,20 +257,21 @@ SimResult runSim(const SimOptions& o)
         r.levelFile = map.levelFile;
         return r;
     }
-    return runFrames(map, o.dt, o.maxTime, o.actions);
+    return runFrames(map, o.dt, o.maxTime, o.actions, o.player);
 }
 
 std::string simResultJson(const SimResult& r)
 {
-    char buf[768];
+    char buf[832];
     std::snprintf(buf, sizeof buf,
                   "{\"outcome\": \"%s\", \"lives\": %g, \"maxLives\": %g, \"money\": %d, \"gameTime\": %.4f, "
                   "\"frames\": %lld, \"killed\": %d, \"escaped\": %d, \"spawned\": %d, \"startMoney\": %d, "
                   "\"stars\": %d, \"gems\": {\"dropped\": %d, \"picked\": %d}, \"built\": %d, \"sold\": %d, "
-                  "\"moneySpent\": %d, \"moneyEarned\": %d, \"spellsCast\": %d, \"shots\": %d, \"spotKills\": [",
+                  "\"moneySpent\": %d, \"moneyEarned\": %d, \"spellsCast\": %d, \"shots\": %d, \"firstLifeLostWave\": %d, "
+                  "\"spotKills\": [",
                   r.outcome.c_str(), static_cast<double>(r.lives), static_cast<double>(r.maxLives), r.money,
                   static_cast<double>(r.gameTime), r.frames, r.killed, r.escaped, r.spawned, r.startMoney, r.stars,
-                  r.gemsDropped, r.gemsPicked, r.built, r.sold, r.moneySpent, r.moneyEarned, r.spellsCast, r.shots);
+                  r.gemsDropped, r.gemsPicked, r.built, r.sold, r.moneySpent, r.moneyEarned, r.spellsCast, r.shots, r.firstLifeLostWave);
     std::string out = buf;
     for (size_t i = 0; i < r.spotKills.size(); ++i)
         out += (i ? ", " : "") + std::to_string(r.spotKills[i]);

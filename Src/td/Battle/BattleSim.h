@@ -15,7 +15,7 @@ struct SimAction
 {
     float time = 0.0f;
     int line = 0;
-    std::string verb; // build, upgrade, sell, open, cast, wave, pickup, focus
+    std::string verb; // build, upgrade, improve, sell, open, cast, wave, pickup, focus
     std::vector<float> args;
 };
 
@@ -24,6 +24,19 @@ struct SimAction
 bool parseSimActions(const std::string& text, std::vector<SimAction>& out, std::string& error);
 /// "--build 1:10000,2:20000": build actions at time 0. False with a message when malformed.
 bool parseBuildList(const std::string& text, std::vector<SimAction>& out, std::string& error);
+
+class TDMap;
+
+/// A player that decides during the battle (fenrow-tool balance's greedy builder): before each frame
+/// it may append actions, which run through the same calls as a script's. Its actions' times are
+/// ignored and their line is 0.
+class SimPlayer
+{
+public:
+    virtual ~SimPlayer() = default;
+    /// Called before every frame with the frame time elapsed so far.
+    virtual void decide(const TDMap& map, double elapsed, std::vector<SimAction>& out) = 0;
+};
 
 struct SimOptions
 {
@@ -37,6 +50,7 @@ struct SimOptions
     BoughtLevels upgrades;
     std::set<std::string> ownedSpots;
     int gems = 0;
+    SimPlayer* player = nullptr; // decides on top of the actions (not owned)
 };
 
 struct SimResult
@@ -60,6 +74,7 @@ struct SimResult
     int moneyEarned = 0;
     int spellsCast = 0;
     int shots = 0;
+    int firstLifeLostWave = 0;  // waves started when the first life was lost (0: none lost)
     std::vector<int> spotKills; // per spot, in level-file order
     std::wstring levelFile;
     /// "line N: <verb>: <reason>" for every action that could not be carried out.
@@ -67,9 +82,11 @@ struct SimResult
 };
 
 SimResult runSim(const SimOptions& options);
-class TDMap;
 /// Runs frames on an already loaded map until the level ends or maxTime passes, carrying out the
-/// actions at the first frame at or after their time.
-SimResult runFrames(TDMap& map, float dt, float maxTime, const std::vector<SimAction>& actions = {});
+/// actions at the first frame at or after their time, and the player's (if any) as it decides.
+SimResult runFrames(TDMap& map, float dt, float maxTime, const std::vector<SimAction>& actions = {},
+                    SimPlayer* player = nullptr);
+/// Carries out one action through the player's calls; empty when done, else the reason.
+std::string performSimAction(TDMap& map, const SimAction& action);
 /// The result as one line of JSON.
 std::string simResultJson(const SimResult& r);

@@ -574,6 +574,7 @@ void TDMap::updateTowers(float dt2, float dt)
     for (size_t i = 0; i < towers.size(); ++i)
     {
         TDTower& t = *towers[i];
+        t.addStepBonus();
         upgrades.applyTowerUpgrades(t, available);
         t.update(*this, dt2, dt);
     }

@@ -5,10 +5,11 @@
 // constructible without a window, renderer or audio, so tools and tests run battles headless.
 //
 // Seams to the rest of the game (the battle itself draws nothing and reads no input):
-//   Player actions  buildTower, upgradeTower, sellTower, openSpot, castSpell / armSpell, callWave,
-//                   focusUnit, pickupGemAt / pickupAllGems, answerGemOffer. A click calls these;
+//   Player actions  buildTower, upgradeTower, improveTower, sellTower, openSpot, castSpell /
+//                   armSpell, callWave, focusUnit, pickupGemAt / pickupAllGems, answerGemOffer. A click calls these;
 //                   fenrow-tool sim's action script calls the same. Each returns an ActionResult.
-//   Menus           buildMenu(spot), upgradeMenu(tower), sellValue(tower): items and prices.
+//   Menus           buildMenu(spot), upgradeMenu(tower), canImprove / improvePrice(tower),
+//                   sellValue(tower): items and prices.
 //   Drawing         towers (TDTower.h), bullets (TDBullet.h), units, gemPickups, floatingTexts,
 //                   groundEffects. effectRequests holds the one-shot effects (by name and place)
 //                   asked for during the last update and by actions since; the particle side reads
@@ -82,6 +83,7 @@ enum class ActionResult
     NotAvailable, // not unlocked in this level
     NotReady,     // a spell still recharging, no wave to call, nothing to pick up
     NotInBattle,  // the battle is paused by a dialog or has ended
+    NoImprovement, // the tower has taken every improvement step of its tier
 };
 const char* actionResultText(ActionResult r);
 
@@ -146,6 +148,11 @@ public:
     /// Upgrades the tower on the spot to the tier with that levelId at the menu's price.
     ActionResult upgradeTower(int spotIndex, int levelId);
     ActionResult sellTower(int spotIndex);
+    /// Takes one improvement step on the tower on the spot (see canImprove): pays improvePrice and
+    /// adds the base row's "tierK" of the tier's r and strength for as long as the tier stands.
+    /// Too little money opens the gem offer as a build does. The ring menu's improvement item and
+    /// fenrow-tool sim's "improve" call this.
+    ActionResult improveTower(int spotIndex);
     /// Buys a closed spot with its money and gem price.
     ActionResult openSpot(int spotIndex);
     /// Arms a ready spell button (key 0-4); the same key again disarms it. Key 4 casts at once at
@@ -171,6 +178,11 @@ public:
     std::vector<MenuItem> buildMenu() const;
     /// The tiers the tower can be upgraded to, with the menu's prices.
     std::vector<MenuItem> upgradeMenu(const TDTower& tower) const;
+    /// True when the tower may take another improvement step on its current tier: its base row's
+    /// "tierUpdates" is above the steps taken (and the step has a price).
+    bool canImprove(const TDTower& tower) const;
+    /// Price of the next improvement step: the current tier's "tierCost".
+    float improvePrice(const TDTower& tower) const;
     /// What a sale returns.
     int sellValue(const TDTower& tower) const;
     /// A copy of a row with the player's upgrades.

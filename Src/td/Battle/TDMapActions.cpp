@@ -32,6 +32,15 @@ bool percentChange(float numerator, float divisor, int& out)
     return true;
 }
 
+/// Appends one line of an upgrade text ("towerUpgradeInfo..." with its percentage).
+void appendInfo(const std::function<std::wstring(const char*, int)>& localText, std::wstring& info, const char* key,
+                int percent)
+{
+    if (!info.empty())
+        info += L"\n";
+    info += localText ? localText(key, percent) : td::widen(std::string(key) + " " + std::to_string(percent));
+}
+
 } // namespace
 
 const char* actionResultText(ActionResult r)
@@ -51,6 +60,7 @@ const char* actionResultText(ActionResult r)
     case ActionResult::NotAvailable: return "not unlocked in this level";
     case ActionResult::NotReady: return "not ready";
     case ActionResult::NotInBattle: return "the battle is not running";
+    case ActionResult::NoImprovement: return "no improvement step left on this tier";
     }
     return "?";
 }
@@ -116,12 +126,22 @@ std::vector<MenuItem> TDMap::upgradeMenu(const TDTower& tower) const
     return items;
 }
 
+bool TDMap::canImprove(const TDTower& tower) const
+{
+    return tower.baseRow && tower.tier && tower.baseRow->tierUpdates > tower.stepCount && tower.tier->tierCost > 0.0f;
+}
+
+float TDMap::improvePrice(const TDTower& tower) const
+{
+    return tower.tier ? std::floor(tower.tier->tierCost) : 0.0f;
+}
+
 int TDMap::sellValue(const TDTower& tower) const
 {
     const TDProto* t = tower.tierRow(-1);
     if (!t)
         return 0;
-    float cost = t->cost;
+    float cost = t->cost + static_cast<float>(tower.improveSpent);
     if (t->parent != -1)
         if (const TDProto* parent = protoStore.find(t->parent))
             cost += parent->cost;
@@ -156,7 +176,9 @@ void TDMap::answerGemOffer(bool ok)
     if (!purse.spendGems(n))
         return;
     purse.addMoney(n * td::kGemMoney);
-    if (offer.isUpgrade)
+    if (offer.isImprove)
+        improveTower(offer.spotIndex);
+    else if (offer.isUpgrade)
         upgradeTower(offer.spotIndex, offer.levelId);
     else
         buildTower(offer.rowId, offer.spotIndex);
@@ -234,11 +256,7 @@ ActionResult TDMap::upgradeTower(int spotIndex, int levelId)
     const TDProto* old = tower->tierRow(-1);
     const TDProto* next = tower->tierRow(levelId);
     std::wstring info;
-    auto append = [&](const char* key, int percent) {
-        if (!info.empty())
-            info += L"\n";
-        info += localText ? localText(key, percent) : td::widen(std::string(key) + " " + std::to_string(percent));
-    };
+    auto append = [&](const char* key, int percent) { appendInfo(localText, info, key, percent); };
     int p = 0;
     if (next->r != old->r && percentChange(next->r, old->r, p))
         append("towerUpgradeInfoRange", p);
@@ -257,6 +275,7 @@ ActionResult TDMap::upgradeTower(int spotIndex, int levelId)
     }
 
     tower->animTime = 0.0f;
+    tower->stepCount = 0; // the new tier starts its own improvement steps
     tower->tierLevel = levelId;
     tower->tier = next;
     tower->state = TDTower::Idle;
@@ -265,6 +284,44 @@ ActionResult TDMap::upgradeTower(int spotIndex, int levelId)
     playEffect("upgrade", tower->x, tower->y + 15.0f);
     playSound("upgradeTower");
     sendTutorialEvent("tower_upgraded");
+    return ActionResult::Done;
+}
+
+ActionResult TDMap::improveTower(int spotIndex)
+{
+    if (screenState != ScreenState::Battle)
+        return ActionResult::NotInBattle;
+    TDTower* tower = towerAt(spotIndex);
+    if (!tower)
+        return ActionResult::NoTower;
+    if (!canImprove(*tower))
+        return ActionResult::NoImprovement;
+    const float price = improvePrice(*tower);
+    if (price > static_cast<float>(purse.money))
+    {
+        GemOffer action;
+        action.isImprove = true;
+        action.spotIndex = spotIndex;
+        return offerGemConversion(price, action) ? ActionResult::GemOffer : ActionResult::NoMoney;
+    }
+    const int paid = static_cast<int>(price);
+    purse.spendMoney(paid);
+    tower->improveSpent += paid;
+    ++tower->stepCount;
+    // The step's gain as the upgrade texts show it: the percentage of the tier's r and strength.
+    const int percent = static_cast<int>(std::lround(tower->baseRow->tierK * 100.0f));
+    if (percent > 0)
+    {
+        std::wstring info;
+        appendInfo(localText, info, "towerUpgradeInfoRange", percent);
+        if (tower->tier->strength > 0.0f)
+            appendInfo(localText, info, "towerUpgradeInfoDamage", percent);
+        FloatingText& text = addFloatingText(tower->x, tower->y - 30.0f, FloatingText::TextOnly);
+        text.text = info;
+        text.lifetime = 2.5f;
+    }
+    playEffect("upgrade", tower->x, tower->y + 15.0f);
+    playSound("upgradeTower");
     return ActionResult::Done;
 }
 

@@ -93,6 +93,16 @@ float TDTower::reloadTime() const
     return k * std::max(0.0f, (tier ? tier->cooldown : 0.0f) - bonus.cooldown);
 }
 
+void TDTower::addStepBonus()
+{
+    if (!baseRow || !tier || stepCount <= 0)
+        return;
+    const float k = static_cast<float>(stepCount) * baseRow->tierK;
+    bonus.r += k * tier->r;
+    if (tier->strength > 0.0f)
+        bonus.strength += k * tier->strength;
+}
+
 float TDTower::animationLength(const TDMap& map, const char* animation) const
 {
     return tier ? map.animationLength(*tier, animation) : 0.0f;

@@ -58,6 +58,9 @@ public:
     float hitDamage() const;
     /// Seconds between shots: (tier cooldown - bonus cooldown), x1.5 while debuffed.
     float reloadTime() const;
+    /// Adds the improvement steps taken on the current tier to the bonus record: each step gives
+    /// the base row's "tierK" of the tier's r and strength (a tier that never shoots gains reach only).
+    void addStepBonus();
 
     const TDProto* baseRow = nullptr;
     const TDProto* tier = nullptr; // the current tier row (the base row at tier level 0)
@@ -90,7 +93,8 @@ public:
     float fadeSpeed = 1.5f;
     float reload = 0.0f;
     float pauseTimer = 0.0f;
-    int stepCount = 0;
+    int stepCount = 0;       // improvement steps taken on the current tier (an upgrade resets it)
+    int improveSpent = 0;    // money paid for improvement steps (a sale returns its share)
 
     /// The teleport beam: active for 0.2 s after a beam shot, from the turret to beamTarget.
     struct Beam

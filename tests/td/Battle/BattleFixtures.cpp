@@ -5,6 +5,7 @@
 
 #include <tinyxml2.h>
 
+#include <fstream>
 #include <map>
 
 namespace battletest {
@@ -21,7 +22,7 @@ const char* const kTowerColumns[] = {"parent", "type", "id", "strength", "cooldo
                                      "ice", "stone", "fire_dmg_only", "poisonImmun", "splash", "firesplash", "dot",
                                      "hold", "stun", "boostTower", "showInvisible", "air", "aimed", "rotating",
                                      "ammoid", "cost", "require", "levelid", "fps", "teleportEnemy", "goldIncome",
-                                     "onFire", "onAmmo", "onHit"};
+                                     "onFire", "onAmmo", "onHit", "tierUpdates", "tierK", "tierCost"};
 
 /// One sheet line over the given columns: the defaults, then the overrides; other columns read 0,
 /// or empty for text columns ("psd", "img" and the effect names "on...").
@@ -150,6 +151,22 @@ int runUntilEnd(TDMap& map, float dt, float maxTime)
         ++frames;
     }
     return frames;
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& text)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+DataFolder::DataFolder(const std::filesystem::path& dir) : mOld(std::filesystem::current_path())
+{
+    std::filesystem::current_path(dir);
+}
+
+DataFolder::~DataFolder()
+{
+    std::filesystem::current_path(mOld);
 }
 
 } // namespace battletest

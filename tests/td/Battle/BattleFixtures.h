@@ -3,6 +3,7 @@
 
 #include "td/Battle/TDMap.h"
 
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -44,5 +45,21 @@ void load(TDMap& map, const std::string& levelText);
 
 /// Runs frames of dt until the level ends or maxTime passes; returns the frames run.
 int runUntilEnd(TDMap& map, float dt = 1.0f / 60.0f, float maxTime = 600.0f);
+
+/// Writes a text file, creating its folders.
+void writeFile(const std::filesystem::path& path, const std::string& text);
+
+/// Runs with a data folder as the current directory, as the game does, while it lives.
+class DataFolder
+{
+public:
+    explicit DataFolder(const std::filesystem::path& dir);
+    ~DataFolder();
+    DataFolder(const DataFolder&) = delete;
+    DataFolder& operator=(const DataFolder&) = delete;
+
+private:
+    std::filesystem::path mOld;
+};
 
 } // namespace battletest

@@ -14,35 +14,14 @@
 namespace fs = std::filesystem;
 using namespace battletest;
 
-namespace {
-
-void write(const fs::path& p, const std::string& text)
-{
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
-
-/// Runs with the data folder as the current directory, as the game does.
-class DataFolder
-{
-public:
-    explicit DataFolder(const fs::path& dir) : mOld(fs::current_path()) { fs::current_path(dir); }
-    ~DataFolder() { fs::current_path(mOld); }
-
-private:
-    fs::path mOld;
-};
-
-} // namespace
-
 TEST(Sim, StartsTheLevelFileOfEpisodeLevelAndModeAndRepeatsItself)
 {
     const fs::path dir = testsupport::makeTempDir("battle-sim");
-    write(dir / "td/units_sheet.csv", unitsSheet(unitRow(1, {{"strength", "2"}, {"speed", "300"}})));
+    writeFile(dir / "td/units_sheet.csv", unitsSheet(unitRow(1, {{"strength", "2"}, {"speed", "300"}})));
     const std::string waves = "<waves><wave spawn='1' timeout='1'><u id='1' upgrade='1'/><u id='1' upgrade='1' x='30'/>"
                               "</wave></waves>";
-    write(dir / "td/levels_normal/level_01_03.xml", straightLevel(waves, 120));
-    write(dir / "td/levels_hardcore/level_01_03.xml", straightLevel(waves, 75));
+    writeFile(dir / "td/levels_normal/level_01_03.xml", straightLevel(waves, 120));
+    writeFile(dir / "td/levels_hardcore/level_01_03.xml", straightLevel(waves, 75));
     DataFolder inside(dir);
 
     SimOptions o;

@@ -123,7 +123,7 @@ TEST_F(DataCheck, EachSeededFaultIsReportedAsAnError)
          "has no \"spawn\""},
         {"wave with an unknown unit", "td/levels_normal/level_01_02.xml", "<u id=\"1\"", "<u id=\"999\"",
          "unit id 999"},
-        {"level file missing", "td/setup_sheet.csv", "0;7;1;0;1", "0;8;1;0;1", "level file is missing"},
+        {"level file missing", "td/setup_sheet.csv", "0;8;1;0;1", "0;9;1;0;1", "level file is missing"},
         {"level does not parse", "td/levels_normal/level_01_03.xml", "</map>", "</mapp>", "does not parse"},
         {"hardcore announcement icon missing", "td/data/message/layers.xml", "\"icons/id36\"", "\"icons/idX\"",
          "icons/id36"},

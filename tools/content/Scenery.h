@@ -1,0 +1,36 @@
+#pragma once
+// Level scenery beyond the seasonal trees, bushes and rocks of Art.h: the ground kinds a level
+// names in its "scene" element, and the pieces that give each map its own look.
+
+#include "Art.h"
+
+#include <string>
+
+namespace gen {
+
+/// The three tones a ground is shaded with (dark hollows, body, light patches).
+struct GroundColors
+{
+    Color low, mid, high;
+};
+
+/// Ground kinds: meadow, lush, forest, moor, autumn, dry, rocky, snow, ice, ash. Unknown
+/// names read as meadow.
+GroundColors groundColors(const std::string& ground);
+/// Season of the foliage that grows on a ground: 0 summer, 1 autumn, 2 winter.
+int groundSeason(const std::string& ground);
+/// Fills the whole surface with value-noise ground in the given tones; 'speckle' adds light grains.
+void paintGroundTones(Surface& s, const GroundColors& c, uint32_t seed, bool speckle);
+
+// Standing pieces, drawn with their foot at (x, footY).
+void paintDeadTree(cairo_t* cr, double x, double footY, double size, uint32_t seed);
+void paintRuin(cairo_t* cr, double x, double footY, double size, uint32_t seed, int season);
+void paintCrystals(cairo_t* cr, double x, double footY, double size, uint32_t seed, const Color& tint);
+void paintMushrooms(cairo_t* cr, double x, double footY, double size, uint32_t seed);
+
+// Flat pieces painted into the ground.
+void paintFlowers(cairo_t* cr, double x, double y, uint32_t seed, int season);
+void paintPond(cairo_t* cr, double x, double y, double rx, double ry, uint32_t seed, bool frozen);
+void paintVent(cairo_t* cr, double x, double y, double size, uint32_t seed);
+
+} // namespace gen
