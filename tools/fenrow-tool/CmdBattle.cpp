@@ -4,7 +4,7 @@
 //   fenrow-tool check-level [--data_path D] <level file>
 //   fenrow-tool sim [--data_path D] --episode E --level L [--mode M] [--dt s] [--max-time s]
 //                   [--actions script] [--build spot:row,...] [--profile profiles.xml]
-//   fenrow-tool balance [--data_path D] [--mode M] [--episode E] [--dt s]
+//   fenrow-tool balance [--data_path D] [--mode M] [--episode E] [--dt s] [--verbose]
 //
 // A level file named on the command line is read from the current directory when it is there,
 // else from the data folder (packs included).
@@ -262,10 +262,12 @@ int cmdSim(const Args& argsIn)
 
 int cmdBalance(const Args& argsIn)
 {
-    static const char* const kUsage = "usage: fenrow-tool balance [--data_path D] [--mode M] [--episode E] [--dt seconds]";
+    static const char* const kUsage =
+        "usage: fenrow-tool balance [--data_path D] [--mode M] [--episode E] [--dt seconds] [--verbose]";
     Args args = argsIn;
     if (!prepareDataFolder(args))
         return 1;
+    const bool verbose = takeFlag(args, "--verbose");
     std::vector<std::pair<std::string, std::string>> options;
     if (!takeOptions(args, {"--mode", "--episode", "--dt"}, options))
         return fail("%s", kUsage);
@@ -289,11 +291,17 @@ int cmdBalance(const Args& argsIn)
         return fail("no levels: the data folder's episode set-up lists none");
     int errors = 0;
     for (const BalanceRow& r : rows)
+    {
         if (r.greedy.outcome == "error")
         {
             std::fprintf(stderr, "fenrow-tool: balance: cannot load level file '%s'\n", narrow(r.greedy.levelFile).c_str());
             ++errors;
         }
+        else if (verbose)
+            std::fprintf(stderr, "%d-%d mode %d greedy: %s\n%d-%d mode %d no towers: %s\n", r.episode + 1, r.level + 1,
+                         td::modeIndex(r.mode), simResultJson(r.greedy).c_str(), r.episode + 1, r.level + 1,
+                         td::modeIndex(r.mode), simResultJson(r.none).c_str());
+    }
     std::printf("%s", balanceTable(rows).c_str());
     return errors > 0 ? 1 : 0;
 }

@@ -75,6 +75,11 @@ void GreedyBuilder::rankSpots(const TDMap& map)
     });
     for (const Score& s : scores)
         mSpots.push_back(s.index);
+    mFlyers = false;
+    for (const auto& wave : map.waveManager.waves)
+        for (const auto& entry : wave->entries)
+            if (const TDProto* row = map.protoStore.find(entry->typeId); row && row->air)
+                mFlyers = true;
 }
 
 bool GreedyBuilder::build(const TDMap& map, std::vector<SimAction>& out) const
@@ -88,12 +93,16 @@ bool GreedyBuilder::build(const TDMap& map, std::vector<SimAction>& out) const
         }
     if (spot < 0)
         return false; // every useful spot is taken: the money is spare
+    size_t hitFlyers = 0;
+    for (const auto& t : map.towers)
+        hitFlyers += t->tier && t->tier->air ? 1 : 0;
+    const bool needAir = mFlyers && hitFlyers * 2 < map.towers.size() + 1;
     const MenuItem* best = nullptr;
     const std::vector<MenuItem> menu = map.buildMenu();
     for (const MenuItem& item : menu)
     {
         const TDProto* row = map.protoStore.find(item.rowId);
-        if (!row || row->strength <= 0.0f || item.price > static_cast<float>(map.purse.money))
+        if (!row || row->strength <= 0.0f || (needAir && !row->air) || item.price > static_cast<float>(map.purse.money))
             continue;
         if (!best || item.price > best->price)
             best = &item;

@@ -12,6 +12,8 @@
 /// A simple fixed strategy, deciding every quarter second of battle time:
 ///   1. while an open, empty spot covers some lane, build the most expensive shooting tower it can
 ///      afford on the spot that covers the most lane (nearest the lanes on a tie), or save for one;
+///      when the level's waves bring flyers and fewer than half of the towers hit flyers, only
+///      towers that hit flyers count;
 ///   2. otherwise spend spare money on the towers, most useful spot first: the next tier it can
 ///      afford, or an improvement step on a tower at its last tier;
 ///   3. cast every ready spell on the densest group of units (at least four in the spell's area;
@@ -30,6 +32,7 @@ private:
 
     const TDMap* mRanked = nullptr;
     std::vector<int> mSpots; // open or closed spots that cover some lane, most useful first
+    bool mFlyers = false;    // the level's waves bring flying units
     double mNext = 0.0;
 };
 
