@@ -125,6 +125,7 @@ void TDBattleControls::onBattlePress(float fx, float fy, int uiLock)
     // Lookups use the point truncated to whole units.
     const float x = std::trunc(fx);
     const float y = std::trunc(fy);
+    mPressChoseItem = false;
     if (hintAt(x, y))
     {
         if (uiLock != 0 && uiLock != 3)
@@ -148,6 +149,7 @@ void TDBattleControls::pressMenu(float x, float y)
         closeMenu();
         return;
     }
+    mPressChoseItem = true;
     switch (m.kind)
     {
     case TDContextMenu::BuildMenu:
@@ -175,6 +177,15 @@ void TDBattleControls::pressMenu(float x, float y)
 
 bool TDBattleControls::openMenuAt(float x, float y)
 {
+    // A menu fading out that the press did not choose from is done with: the release on another
+    // spot or tower opens that one's menu at once instead of waiting for a second click. (After a
+    // build, upgrade or sale the release only ends that click.)
+    if (menu && menu->state == TDContextMenu::Closing && !mPressChoseItem)
+    {
+        const bool sameTarget = spotAt(x, y) == menu->spotIndex || (menu->tower && towerAt(x, y) == menu->tower);
+        if (!sameTarget)
+            menu.reset();
+    }
     const int spotIndex = spotAt(x, y);
     if (spotIndex < 0)
     {

@@ -66,4 +66,5 @@ private:
 
     TDMap& mMap;
     const TDViewArt& mArt;
+    bool mPressChoseItem = false; // the last press on the map hit an item of the menu
 };

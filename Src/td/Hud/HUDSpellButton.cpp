@@ -1,6 +1,9 @@
 #include "td/Hud/HUDSpellButton.h"
 
 #include "Core/Render/Graphics.h"
+#include "Core/Render/Particles/DrawParticlesParam.h"
+#include "Core/Render/Particles/ParticleEmitter.h"
+#include "Core/Render/Particles/ParticleSystem.h"
 #include "Core/Resource/Image.h"
 #include "td/Battle/TDMap.h"
 #include "td/Data/SpellSlot.h"
@@ -27,6 +30,8 @@ HUDSpellButton::HUDSpellButton(TDMap& map, const SpellSlot& slot, int indexInPan
     centreX = place.x + place.width / 2.0f;
     centreY = place.y + place.height / 2.0f;
 }
+
+HUDSpellButton::~HUDSpellButton() = default;
 
 float HUDSpellButton::fit() const
 {
@@ -63,7 +68,18 @@ void HUDSpellButton::update(float dt)
     timer = rechargeLeft();
     pressed = timer > 0.0f;
     if (mWasRecharging && !pressed)
+    {
         glint = 0.0f;
+        if (!readyEffect)
+            readyEffect = render::ParticleSystem::instance().CreateEmitter("blik_6");
+        if (readyEffect)
+        {
+            readyEffect->SetPosition({centreX, centreY});
+            readyEffect->Restart();
+        }
+    }
+    if (readyEffect && readyEffect->GetState() != render::ParticleEmitter::Stopped)
+        readyEffect->Update(dt);
     mWasRecharging = pressed;
     if (glint >= 0.0f)
     {
@@ -116,6 +132,12 @@ void HUDSpellButton::draw(render::Graphics& g)
             .SetAnchor(render::AnchorCenter, render::AnchorCenter)
             .Scale(f * (1.0f + 0.35f * t))
             .Translate(centreX, centreY);
+        g.SetBlendMode(BlendAlpha);
+        g.SetColor(1, 1, 1, 1);
+    }
+    if (readyEffect && readyEffect->GetState() != render::ParticleEmitter::Stopped)
+    {
+        render::DrawParticles(g, *readyEffect);
         g.SetBlendMode(BlendAlpha);
         g.SetColor(1, 1, 1, 1);
     }

@@ -6,9 +6,12 @@
 
 #include "td/Shell/HUDButton.h"
 
+#include <memory>
+
 namespace render {
 class Font;
 class Image;
+class ParticleEmitter;
 } // namespace render
 class TDMap;
 struct SpellSlot;
@@ -18,6 +21,7 @@ class HUDSpellButton final : public HUDButton
 public:
     HUDSpellButton(TDMap& map, const SpellSlot& slot, int indexInPanel, const base::ImageRect& place,
                    const std::wstring& slotName);
+    ~HUDSpellButton() override;
 
     void draw(render::Graphics& g) override;
     /// Hover animation; timer follows the battle's recharge (it stops while paused).
@@ -37,6 +41,9 @@ public:
     int key = 0;
     render::Font* digitFont = nullptr;
     float glint = -1.0f; // seconds since the button became ready; -1 when not glinting
+    /// The sparkle "blik_6" played once over the button when it is ready again (null until then,
+    /// or when the effect library lacks it).
+    std::unique_ptr<render::ParticleEmitter> readyEffect;
 
 private:
     float fit() const;

@@ -3,6 +3,7 @@
 #include "Core/Render/Graphics.h"
 #include "Core/Render/Render.h"
 #include "td/Battle/TDMap.h"
+#include "td/Data/SpellSlot.h"
 #include "td/Data/TDResources.h"
 #include "td/Controls/TDContextMenuDraw.h"
 #include "td/Hud/HUDLevelWindows.h"
@@ -35,6 +36,14 @@ void TDBattleScreen::levelLoaded()
     mView.loadLevel(map);
     mPanel->uiLock = 0;
     mPanel->shopLock = 0;
+    // The spell slots are read once with the tables; their pictures load with the first level.
+    if (render::TextureFactory* textures = ShellResources::textures())
+        for (const SpellSlot& slot : map.spellSlots)
+            if (!slot.iconImage && !slot.icon.empty())
+            {
+                loadSpellIcons(map.spellSlots, textures);
+                break;
+            }
     mPanel->rebuildSpellButtons();
     mPanel->refreshCounters();
     refreshSpeedButtons();
@@ -46,6 +55,30 @@ void TDBattleScreen::update(float dt)
     mView.spellArmed = mShell.map().armedSpell >= 0;
     mControls->update(dt);
     mPanel->update(dt);
+    placeHighlights();
+    mSpeedHighlight.update(dt);
+    if (mSpellHighlightShown)
+        mSpellHighlight.update(dt);
+}
+
+void TDBattleScreen::placeHighlights()
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    if (mPanel->litButtonCentre(x, y))
+    {
+        mSpeedHighlight.transform = Transform2D();
+        mSpeedHighlight.transform.Translate(x, y);
+    }
+    const int armed = mShell.map().armedSpell;
+    mSpellHighlightShown = false;
+    for (const auto& b : mPanel->spellButtons)
+        if (armed >= 0 && b->key == armed)
+        {
+            mSpellHighlight.transform = Transform2D();
+            mSpellHighlight.transform.Translate(b->centreX, b->centreY);
+            mSpellHighlightShown = true;
+        }
 }
 
 void TDBattleScreen::drawScene(render::Graphics& g)
@@ -71,6 +104,11 @@ void TDBattleScreen::drawOverlays(render::Graphics& g)
         c.gems = map.purse.gems;
         drawContextMenu(g, *mControls->menu, c);
     }
+    if (mSpellHighlightShown)
+        mSpellHighlight.draw(g);
+    mSpeedHighlight.draw(g);
+    g.SetBlendMode(BlendAlpha);
+    g.SetColor(1, 1, 1, 1);
 }
 
 void TDBattleScreen::mouseDown(float x, float y)

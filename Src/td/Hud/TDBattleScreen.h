@@ -4,6 +4,7 @@
 // screen state); this class decides what a press, a release and a frame do in the battle.
 
 #include "td/Controls/TDBattleControls.h"
+#include "td/Effects/TDParticle.h"
 #include "td/Hud/HUDBattlePanel.h"
 #include "td/Shell/BattleScreen.h"
 #include "td/View/TDBattleView.h"
@@ -31,6 +32,10 @@ public:
     std::unique_ptr<HUDWindow> makeResultWindow(bool won) override;
     std::unique_ptr<HUDWindow> makeLevelBanner() override;
 
+    /// Places the two highlights: "active_btn" on the lit speed button, "active" on the armed
+    /// spell's button (shown only while a spell is armed).
+    void placeHighlights();
+
     TDBattleView& view() { return mView; }
     TDBattleControls& controls() { return *mControls; }
     HUDBattlePanel& panel() { return *mPanel; }
@@ -39,4 +44,7 @@ private:
     TDBattleView mView;
     std::unique_ptr<TDBattleControls> mControls;
     std::unique_ptr<HUDBattlePanel> mPanel;
+    TDParticle mSpeedHighlight{"active_btn"};
+    TDParticle mSpellHighlight{"active"};
+    bool mSpellHighlightShown = false;
 };

@@ -14,6 +14,7 @@
 #include "td/Shell/FrameShot.h"
 #include "td/Shell/GameShell.h"
 #include "td/Shell/GameWindow.h"
+#include "td/Shell/ShellProfiles.h"
 #include "td/Shell/ShellResources.h"
 #include "Core/Sound/SoundSystem.h"
 #include "td/Sound/GameMusic.h"
@@ -64,6 +65,9 @@ CVResultEnum Game::onPreInit()
     mCaption = LocalStrings::instance().get(L"game_caption");
     if (mCaption == LocalStrings::kPlaceholder)
         mCaption = L"Fenrow";
+    // The window opens in the mode the current profile last used.
+    mProfiles = std::make_unique<FileShellProfiles>();
+    mWindowed = mProfiles->fullScreen() ? 0 : 1;
     if (!mOptions.scriptPath.empty())
     {
         std::ifstream file(app::utf8FromWide(mOptions.scriptPath), std::ios::binary);
@@ -115,6 +119,23 @@ CVResultEnum Game::onInit()
 
 CVResultEnum Game::onUpdate(float) { return CV_OK; }
 
+std::unique_ptr<ShellProfiles> Game::takeProfiles()
+{
+    if (!mProfiles)
+        return std::make_unique<FileShellProfiles>();
+    return std::move(mProfiles);
+}
+
+CVResultEnum Game::SwitchScreenMode()
+{
+    const bool wasWindowed = isWindowed();
+    const CVResultEnum result = GameApplication::SwitchScreenMode();
+    GameShell* shell = mRoot ? mRoot->shell() : nullptr;
+    if (result == CV_OK && shell && isWindowed() != wasWindowed)
+        shell->profiles().setFullScreen(!isWindowed());
+    return result;
+}
+
 CVResultEnum Game::updateFrame(float dt)
 {
     if (mScript)
@@ -123,7 +144,16 @@ CVResultEnum Game::updateFrame(float dt)
         ++mFrame;
         playScript();
     }
+    else if (menuAtRest())
+    {
+        // Nothing on screen moves: the window's events are still taken (by the window task), the
+        // music goes on, and the frame is neither updated nor drawn.
+        sound::SoundSystem::pump();
+        pace();
+        return CV_OK;
+    }
     const CVResultEnum result = GameApplication::updateFrame(dt);
+    mLastDrawn = std::chrono::steady_clock::now();
     if (!mFirstFrameLogged)
     {
         mFirstFrameLogged = true;
@@ -152,6 +182,72 @@ void Game::pace()
     if (mLastFrame.time_since_epoch().count() != 0 && now - mLastFrame < budget)
         std::this_thread::sleep_for(budget - (now - mLastFrame));
     mLastFrame = std::chrono::steady_clock::now();
+}
+
+bool Game::menuAtRest() const
+{
+    GameShell* shell = mRoot ? mRoot->shell() : nullptr;
+    if (!shell || shell->dialog() || shell->banner())
+        return false;
+    const ScreenState s = shell->state();
+    if (s != ScreenState::MainMenu && s != ScreenState::Profiles)
+        return false;
+    const auto now = std::chrono::steady_clock::now();
+    return now - mLastInput > kMenuSettleTime && now - mLastDrawn < kRestRedraw;
+}
+
+CVResultEnum Game::onPointerDown(const input::Point& position, int button)
+{
+    noteInput();
+    return GameApplication::onPointerDown(position, button);
+}
+
+CVResultEnum Game::onPointerUp(const input::Point& position, int button)
+{
+    noteInput();
+    return GameApplication::onPointerUp(position, button);
+}
+
+CVResultEnum Game::onPointerDoubleClick(const input::Point& position, int button)
+{
+    noteInput();
+    return GameApplication::onPointerDoubleClick(position, button);
+}
+
+CVResultEnum Game::onPointerMove(const input::Point& position)
+{
+    noteInput();
+    return GameApplication::onPointerMove(position);
+}
+
+CVResultEnum Game::onPointerDrag(const input::Point& position)
+{
+    noteInput();
+    return GameApplication::onPointerDrag(position);
+}
+
+CVResultEnum Game::onWheel(const input::Point& position, int delta)
+{
+    noteInput();
+    return GameApplication::onWheel(position, delta);
+}
+
+CVResultEnum Game::onKeyDown(int key)
+{
+    noteInput();
+    return GameApplication::onKeyDown(key);
+}
+
+CVResultEnum Game::onKeyUp(int key)
+{
+    noteInput();
+    return GameApplication::onKeyUp(key);
+}
+
+CVResultEnum Game::onChar(wchar_t character)
+{
+    noteInput();
+    return GameApplication::onChar(character);
 }
 
 void Game::playScript()
@@ -243,6 +339,7 @@ bool Game::writeShot(const std::wstring& path)
 
 void Game::onActivate()
 {
+    noteInput();
     if (mRoot && mRoot->shell())
         mRoot->shell()->focusGained();
 }

@@ -17,6 +17,7 @@ class Image;
 }
 
 class GameWindow;
+class ShellProfiles;
 
 class Game : public framework::GameApplication
 {
@@ -39,9 +40,31 @@ public:
     /// Draws the current screen into a 1024 × 768 picture and writes it as a PNG file.
     bool writeShot(const std::wstring& path);
 
+    /// The profiles read at start-up, handed to the root screen once (a fresh reader when taken
+    /// twice or never read).
+    std::unique_ptr<ShellProfiles> takeProfiles();
+
     CVResultEnum updateFrame(float dt) override;
+    /// The base switch; a changed mode is stored in the current profile.
+    CVResultEnum SwitchScreenMode() override;
     void onActivate() override;
     void onDeactivate() override;
+
+    // Input: noted (a menu at rest is drawn again when the player does something), then handled.
+    CVResultEnum onPointerDown(const input::Point& position, int button) override;
+    CVResultEnum onPointerUp(const input::Point& position, int button) override;
+    CVResultEnum onPointerDoubleClick(const input::Point& position, int button) override;
+    CVResultEnum onPointerMove(const input::Point& position) override;
+    CVResultEnum onPointerDrag(const input::Point& position) override;
+    CVResultEnum onWheel(const input::Point& position, int delta) override;
+    CVResultEnum onKeyDown(int key) override;
+    CVResultEnum onKeyUp(int key) override;
+    CVResultEnum onChar(wchar_t character) override;
+
+    /// How long a menu keeps drawing after the last input (its buttons' hover animations), and
+    /// how often a menu at rest is drawn all the same (a window uncovered shows the menu again).
+    static constexpr auto kMenuSettleTime = std::chrono::milliseconds(600);
+    static constexpr auto kRestRedraw = std::chrono::milliseconds(500);
 
 protected:
     CVResultEnum onPreInit() override;
@@ -52,8 +75,12 @@ private:
     /// Feeds the script's events of this frame; the shots and "quit" wait until it is drawn.
     void playScript();
     void pace();
+    /// A menu screen with nothing moving: no input for a while, no dialog or banner animating.
+    bool menuAtRest() const;
+    void noteInput() { mLastInput = std::chrono::steady_clock::now(); }
 
     GameOptions mOptions;
+    std::unique_ptr<ShellProfiles> mProfiles;
     std::unique_ptr<InputScript> mScript;
     std::uint32_t mFrame = 0;
     bool mFirstFrameLogged = false;
@@ -61,5 +88,7 @@ private:
     std::unique_ptr<render::Image> mLoadingImage;
     GameWindow* mRoot = nullptr;
     std::chrono::steady_clock::time_point mLastFrame{};
+    std::chrono::steady_clock::time_point mLastInput{};
+    std::chrono::steady_clock::time_point mLastDrawn{};
     std::chrono::steady_clock::time_point mStarted;
 };

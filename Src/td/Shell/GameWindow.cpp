@@ -24,8 +24,8 @@ CVResultEnum GameWindow::Init()
 {
     setRect({-10000.0f, -10000.0f, 20000.0f, 20000.0f});
     ShellResources::loadFonts();
-    mShell = std::make_unique<GameShell>(std::make_unique<FileShellProfiles>());
     Game& game = Game::get();
+    mShell = std::make_unique<GameShell>(game.takeProfiles());
     const app::FloatRect& area = game.visibleArea();
     if (area.width > 0.0f)
     {

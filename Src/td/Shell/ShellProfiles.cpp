@@ -140,6 +140,14 @@ int FileShellProfiles::gems() const { return mProgress->gems(); }
 
 void FileShellProfiles::setGems(int amount) { mProgress->setGems(amount); }
 
+bool FileShellProfiles::fullScreen() { return mProgress->fullScreen(); }
+
+void FileShellProfiles::setFullScreen(bool on)
+{
+    if (mProgress->fullScreen() != on)
+        mProgress->setFullScreen(on);
+}
+
 void FileShellProfiles::prepareLevel(TDMap& map)
 {
     map.upgrades.bought = mProgress->boughtLevels();

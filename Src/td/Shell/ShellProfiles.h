@@ -46,6 +46,10 @@ public:
     /// Gives the map what the profile holds for a level (bought upgrades, bought spots) and lets
     /// the map report spots bought in it.
     virtual void prepareLevel(TDMap&) {}
+    /// The full-screen setting of the current profile (full screen until one is stored).
+    virtual bool fullScreen() { return mFullScreen; }
+    /// Stores the full-screen setting (saves).
+    virtual void setFullScreen(bool on) { mFullScreen = on; }
     /// The stored result of a level, or null (tests read what was saved).
     const LevelResult* storedResult(int episode, int level) const;
 
@@ -65,6 +69,7 @@ private:
     int mMode = 1;
     std::unique_ptr<file::Profiles> mMemoryFile;
     std::unique_ptr<ProfileProgress> mMemory;
+    bool mFullScreen = true;
 };
 
 /// The profiles of "profiles.xml" in the per-user folder. The default profile a first start makes
@@ -88,6 +93,8 @@ public:
     int gems() const override;
     void setGems(int amount) override;
     void prepareLevel(TDMap& map) override;
+    bool fullScreen() override;
+    void setFullScreen(bool on) override;
 
     ProfileProgress& progress() override { return *mProgress; }
 

@@ -133,6 +133,8 @@ void TDBattleView::attach(render::Render* render, TDResources& resources)
             CV_LOG_ERROR(L"the mob shader did not load; units are drawn without their fill colour\n");
     }
     focusMarker = std::make_unique<TDSpriteClip>(resources, L"td/enemy_spot", L"");
+    disabledMark = std::make_unique<TDSpriteClip>(resources, L"td/disabletower", L"");
+    debuffMark = std::make_unique<TDSpriteClip>(resources, L"td/tower_debuff", L"");
     mGemClip = std::make_unique<TDSpriteClip>(resources, L"td/crystall", L"");
     mGemClip->fps = 8.0f;
 }
@@ -148,8 +150,9 @@ void TDBattleView::loadLevel(const TDMap& map)
 
 void TDBattleView::update(float dt)
 {
-    if (focusMarker)
-        focusMarker->advance(dt);
+    for (TDSpriteClip* clip : {focusMarker.get(), disabledMark.get(), debuffMark.get()})
+        if (clip)
+            clip->advance(dt);
 }
 
 void TDBattleView::buildPathHighlight(const TDMap& map)
@@ -501,7 +504,17 @@ void TDBattleView::drawTowerMarks(render::Graphics& g, TDMap& map)
             g.DrawImage(*art.powerBuff)
                 .SetAnchor(render::AnchorCenter, render::AnchorCenter)
                 .Translate(tower->x * zoom + offsetX, (tower->y - 50.0f) * zoom + offsetY);
+        // An aura on the tower: switched off wins over slowed (a disabled tower does nothing).
+        TDSpriteClip* mark = tower->disabled ? disabledMark.get() : tower->debuffed ? debuffMark.get() : nullptr;
+        if (mark && mark->set)
+        {
+            Transform2D t;
+            t.Scale(zoom, zoom);
+            g.SetColor(1, 1, 1, 1);
+            mark->drawAt(g, tower->x * zoom + offsetX, (tower->y - 30.0f) * zoom + offsetY, &t);
+        }
     }
+    g.SetColor(1, 1, 1, 1);
 }
 
 void TDBattleView::drawFocusMarker(render::Graphics& g, TDMap& map)

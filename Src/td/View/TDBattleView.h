@@ -56,7 +56,7 @@ public:
     void attach(render::Render* render, TDResources& resources);
     /// Builds the scene of the level the map holds and its path-highlight texture.
     void loadLevel(const TDMap& map);
-    /// Frame time: the focus marker and the path-highlight pulse.
+    /// Frame time: the focus marker, the tower marks and the path-highlight pulse.
     void update(float dt);
 
     /// The depth-sorted scene (the level picture, spots, towers, units, shadows, hints) and the
@@ -84,6 +84,10 @@ public:
     bool debugEffects = false; // the "3" overlay: effect and reach circles, unit frames
     bool debugWaves = false;   // the "1" overlay: the waves' entries and their spawn times
     std::unique_ptr<TDSpriteClip> focusMarker;
+    /// Marks over towers a unit's aura has switched off ("td/disabletower") or slowed
+    /// ("td/tower_debuff").
+    std::unique_ptr<TDSpriteClip> disabledMark;
+    std::unique_ptr<TDSpriteClip> debuffMark;
     /// Picture area the scene drew (units of the logical screen), summed until reset (benchmarks).
     double pixelsDrawn = 0.0;
 
