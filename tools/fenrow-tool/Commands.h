@@ -36,5 +36,7 @@ int cmdSim(const Args& args);
 int cmdParticles(const Args& args);
 // Battle drawing (CmdView.cpp)
 int cmdDrawBattle(const Args& args);
+// Dialog effects (CmdAnim.cpp)
+int cmdAnim(const Args& args);
 
 } // namespace tool
