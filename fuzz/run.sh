@@ -18,7 +18,8 @@ SECONDS_EACH=${3:-120}
 shift $(( $# < 3 ? $# : 3 ))
 HERE=$(cd "$(dirname "$0")" && pwd)
 ALL=(fuzz_image_load fuzz_psd fuzz_dds fuzz_layers_xml fuzz_sprite_sets fuzz_sheets fuzz_strings fuzz_bmfont
-     fuzz_level fuzz_path_cache fuzz_pack_directory fuzz_pack_mounts fuzz_game_config fuzz_tutorial)
+     fuzz_level fuzz_path_cache fuzz_pack_directory fuzz_pack_mounts fuzz_game_config fuzz_tutorial
+     fuzz_anim_file fuzz_mesh_library)
 TARGETS=("$@")
 [ ${#TARGETS[@]} -eq 0 ] && TARGETS=("${ALL[@]}")
 
@@ -95,6 +96,8 @@ make_seeds() {
     seed_files fuzz_pack_mounts 1 -path './data/packs.xml'
     seed_files fuzz_game_config 1 -path './data/game.xml'
     seed_files fuzz_tutorial 1 -path './td/tutorial.xml'
+    seed_files fuzz_anim_file 8 -name '*.anim'
+    seed_files fuzz_mesh_library 4 -name '*.lib'
     # Formats the generated data hold few of (or large ones only) also get the test fixtures.
     local fixtures="$HERE/../tests/data/images" e=0
     for ext in .jpg .png .bmp .tga .gif .dds; do

@@ -18,6 +18,8 @@
 #include "Core/Sound/SoundSystem.h"
 #include "Framework/GameWindow.h"
 #include "Framework/Widget/FrameManager.h"
+#include "Framework/Anim/DialogEffectsManager.h"
+#include "Framework/Widget/Dialog.h"
 
 #include <tinyxml2.h>
 
@@ -316,10 +318,22 @@ CVResultEnum GameApplication::readEngineConfig()
     auto document = std::make_unique<tinyxml2::XMLDocument>();
     if (!xml::parse(*document, text, L"data/game.xml"))
         return CV_OK; // the reader has logged it; the defaults stay
-    // The document stays available through config(); its "DialogEffects" section is read by
-    // whoever shows dialogs.
+    // The document stays available through config(); its "DialogEffects" section says which
+    // dialogs animate (a problem is logged and those dialogs show without animation).
     mConfig = std::move(document);
+    configureDialogEffects();
     return CV_OK;
+}
+
+void GameApplication::configureDialogEffects()
+{
+    widget::DialogEffectsManager& effects = widget::DialogEffectsManager::instance();
+    effects.setRender(mRender.get());
+    widget::Dialog::setEffectsFactory(&widget::DialogEffectsManager::effectsFor);
+    const tinyxml2::XMLElement* root = mConfig ? mConfig->FirstChildElement("Game") : nullptr;
+    const tinyxml2::XMLElement* section = root ? root->FirstChildElement("DialogEffects") : nullptr;
+    if (section && effects.Configure(*section) != CV_OK)
+        CV_LOG_ERROR(L"data/game.xml: \"DialogEffects\" read only up to the first problem\n");
 }
 
 bool GameApplication::queryMonitors(app::MonitorList& monitors) { return app::enumerateMonitors(monitors); }
@@ -417,6 +431,16 @@ CVResultEnum GameApplication::SwitchScreenMode()
     return CV_OK;
 }
 
+bool GameApplication::windowedFits() const
+{
+    if (!mWindow)
+        return true;
+    app::ScreenLayout layout;
+    if (computeScreenLayout({mWidth, mHeight, mMaxWidth}, mMonitors, true, &app::Window::outerSizeFor, layout) != CV_OK)
+        return false;
+    return !layout.render.fellBackToFullScreen;
+}
+
 void GameApplication::onWindowDestroying()
 {
     // The GL context goes with the window: the target and the renderer's device objects must go
@@ -426,8 +450,11 @@ void GameApplication::onWindowDestroying()
 
 void GameApplication::releaseRenderer()
 {
-    // Particle textures are device objects of the renderer: they go first.
+    // Particle textures are device objects of the renderer: they go first, and so do the
+    // preloaded dialog animations with their mesh textures.
     render::ParticleSystem::instance().Release();
+    if (widget::DialogEffectsManager* effects = widget::DialogEffectsManager::instancePtr())
+        effects->clear();
     if (mFrameRenderer)
         mFrameRenderer->Release();
     mFrameRenderer.reset();

@@ -76,6 +76,8 @@ public:
     virtual void onDeactivate() {}
     /// Toggles windowed and full screen; does nothing when the window would not fit.
     virtual CVResultEnum SwitchScreenMode();
+    /// Whether the windowed size fits the monitor's work area (true without a window).
+    bool windowedFits() const;
     virtual CVResultEnum onInit() = 0;
     virtual CVResultEnum onUpdate(float dt) = 0;
     virtual CVResultEnum onPreInit() { return CV_OK; }
@@ -171,6 +173,8 @@ private:
     CVResultEnum createBackEnds();
     CVResultEnum startPackWriter();
     CVResultEnum readEngineConfig();
+    /// Configures the dialog effects from the "DialogEffects" section and lets dialogs use them.
+    void configureDialogEffects();
     void drawFrame();
     void releaseRenderer();
 

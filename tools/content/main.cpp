@@ -6,6 +6,7 @@
 // output is the same, byte for byte, on every run.
 
 #include "Art.h"
+#include "DialogAnims.h"
 #include "AudioEffects.h"
 #include "AudioMusic.h"
 #include "Effects.h"
@@ -333,6 +334,7 @@ int main(int argc, char** argv)
     ok = writeEffectSets(out) && ok;
     ok = writeSpellArt(out) && ok;
     ok = writeEffects(out, src / "fx/effects.xml") && ok;
+    ok = writeDialogAnims(out, src / "art/dialogs/anims.xml") && ok;
     for (const LevelInfo& l : levels)
         ok = writeLevelScene(out, l) && ok;
 

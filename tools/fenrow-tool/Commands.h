@@ -37,5 +37,7 @@ int cmdBalance(const Args& args);
 int cmdParticles(const Args& args);
 // Battle drawing (CmdView.cpp)
 int cmdDrawBattle(const Args& args);
+// Dialog effects (CmdAnim.cpp)
+int cmdAnim(const Args& args);
 
 } // namespace tool

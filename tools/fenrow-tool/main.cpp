@@ -42,6 +42,7 @@ const Command kCommands[] = {
      "particles [--data_path D] --list | <emitter> <out.png> [--frames N] [--dt s]   effects: list or contact sheet"},
     {"draw-battle", tool::cmdDrawBattle,
      "draw-battle [--data_path D] --episode E --level L [--mode M] [--time s] [--width w] [--armed] [--focus] [--debug] <out.png>"},
+    {"anim", tool::cmdAnim, "anim [--data_path D] <animation> <out.png> [--frames N]   dialog effect: contact sheet"},
 };
 
 void printHelp(FILE* out)

@@ -7,6 +7,7 @@
 #include "td/Manifest/TDDataCheckContext.h"
 #include "td/Manifest/TDDataCheckImageFiles.h"
 #include "td/Manifest/TDDataManifest.h"
+#include "td/Manifest/TDDialogEffectsCheck.h"
 #include "td/Manifest/TDEffectCheck.h"
 
 #include <tinyxml2.h>
@@ -364,6 +365,7 @@ DataCheckReport checkDataFolder(const std::filesystem::path& root)
     datacheck::checkStrings(c);
     datacheck::checkAudioFiles(c);
     datacheck::checkEmitters(c);
+    datacheck::checkDialogEffects(c);
     return c.report();
 }
 

@@ -30,6 +30,10 @@ inline constexpr const char* kFontFolder = "td/data/fonts/";
 inline constexpr const char* kSoundFolder = "td/data/sound/";
 inline constexpr const char* kMusicFolder = td::kMusicFolder;
 inline constexpr const char* kParticleLibrary = td::kEffectLibraryFile;
+/// The dialogs the game shows with show and hide animations (their names in data/game.xml).
+inline constexpr const char* kOptionsDialog = "Options";
+inline constexpr const char* kMessageBoxDialog = "MessageBox";
+inline constexpr const char* kAnimatedDialogs[] = {kOptionsDialog, kMessageBoxDialog};
 inline constexpr const char* kLevelsNormal = td::kLevelsNormal;
 inline constexpr const char* kLevelsHardcore = td::kLevelsHardcore;
 inline constexpr const char* kIncomeIcon = td::kIncomeIcon;

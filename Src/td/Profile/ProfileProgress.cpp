@@ -273,6 +273,8 @@ bool ProfileProgress::fullScreen()
     return xml::boolAttr(e, "v", true);
 }
 
+bool ProfileProgress::hasFullScreenSetting() { return child("fs", false) != nullptr; }
+
 void ProfileProgress::setFullScreen(bool on)
 {
     child("fs", true)->SetAttribute("v", on);

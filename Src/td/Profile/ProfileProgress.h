@@ -66,6 +66,10 @@ public:
     void setMode(td::GameMode m);
     bool fullScreen();
     void setFullScreen(bool on);
+    /// Whether the profile has stored a display mode (a fresh profile has not).
+    bool hasFullScreenSetting();
+    /// Writes profiles.xml now (setters called with autoSave off leave it to this).
+    void saveNow() { save(); }
 
     // ---- Tutorial ----
     bool tutorialAvailable();

@@ -4,6 +4,8 @@
 #include "Framework/GameApplication.h"
 #include "td/Battle/TDMap.h"
 #include "td/Data/TDResources.h"
+#include "td/Options/OptionsDialog.h"
+#include "td/Options/OptionsSettings.h"
 #include "td/Shell/Game.h"
 #include "td/Shell/GameShell.h"
 #include "td/Shell/ShellProfiles.h"
@@ -35,6 +37,9 @@ CVResultEnum GameWindow::Init()
     mShell->onQuit = [&game]() { game.quit(); };
     mShell->onLoadingScreen = [&game]() { game.drawLoadingScreen(); };
     mTutorial = std::make_unique<TutorialLink>(*mShell, hitLayer());
+    mShell->onOptions = [this]() { openOptionsDialog(*mShell); };
+    if (ProfileProgress* progress = GameOptionsHost(*mShell).progress())
+        restoreSettings(*progress, game.isWindowed(), [&game]() { return game.SwitchScreenMode(); });
     const GameOptions& options = game.options();
     if (options.levelEpisode > 0)
     {

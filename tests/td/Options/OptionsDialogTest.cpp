@@ -1,0 +1,222 @@
+// The options dialog on the generated data folder: volumes reach the sound system at once, the
+// profile is written at most once per frame, the display switches and their refusal, settings
+// restored at start, and a themed dialog whose show effect cannot be made.
+
+#include "Core/File/FileManager.h"
+#include "Core/File/UserDataFileContainer.h"
+#include "Core/Render/Null/RenderNull.h"
+#include "Core/Sound/SoundSystem.h"
+#include "FakeAudioBackend.h"
+#include "Framework/Anim/DialogEffectsManager.h"
+#include "Framework/Widget/FrameManager.h"
+#include "Support/TestPaths.h"
+#include "td/Options/OptionsDialog.h"
+#include "td/Options/OptionsSettings.h"
+#include "td/Profile/ProfileProgress.h"
+#include "td/Profile/Profiles.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include <memory>
+
+namespace {
+
+using testsupport::FakeAudioBackend;
+
+class FakeHost final : public OptionsHost
+{
+public:
+    explicit FakeHost(ProfileProgress* p) : mProgress(p) {}
+    ProfileProgress* progress() override { return mProgress; }
+    bool windowed() const override { return isWindowed; }
+    bool windowFits() const override { return fits; }
+    CVResultEnum switchScreenMode() override
+    {
+        ++switches;
+        isWindowed = !isWindowed;
+        return CV_OK;
+    }
+    void enableCheats() override { cheats = true; }
+    void playClick() override { ++clicks; }
+
+    bool isWindowed = false;
+    bool fits = true;
+    bool cheats = false;
+    int switches = 0;
+    int clicks = 0;
+
+private:
+    ProfileProgress* mProgress;
+};
+
+class OptionsDialogTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mUser = testsupport::makeTempDir("options");
+        ASSERT_EQ(file::UserDataFileContainer::instance().setPath(mUser.wstring()), CV_OK);
+        ASSERT_EQ(file::FileManager::instance().setDataPath(testsupport::gameDir().wstring()), CV_OK);
+        render::RenderInitParam p;
+        p.clientWidth = 1024;
+        p.clientHeight = 768;
+        ASSERT_EQ(mRender.InitRender(nullptr, p), CV_OK);
+        auto backend = std::make_unique<FakeAudioBackend>();
+        mAudio = backend.get();
+        mSound = std::make_unique<sound::SoundSystem>(std::move(backend));
+        mProfiles.load();
+        mProgress = std::make_unique<ProfileProgress>(mProfiles);
+        mHost = std::make_unique<FakeHost>(mProgress.get());
+        mScreen = new widget::BaseBoard();
+        mScreen->setRect({0, 0, 1024, 768});
+        ASSERT_EQ(mManager.AddFrame(mScreen, false, true, false), CV_OK);
+    }
+    void TearDown() override { widget::Dialog::setEffectsFactory(nullptr); }
+
+    /// A built dialog shown in the manager (at once: no effects).
+    OptionsDialog* open()
+    {
+        auto* d = new OptionsDialog(*mHost);
+        d->setRender(&mRender);
+        EXPECT_EQ(d->Init(), CV_OK);
+        EXPECT_EQ(d->Show(&mManager), CV_OK);
+        EXPECT_EQ(mManager.update(0.0f), CV_OK);
+        return d;
+    }
+    /// The saved document's volume element, read back from disk.
+    float savedVolume(const char* element)
+    {
+        file::Profiles again;
+        again.load();
+        ProfileProgress progress(again);
+        return std::string(element) == "music" ? progress.musicVolume() : progress.soundVolume();
+    }
+
+    std::filesystem::path mUser;
+    render::RenderNull mRender;
+    FakeAudioBackend* mAudio = nullptr;
+    std::unique_ptr<sound::SoundSystem> mSound;
+    file::Profiles mProfiles;
+    std::unique_ptr<ProfileProgress> mProgress;
+    std::unique_ptr<FakeHost> mHost;
+    widget::FrameManager mManager;
+    widget::BaseBoard* mScreen = nullptr;
+};
+
+TEST_F(OptionsDialogTest, ADragInOneFrameIsHeardAtOnceAndSavedOnce)
+{
+    mAudio->musicOpen = true; // a track is playing
+    OptionsDialog* d = open();
+    ASSERT_FALSE(d->isDisabled());
+    SkaldSlider& music = d->musicSlider();
+    ASSERT_LT(music.minX(), music.maxX());
+    ASSERT_EQ(music.pressAt(music.knobX(), true), CV_OK);
+    for (float f : {0.1f, 0.3f, 0.2f, 0.6f})
+    {
+        ASSERT_EQ(music.dragTo(music.minX() + (music.maxX() - music.minX()) * f), CV_OK);
+        EXPECT_NEAR(mSound->musicVolume(), f, 0.01f);
+        EXPECT_NEAR(mAudio->musicVolume, f, 0.01f); // applied to the playing music at once
+    }
+    EXPECT_EQ(d->settings().saves(), 0);
+    ASSERT_EQ(mManager.update(1.0f / 60.0f), CV_OK);
+    EXPECT_EQ(d->settings().saves(), 1);
+    EXPECT_NEAR(savedVolume("music"), 0.6f, 0.01f);
+    ASSERT_EQ(mManager.update(1.0f / 60.0f), CV_OK); // nothing changed: nothing written
+    EXPECT_EQ(d->settings().saves(), 1);
+    ASSERT_EQ(music.release(), CV_OK);
+    ASSERT_EQ(d->Close(true), CV_OK);
+    ASSERT_EQ(mManager.update(0.0f), CV_OK);
+}
+
+TEST_F(OptionsDialogTest, StepButtonsMoveByAQuarterWithinZeroAndOne)
+{
+    mSound->setMusicVolume(0.0f);
+    mProgress->setMusicVolume(0.0f);
+    OptionsDialog* d = open();
+    const std::vector<float> expected = {0.25f, 0.5f, 0.75f, 1.0f, 1.0f};
+    for (float want : expected)
+    {
+        ASSERT_EQ(d->OnButtonClick(&d->buttonAt(OptionsDialog::MusicUp).button()), CV_OK);
+        EXPECT_FLOAT_EQ(mSound->musicVolume(), want);
+        EXPECT_FLOAT_EQ(d->musicSlider().slider().value(), want);
+    }
+    ASSERT_EQ(d->OnButtonClick(&d->buttonAt(OptionsDialog::SoundDown).button()), CV_OK);
+    EXPECT_FLOAT_EQ(mSound->soundVolume(), 0.75f);
+    EXPECT_EQ(mHost->clicks, 6);
+    ASSERT_EQ(d->OnButtonClick(&d->buttonAt(OptionsDialog::Cheat).button()), CV_OK);
+    EXPECT_TRUE(mHost->cheats);
+    ASSERT_EQ(mManager.update(0.0f), CV_OK);
+    EXPECT_FLOAT_EQ(savedVolume("music"), 1.0f);
+    EXPECT_FLOAT_EQ(savedVolume("sound"), 0.75f);
+}
+
+TEST_F(OptionsDialogTest, SwitchesChangeTheModeOrRefuseAWindowThatDoesNotFit)
+{
+    OptionsDialog* d = open();
+    EXPECT_TRUE(d->fullScreenSwitch().selected());
+    EXPECT_FALSE(d->windowSwitch().selected());
+    ASSERT_EQ(d->OnButtonClick(&d->fullScreenSwitch().button()), CV_OK); // already selected
+    EXPECT_EQ(mHost->switches, 0);
+
+    mHost->fits = false;
+    const std::size_t frames = mManager.frameCount();
+    ASSERT_EQ(d->OnButtonClick(&d->windowSwitch().button()), CV_OK);
+    ASSERT_EQ(mManager.update(0.0f), CV_OK);
+    EXPECT_EQ(mManager.frameCount(), frames + 1); // the message box above the dialog
+    EXPECT_EQ(mHost->switches, 0);
+    EXPECT_TRUE(d->fullScreenSwitch().selected());
+
+    mHost->fits = true;
+    ASSERT_EQ(d->OnButtonClick(&d->windowSwitch().button()), CV_OK);
+    EXPECT_EQ(mHost->switches, 1);
+    EXPECT_TRUE(d->windowSwitch().selected());
+    EXPECT_FALSE(d->fullScreenSwitch().selected());
+    file::Profiles again;
+    again.load();
+    EXPECT_FALSE(ProfileProgress(again).fullScreen());
+}
+
+TEST_F(OptionsDialogTest, SettingsAreRestoredAtStart)
+{
+    mProgress->setMusicVolume(0.3f);
+    mProgress->setSoundVolume(0.6f);
+    int switches = 0;
+    const auto count = [&switches]() {
+        ++switches;
+        return CV_OK;
+    };
+    restoreSettings(*mProgress, true, count); // a fresh profile has no display mode: kept
+    EXPECT_EQ(switches, 0);
+    EXPECT_FLOAT_EQ(mSound->musicVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(mSound->soundVolume(), 0.6f);
+    mProgress->setFullScreen(true);
+    restoreSettings(*mProgress, true, count);
+    EXPECT_EQ(switches, 1);
+    restoreSettings(*mProgress, false, count); // already full screen
+    EXPECT_EQ(switches, 1);
+}
+
+TEST_F(OptionsDialogTest, ADialogWhoseShowEffectFailsIsShownEnabled)
+{
+    auto& effects = widget::DialogEffectsManager::instance();
+    effects.clear();
+    tinyxml2::XMLDocument doc;
+    ASSERT_EQ(doc.Parse("<DialogEffects><Data><Anim name=\"x\" show_anim_data=\"no/such.anim\" "
+                        "hide_anim_data=\"no/such.anim\"/></Data><Dialogs><Options effects=\"x\"/></Dialogs>"
+                        "</DialogEffects>"),
+              tinyxml2::XML_SUCCESS);
+    ASSERT_EQ(effects.Configure(*doc.FirstChildElement("DialogEffects")), CV_OK);
+    widget::Dialog::setEffectsFactory(&widget::DialogEffectsManager::effectsFor);
+    auto* d = new OptionsDialog(*mHost);
+    d->setRender(&mRender);
+    ASSERT_EQ(d->Init(), CV_OK);
+    EXPECT_TRUE(d->isDisabled());
+    ASSERT_EQ(d->Show(&mManager), CV_OK);
+    EXPECT_FALSE(d->isDisabled());
+    ASSERT_EQ(d->Close(true), CV_OK);
+    ASSERT_EQ(mManager.update(0.0f), CV_OK);
+    effects.clear();
+}
+
+} // namespace
