@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and then plays or tests Fenrow on Debian 12.
 #   ./build.sh play [game arguments]   install packages, build, start the game
-#   ./build.sh test                    install packages, build, run every test (plain and sanitizer builds)
+#   ./build.sh test                    install packages, build, run every test (plain and sanitizer builds),
+#                                      then run every fuzz target briefly (clang build)
+#   ./build.sh fuzz [seconds]          build the fuzz targets with clang and run each (default 20 s)
 #   ./build.sh build                   install packages and build only
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -17,6 +19,7 @@ PACKAGES=(
     libvorbis-dev
     xvfb xauth xdotool imagemagick
     xfonts-base
+    clang
 )
 
 install_packages() {
@@ -44,6 +47,16 @@ run_tests() { # <build dir>
     (cd "$1" && ctest --output-on-failure -j "$JOBS" --timeout 600)
 }
 
+# The fuzz targets: a clang build of their own (the instrumented libraries link nowhere else), run
+# for a while each with seeds from the plain build's data folder. A finding fails the step.
+fuzz_briefly() { # <seconds per target>
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTD_BUILD_FUZZERS=ON \
+        -DTD_BUILD_TESTS=OFF -DTD_BUILD_BENCHMARKS=OFF
+    cmake --build build-fuzz -j "$JOBS" --target fuzzers
+    [ -d build/game/td ] || configure_and_build build
+    fuzz/run.sh build-fuzz build/game "$1"
+}
+
 mode=${1:-play}
 [ $# -gt 0 ] && shift
 install_packages
@@ -61,9 +74,13 @@ case "$mode" in
         configure_and_build build-sanitize -DTD_WERROR=ON -DTD_SANITIZE=ON -DTD_BUILD_BENCHMARKS=OFF
         ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
             run_tests build-sanitize
+        fuzz_briefly 20
+        ;;
+    fuzz)
+        fuzz_briefly "${1:-20}"
         ;;
     *)
-        echo "usage: $0 play|test|build" >&2
+        echo "usage: $0 play|test|build|fuzz" >&2
         exit 2
         ;;
 esac

@@ -9,7 +9,8 @@
 # <fuzz build>/findings/<target>. Seeds are made once (remove the seeds folder to make them again),
 # so several runs of this script may go on side by side. Each target gets its dictionary from
 # fuzz/dict when it has one.
-# The last line per target gives its executions and the coverage libFuzzer reports.
+# The last line per target gives its executions and the coverage libFuzzer reports; the script
+# ends with code 1 when any target found something.
 set -eu
 
 BUILD=$(cd "$1" && pwd)
@@ -19,7 +20,7 @@ shift $(( $# < 3 ? $# : 3 ))
 HERE=$(cd "$(dirname "$0")" && pwd)
 ALL=(fuzz_image_load fuzz_psd fuzz_dds fuzz_layers_xml fuzz_sprite_sets fuzz_sheets fuzz_strings fuzz_bmfont
      fuzz_level fuzz_path_cache fuzz_pack_directory fuzz_pack_mounts fuzz_game_config fuzz_tutorial
-     fuzz_anim_file fuzz_mesh_library)
+     fuzz_anim_file fuzz_mesh_library fuzz_profiles fuzz_upgrades fuzz_particle_library)
 TARGETS=("$@")
 [ ${#TARGETS[@]} -eq 0 ] && TARGETS=("${ALL[@]}")
 
@@ -118,10 +119,30 @@ make_seeds() {
     cp "$HERE"/seeds/tutorial/* "$BUILD/seeds/fuzz_tutorial/"
 }
 
+# Player data, upgrades and effects: the generated files where the data folder has them, and a
+# written profiles file with progress, settings and tutorial state (the data folder has none).
+seed_player_data() {
+    mkdir -p "$BUILD/seeds/fuzz_profiles"
+    seed_files fuzz_upgrades 1 -path './td/upgrades.xml'
+    seed_files fuzz_particle_library 2 -name '*.fxl'
+    printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' \
+        '<Profiles currentProfile="Mira">' \
+        '  <Profile name="Mira" lastEpisode="0">' \
+        '    <gems amount="42"/><sound v="0.8"/><music v="0.5"/><mode v="1"/><fs v="false"/>' \
+        '    <levels><level n="0" episode="0" mode="1" combo="3" kills="40" healthBonus="5" gems="2" high="2500" stars="3"/>' \
+        '      <level n="1" episode="0" mode="3" stars="1" high="900"/></levels>' \
+        '    <upgrades><upgrade id="1" level="2"/></upgrades>' \
+        '    <tutorial avail="true"><step id="3" state="1"/></tutorial>' \
+        '  </Profile>' \
+        '  <Profile name="Ørjan"/>' \
+        '</Profiles>' > "$BUILD/seeds/fuzz_profiles/written.xml"
+}
+
 dict_of() {
     case $1 in
         fuzz_image_load|fuzz_dds|fuzz_psd) echo "$HERE/dict/images.dict" ;;
-        fuzz_layers_xml|fuzz_sprite_sets|fuzz_level|fuzz_bmfont|fuzz_pack_mounts|fuzz_game_config) echo "$HERE/dict/xml.dict" ;;
+        fuzz_layers_xml|fuzz_sprite_sets|fuzz_level|fuzz_bmfont|fuzz_pack_mounts|fuzz_game_config|fuzz_profiles|fuzz_upgrades|fuzz_particle_library)
+            echo "$HERE/dict/xml.dict" ;;
         fuzz_sheets|fuzz_strings) echo "$HERE/dict/sheets.dict" ;;
         fuzz_pack_directory) echo "$HERE/dict/pack.dict" ;;
         fuzz_tutorial) echo "$HERE/dict/tutorial.dict" ;;
@@ -130,10 +151,12 @@ dict_of() {
 }
 
 [ -d "$BUILD/seeds" ] || make_seeds
+[ -d "$BUILD/seeds/fuzz_profiles" ] || seed_player_data
+total=0
 for t in "${TARGETS[@]}"; do
     mkdir -p "$BUILD/corpus/$t" "$BUILD/findings/$t"
     dict=$(dict_of "$t")
-    args=(-max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=25 -print_final_stats=1
+    args=(-max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout="${FUZZ_TIMEOUT:-25}" -print_final_stats=1
           -artifact_prefix="$BUILD/findings/$t/")
     [ -n "$dict" ] && args+=(-dict="$dict")
     TMPDIR=/dev/shm "$BUILD/fuzz/$t" "${args[@]}" "$BUILD/corpus/$t" "$BUILD/seeds/$t" > "$BUILD/findings/$t/log.txt" 2>&1 || true
@@ -141,4 +164,6 @@ for t in "${TARGETS[@]}"; do
     cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$BUILD/findings/$t/log.txt" | tail -n 1 || echo 'cov: ?')
     crashes=$(find "$BUILD/findings/$t" -name 'crash-*' -o -name 'leak-*' -o -name 'oom-*' -o -name 'timeout-*' | wc -l)
     echo "$t: $runs executions, $cov, $crashes finding(s)"
+    total=$((total + crashes))
 done
+[ "$total" -eq 0 ]

@@ -101,7 +101,9 @@ GameApplication::GameApplication()
 
     // Launchers written for earlier versions expect exit code 0 from a misused "--data_path" or
     // "--pack"; every other misuse ends with CommandLine::kUsageExitCode.
-    mCommandLine.add({L"--data_path", 1, L"<folder>", L"read the game data from this folder (default: the program's folder)",
+    mCommandLine.add({L"--data_path", 1, L"<folder>",
+                      L"read the game data from this folder (default: the program's folder, or ../share/fenrow "
+                      L"from it)",
                       false, 0});
     mCommandLine.add({L"--pack", 1, L"<mount list>", L"write the pack archives a mount list names, then end", false, 0});
     mCommandLine.add({L"--help", 0, L"", L"print this text and end"});
@@ -227,7 +229,9 @@ CVResultEnum GameApplication::openDataFolder()
         return failStartup(L"Cannot start: the data folder '" + dataFolder + L"' does not exist.");
     if (!mStartupCheck || mCommandLine.has(L"--pack"))
         return CV_OK;
-    const std::vector<std::wstring> missing = mStartupCheck();
+    std::vector<std::wstring> missing = mStartupCheck();
+    if (!missing.empty() && !mCommandLine.has(L"--data_path"))
+        missing = openInstalledDataFolder(missing);
     if (missing.empty())
         return CV_OK;
     std::wstring named;
@@ -237,6 +241,24 @@ CVResultEnum GameApplication::openDataFolder()
         named += L" and " + std::to_wstring(missing.size() - kMissingFilesNamed) + L" more";
     return failStartup(L"Cannot start: the data folder '" + file::FileManager::instance().dataFolder() +
                        L"' is incomplete; missing: " + named + L".");
+}
+
+std::vector<std::wstring> GameApplication::openInstalledDataFolder(const std::vector<std::wstring>& missingBeside)
+{
+    // An installed program has nothing beside it: its data lie in "<prefix>/share/<program>/".
+    file::FileManager& files = file::FileManager::instance();
+    const std::wstring installed = file::FileManager::installedDataFolder(executableFolder(), mProgramName);
+    if (installed.empty() || files.setDataFolder(installed) != CV_OK)
+        return missingBeside;
+    std::vector<std::wstring> missing = mStartupCheck();
+    if (missing.empty())
+    {
+        CV_LOG(L"Data folder: '%s' (the installed data)\n", installed);
+        return missing;
+    }
+    // Incomplete as well: the folder beside the program is the one named in the error.
+    (void)files.setDataFolder(executableFolder());
+    return missingBeside;
 }
 
 CVResultEnum GameApplication::failStartup(const std::wstring& message)

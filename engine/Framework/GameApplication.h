@@ -167,6 +167,8 @@ private:
     bool readCommandLine();
     CVResultEnum openUserFolder();
     CVResultEnum openDataFolder();
+    /// Moves to the installed data folder when it is complete; the start-up items still missing.
+    std::vector<std::wstring> openInstalledDataFolder(const std::vector<std::wstring>& missingBeside);
     /// Ends start-up with exit code 1: the message goes to the log (and standard error) and, where
     /// a display exists, into a message box.
     CVResultEnum failStartup(const std::wstring& message);

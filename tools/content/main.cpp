@@ -1,6 +1,7 @@
 // fenrow-content: builds the game's complete data folder from the sources in content/.
 //
 //   fenrow-content --src <content folder> --out <data folder> [--preview <folder>] [--fonts <folder>]
+//   fenrow-content --src <content folder> --icons <folder>      (only the desktop icon, every size)
 //
 // Tables, strings, scripts and level files are copied; every picture is drawn here; the
 // output is the same, byte for byte, on every run.
@@ -11,6 +12,7 @@
 #include "AudioMusic.h"
 #include "Effects.h"
 #include "Fonts.h"
+#include "Icon.h"
 #include "Levels.h"
 #include "Output.h"
 #include "Screens.h"
@@ -249,7 +251,8 @@ bool writeLoadingAndSides(const Output& out)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: fenrow-content --src <content folder> --out <data folder> [--preview <folder>] [--fonts <folder>]\n");
+    std::fprintf(stderr, "usage: fenrow-content --src <content folder> --out <data folder> [--preview <folder>] [--fonts <folder>]\n"
+                         "       fenrow-content --src <content folder> --icons <folder>\n");
     return 2;
 }
 
@@ -257,7 +260,7 @@ int usage()
 
 int main(int argc, char** argv)
 {
-    fs::path src, fonts = "/usr/share/fonts/truetype/dejavu";
+    fs::path src, icons, fonts = "/usr/share/fonts/truetype/dejavu";
     Output out;
     for (int i = 1; i + 1 < argc; i += 2)
     {
@@ -269,9 +272,13 @@ int main(int argc, char** argv)
             out.preview = argv[i + 1];
         else if (!std::strcmp(argv[i], "--fonts"))
             fonts = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--icons"))
+            icons = argv[i + 1];
         else
             return usage();
     }
+    if (!src.empty() && !icons.empty() && out.data.empty())
+        return loadPalette(src / "art/palette.txt") && writeIcons(icons) ? 0 : 1;
     if (src.empty() || out.data.empty())
         return usage();
     if (!loadPalette(src / "art/palette.txt") || !initFaces(fonts))

@@ -276,6 +276,11 @@ void Game::playScript()
             (void)onPointerUp(p, 1);
             break;
         case ScriptEvent::Verb::Key:
+            if (e.key == InputScript::kAltEnter)
+            {
+                (void)SwitchScreenMode();
+                break;
+            }
             (void)onKeyDown(e.key);
             (void)onKeyUp(e.key);
             break;

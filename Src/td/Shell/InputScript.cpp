@@ -45,7 +45,8 @@ int InputScript::keyCode(const std::string& name)
                                   {"tab", input::KEY_TAB},         {"space", input::KEY_SPACE},
                                   {"delete", input::KEY_DELETE},   {"up", input::KEY_UP},
                                   {"down", input::KEY_DOWN},       {"left", input::KEY_LEFT},
-                                  {"right", input::KEY_RIGHT},     {"f1", input::KEY_F1}};
+                                  {"right", input::KEY_RIGHT},     {"f1", input::KEY_F1},
+                                  {"alt+enter", kAltEnter}};
     // Key names are read without regard to case ("Escape", "escape", "ESCAPE").
     std::string lower(name);
     for (char& c : lower)

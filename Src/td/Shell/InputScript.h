@@ -42,8 +42,11 @@ public:
     const std::vector<ScriptEvent>& events() const { return mEvents; }
 
     /// The engine key code of a key name ("escape", "enter", "backspace", "tab", "space",
-    /// "delete", "up", "down", "left", "right", "f1", or one printable character); -1 if none.
+    /// "delete", "up", "down", "left", "right", "f1", "alt+enter", or one printable character);
+    /// -1 if none.
     static int keyCode(const std::string& name);
+    /// The code "alt+enter" reads as: the switch between window and full screen, not a key.
+    static constexpr int kAltEnter = 0x10000;
 
 private:
     std::vector<ScriptEvent> mEvents;

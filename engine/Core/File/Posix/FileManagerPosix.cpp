@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <dirent.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,6 +125,20 @@ std::wstring FileManagerPosix::temporaryPathBeside(const std::wstring& path) con
 {
     static std::atomic<unsigned> counter{0};
     return path + L".tmp" + std::to_wstring(::getpid()) + L"-" + std::to_wstring(counter++);
+}
+
+std::wstring FileManagerPosix::installedDataFolder(const std::wstring& executableFolder, const std::wstring& program)
+{
+    if (executableFolder.empty() || program.empty())
+        return {};
+    // Resolved by name, not through the file system: the executable's path is already free of
+    // links ("/proc/self/exe"), and "<prefix>/bin/../share" must name "<prefix>/share".
+    std::filesystem::path folder = std::filesystem::path(absoluteFolder(executableFolder)).lexically_normal();
+    if (!folder.has_filename())
+        folder = folder.parent_path();
+    const std::string native =
+        (folder.parent_path() / "share" / toNarrow(program)).lexically_normal().string() + "/";
+    return kindOf(native) == Kind::Folder ? toWide(native) : std::wstring();
 }
 
 CVResultEnum FileManagerPosix::createDirectory(const std::wstring& path)

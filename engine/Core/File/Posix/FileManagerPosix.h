@@ -32,6 +32,10 @@ public:
     /// A name beside path that no other writer of this process or another one picks, for a file
     /// that is written whole and then renamed over path.
     std::wstring temporaryPathBeside(const std::wstring& path) const;
+    /// The data folder of an installed program: "<prefix>/share/<program>/" for an executable in
+    /// "<prefix>/bin/" (any folder name: the one above the executable's counts), absolute and
+    /// without "." or ".." parts; empty when that folder does not exist.
+    static std::wstring installedDataFolder(const std::wstring& executableFolder, const std::wstring& program);
 
 protected:
     CVResultEnum listFilesHere(const std::wstring& outputFolder, const std::wstring& folder,
