@@ -16,6 +16,7 @@
 #include "td/Shell/ShellResources.h"
 #include "td/Shell/TDSplashScreens.h"
 #include "td/Sound/GameMusic.h"
+#include "td/Tutorial/TutorialEvents.h"
 
 #include <algorithm>
 
@@ -158,10 +159,10 @@ void GameShell::enterLevel(bool (TDMap::*load)(), bool startMusic)
     mHud->clearStack();
     mBanner.reset();
     mProfiles->prepareLevel(*mMap);
-    mMap->sendTutorialEvent("level_loading");
+    mMap->sendTutorialEvent(tutorial::kLevelLoading);
     if (!((*mMap).*load)())
     {
-        mMap->sendTutorialEvent("level_failed");
+        mMap->sendTutorialEvent(tutorial::kLevelFailed);
         // The map has logged which file failed; the player goes back to choose again.
         openMainMenu();
         return;
@@ -172,7 +173,7 @@ void GameShell::enterLevel(bool (TDMap::*load)(), bool startMusic)
         mMap->screenState = ScreenState::Battle;
     mMap->gameSpeed = 1.0f;
     mBattle->levelLoaded();
-    mMap->sendTutorialEvent("level_begun");
+    mMap->sendTutorialEvent(tutorial::kLevelBegun);
     if (startMusic)
         ShellResources::playMusic(td::music::battleTrack(mMap->episode));
     showLevelBanner();
