@@ -231,19 +231,16 @@ void paintLevelMap(cairo_t* cr, Surface& target)
 {
     const double w = target.width(), h = target.height();
     paintBackdrop(cr, target, "map");
-    // level plates sit at ((i mod 7) * 130 + 137, (i div 7) * 130 + 248) (their centres); the
-    // road runs through the first two rows and ends at the hardcore gate on the right
-    std::vector<P2> pts;
-    pts.push_back({20, 260});
+    // level plates sit at ((i mod 7) * 130 + 137, (i div 7) * 130 + 248) (their centres): one
+    // road runs along each of the first two rows; the second ends at the hardcore gate
+    std::vector<P2> first{{-20, 262}}, second{{-20, 372}};
     for (int i = 0; i < 7; ++i)
-        pts.push_back({137.0 + i * 130, 248.0 + (i % 2) * 6});
-    pts.push_back({985, 290});
-    pts.push_back({880, 322});
-    pts.push_back({500, 318});
-    pts.push_back({90, 330});
-    for (int i = 0; i < 7; ++i)
-        pts.push_back({137.0 + i * 130, 378.0 + (i % 2) * 6});
-    pts.push_back({917, 508});
+    {
+        first.push_back({137.0 + i * 130, 248.0 + (i % 2) * 8});
+        second.push_back({137.0 + i * 130, 378.0 + (i % 2) * 8});
+    }
+    first.push_back({1044, 262});
+    second.push_back({917, 508});
     // terrain first, the road over it
     Rng rng(4242);
     mountain(cr, 150, 640, 220, 150, pal("rock"), true);
@@ -269,7 +266,8 @@ void paintLevelMap(cairo_t* cr, Surface& target)
     }
     for (int i = 0; i < 8; ++i)
         paintBush(cr, rng.range(700, 880), rng.range(700, 750), rng.range(18, 28), 0, 760 + i);
-    road(cr, pts, 22);
+    road(cr, first, 22);
+    road(cr, second, 22);
     // milestones at the bends
     keep(cr, 700, 520, 1.1, pal("crimson"), pal("gold"));
     paintRock(cr, 40, 300, 30, 0, 801);
