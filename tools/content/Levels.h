@@ -1,6 +1,10 @@
 #pragma once
 // Level scenes drawn from the level files themselves: terrain, roads along every link's curve,
-// build-spot clearings, and scenery kept off the roads and spots.
+// build-spot clearings, and scenery kept off the roads and spots. A level's optional "scene"
+// element (which the game ignores) names its ground, its road surface and how many pieces of
+// each kind of scenery it carries, e.g. <scene ground="snow" road="frozen" pines="20" rocks="8"/>;
+// links that touch a point with a non-zero "upper" value are flyer routes, drawn as a trail in the
+// sky instead of a road.
 
 #include "Output.h"
 
