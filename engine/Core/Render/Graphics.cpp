@@ -364,18 +364,19 @@ bool wholeNumber(float v)
     return std::fabs(v - std::round(v)) < 1.0e-3f;
 }
 
-/// True when the quad (corners clockwise from the top left, positions in logical units) puts each
-/// texel of the texture on exactly one device pixel: axis-aligned, unscaled in texels and in the
-/// viewport, at whole-pixel places. Sampling the nearest texel then gives what linear filtering
-/// gives.
-bool texelExact(const SVertex2D* v, const Texture& texture, const ViewportMapping& viewport)
+/// True when the quad (corners clockwise from the top left, positions in logical units, shifted by
+/// the back end's pixel alignment) puts each texel of the texture on exactly one device pixel:
+/// axis-aligned, unscaled in texels and in the viewport, at whole-pixel places. Sampling the nearest
+/// texel then gives what linear filtering gives.
+bool texelExact(const SVertex2D* v, const Texture& texture, const ViewportMapping& viewport, float align)
 {
     if (viewport.scaleX != 1.0f || viewport.scaleY != 1.0f || !wholeNumber(viewport.offsetX) ||
         !wholeNumber(viewport.offsetY))
         return false;
     if (v[0].y != v[1].y || v[2].y != v[3].y || v[0].x != v[3].x || v[1].x != v[2].x)
         return false;
-    if (!wholeNumber(v[0].x) || !wholeNumber(v[0].y) || !wholeNumber(v[2].x) || !wholeNumber(v[2].y))
+    if (!wholeNumber(v[0].x + align) || !wholeNumber(v[0].y + align) || !wholeNumber(v[2].x + align) ||
+        !wholeNumber(v[2].y + align))
         return false;
     const float tw = static_cast<float>(texture.width());
     const float th = static_cast<float>(texture.height());
@@ -456,7 +457,7 @@ CVResultEnum DrawImageParam::Execute(DrawParam& request)
 
     ShaderTextured* shader = g.texturedShader();
     g.setDrawState(shader->impl(), static_cast<VertexBufferImpl*>(va.buffer), static_cast<IndexBufferImpl*>(ia.buffer),
-                   texelExact(v, *texture, g.mState.viewport));
+                   texelExact(v, *texture, g.mState.viewport, render->PixelAlignmentOffset()));
     CV_RETURN_IF_FAILED(g.applyState());
     shader->SetTexture(texture);
     shader->SetProjection(g.projection());
