@@ -24,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -97,6 +98,8 @@ void BM_BusyBattle(benchmark::State& state)
         return;
     }
     double pixels = 0.0;
+    double blended = 0.0;
+    std::array<double, 9> byKind{};
     {
         TDResources& resources = TDResources::instance();
         resources.setRender(s.render.get());
@@ -117,6 +120,7 @@ void BM_BusyBattle(benchmark::State& state)
         view.visibleArea = {-171.0f, 0.0f, float(kWidth), float(kHeight)};
         view.attach(s.render.get(), resources);
         view.opaqueLayers = cut;
+        s.render->setPointSamplingAllowed(cut);
         view.loadLevel(map);
         HUDBattlePanel panel(map);
         panel.rebuildSpellButtons();
@@ -146,12 +150,16 @@ void BM_BusyBattle(benchmark::State& state)
                 (void)g.Clear(render::ClearTarget, Color4(0, 0, 0, 1));
                 g.SetTransform(&shift);
                 view.pixelsDrawn = 0.0;
+                view.pixelsBlended = 0.0;
+                view.pixelsByKind = {};
                 view.drawScene(g, map);
                 view.drawMapOverlays(g, map);
                 panel.draw(g);
                 map.effects.draw(g);
                 g.SetTransform(nullptr);
                 pixels = view.pixelsDrawn;
+                blended = view.pixelsBlended;
+                byKind = view.pixelsByKind;
             }
             (void)s.render->RecordEndScene();
             (void)s.render->RecordPresent();
@@ -163,11 +171,19 @@ void BM_BusyBattle(benchmark::State& state)
         state.counters["shots"] = double(map.stats.shots);
         state.counters["effects"] = double(map.effects.size());
         state.counters["Mpix_scene"] = pixels / 1e6;
+        state.counters["Mpix_blend"] = blended / 1e6;
+        // Where the scene's pixels go: the level picture, sorted layers and spot icons, units, their
+        // shadows, towers.
+        state.counters["Mpix_level"] = (byKind[size_t(TDViewEntryKind::Static)] + byKind[size_t(TDViewEntryKind::Above)]) / 1e6;
+        state.counters["Mpix_sorted"] = byKind[size_t(TDViewEntryKind::Sorted)] / 1e6;
+        state.counters["Mpix_units"] = byKind[size_t(TDViewEntryKind::Unit)] / 1e6;
+        state.counters["Mpix_shadow"] = byKind[size_t(TDViewEntryKind::Shadow)] / 1e6;
+        state.counters["Mpix_towers"] = byKind[size_t(TDViewEntryKind::Tower)] / 1e6;
         state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
         ShellResources::releaseFonts();
         resources.clear();
     }
-    state.SetLabel(cut ? "background opaque" : "everything blended");
+    state.SetLabel(cut ? "opaque background, cut layers, nearest texels where exact" : "everything blended and filtered");
 }
 BENCHMARK(BM_BusyBattle)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

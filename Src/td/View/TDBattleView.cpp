@@ -391,6 +391,14 @@ void TDBattleView::collectEntries(TDMap& map, std::vector<TDViewEntry>& entries)
     entries.insert(entries.end(), mUpper.begin(), mUpper.end());
 }
 
+void TDBattleView::countPixels(const TDViewEntry& e, double pixels)
+{
+    pixelsDrawn += pixels;
+    pixelsByKind[static_cast<size_t>(e.kind)] += pixels;
+    if (!e.opaque)
+        pixelsBlended += pixels;
+}
+
 void TDBattleView::drawEntries(render::Graphics& g, const std::vector<TDViewEntry>& entries)
 {
     // Shader and blend change only between entries that differ, so runs of alike entries batch.
@@ -443,7 +451,7 @@ void TDBattleView::drawEntries(render::Graphics& g, const std::vector<TDViewEntr
                     .Translate(e.originX + p.x, e.originY + p.y)
                     .Scale(zoom)
                     .Translate(offsetX, offsetY);
-                pixelsDrawn += static_cast<double>(p.width * p.height * zoom * zoom);
+                countPixels(e, static_cast<double>(p.width * p.height * zoom * zoom));
             }
             continue;
         }
@@ -466,7 +474,7 @@ void TDBattleView::drawEntries(render::Graphics& g, const std::vector<TDViewEntr
             .SetAnchor(render::AnchorCenter, render::AnchorCenter)
             .SetFlip(e.flip, false)
             .Transform(t);
-        pixelsDrawn += static_cast<double>(part.width * part.height * zoom * zoom);
+        countPixels(e, static_cast<double>(part.width * part.height * zoom * zoom * e.scale * e.scale));
     }
     g.SetShaderMode(ShaderModeTexturedMult);
     useBlend(BlendAlpha);

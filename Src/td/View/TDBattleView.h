@@ -16,6 +16,7 @@
 #include "td/View/TDViewArt.h"
 #include "td/View/TDViewEntry.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -90,11 +91,15 @@ public:
     std::unique_ptr<TDSpriteClip> debuffMark;
     /// Picture area the scene drew (units of the logical screen), summed until reset (benchmarks).
     double pixelsDrawn = 0.0;
+    /// The same by entry kind (index: TDViewEntryKind), and how much of it was drawn blended.
+    std::array<double, 9> pixelsByKind{};
+    double pixelsBlended = 0.0;
 
 private:
     void queueUnit(const TDUnit& unit, std::vector<TDViewEntry>& ground, std::vector<TDViewEntry>& upper);
     void queueTower(const TDTower& tower, std::vector<TDViewEntry>& ground);
     void drawEntries(render::Graphics& g, const std::vector<TDViewEntry>& entries);
+    void countPixels(const TDViewEntry& e, double pixels);
     void drawUnitOverlays(render::Graphics& g, TDMap& map);
     void drawTowerMarks(render::Graphics& g, TDMap& map);
     void drawFocusMarker(render::Graphics& g, TDMap& map);

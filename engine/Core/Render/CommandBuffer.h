@@ -32,6 +32,7 @@ enum Opcode : std::uint32_t
     OpDraw = 16,
     OpDrawIndexed = 17,
     OpEndOfStream = 18,
+    OpSetPointSampling = 19,
 };
 
 class CommandBuffer

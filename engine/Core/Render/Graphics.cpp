@@ -7,6 +7,7 @@
 #include "Core/Resource/Image.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace render {
@@ -98,13 +99,16 @@ const math::Matrix4* Graphics::projection() const
     return mTarget != nullptr ? &mTarget->projection() : &mRender->projection();
 }
 
-void Graphics::setDrawState(ShaderImpl* shader, VertexBufferImpl* vertices, IndexBufferImpl* indices)
+void Graphics::setDrawState(ShaderImpl* shader, VertexBufferImpl* vertices, IndexBufferImpl* indices,
+                            bool pointSampling)
 {
-    if (mState.shader != shader || mState.vertexBuffer != vertices || mState.indexBuffer != indices)
+    if (mState.shader != shader || mState.vertexBuffer != vertices || mState.indexBuffer != indices ||
+        mState.pointSampling != pointSampling)
     {
         mState.shader = shader;
         mState.vertexBuffer = vertices;
         mState.indexBuffer = indices;
+        mState.pointSampling = pointSampling;
         mStateDirty = true;
     }
 }
@@ -355,6 +359,34 @@ std::uint32_t derivePrimitiveCount(PrimitiveType type, std::uint32_t n)
     }
 }
 
+bool wholeNumber(float v)
+{
+    return std::fabs(v - std::round(v)) < 1.0e-3f;
+}
+
+/// True when the quad (corners clockwise from the top left, positions in logical units, shifted by
+/// the back end's pixel alignment) puts each texel of the texture on exactly one device pixel:
+/// axis-aligned, unscaled in texels and in the viewport, at whole-pixel places. Sampling the nearest
+/// texel then gives what linear filtering gives.
+bool texelExact(const SVertex2D* v, const Texture& texture, const ViewportMapping& viewport, float align)
+{
+    if (viewport.scaleX != 1.0f || viewport.scaleY != 1.0f || !wholeNumber(viewport.offsetX) ||
+        !wholeNumber(viewport.offsetY))
+        return false;
+    if (v[0].y != v[1].y || v[2].y != v[3].y || v[0].x != v[3].x || v[1].x != v[2].x)
+        return false;
+    if (!wholeNumber(v[0].x + align) || !wholeNumber(v[0].y + align) || !wholeNumber(v[2].x + align) ||
+        !wholeNumber(v[2].y + align))
+        return false;
+    const float tw = static_cast<float>(texture.width());
+    const float th = static_cast<float>(texture.height());
+    const float texelsX = (v[1].u - v[0].u) * tw;
+    const float texelsY = (v[3].v - v[0].v) * th;
+    return tw > 0.0f && th > 0.0f && wholeNumber(v[0].u * tw) && wholeNumber(v[0].v * th) &&
+           std::fabs(std::fabs(texelsX) - (v[1].x - v[0].x)) < 1.0e-3f &&
+           std::fabs(std::fabs(texelsY) - (v[3].y - v[0].y)) < 1.0e-3f;
+}
+
 std::uint32_t specularForTint(float tint)
 {
     const std::uint32_t t = static_cast<std::uint32_t>(static_cast<std::int32_t>(tint * 255.0f)) & 0xFFu;
@@ -424,7 +456,8 @@ CVResultEnum DrawImageParam::Execute(DrawParam& request)
     CV_RETURN_IF_FAILED(g.finishVertices(request, v, format, 4));
 
     ShaderTextured* shader = g.texturedShader();
-    g.setDrawState(shader->impl(), static_cast<VertexBufferImpl*>(va.buffer), static_cast<IndexBufferImpl*>(ia.buffer));
+    g.setDrawState(shader->impl(), static_cast<VertexBufferImpl*>(va.buffer), static_cast<IndexBufferImpl*>(ia.buffer),
+                   texelExact(v, *texture, g.mState.viewport, render->PixelAlignmentOffset()));
     CV_RETURN_IF_FAILED(g.applyState());
     shader->SetTexture(texture);
     shader->SetProjection(g.projection());

@@ -119,8 +119,9 @@ private:
 
     DrawImageParam makeImageParam(const TextureImage& image);
     DrawCustomParam makeCustomParam();
-    /// Puts a draw's shader and buffers into the state block (dirty only when they change).
-    void setDrawState(ShaderImpl* shader, VertexBufferImpl* vertices, IndexBufferImpl* indices);
+    /// Puts a draw's shader, buffers and sampling into the state block (dirty only when they change).
+    void setDrawState(ShaderImpl* shader, VertexBufferImpl* vertices, IndexBufferImpl* indices,
+                      bool pointSampling = false);
     /// Copies the context's state into the renderer (forced when this context changed).
     CVResultEnum applyState();
     /// TransformVertices of the request, the layer transform, then pixel alignment.

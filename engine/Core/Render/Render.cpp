@@ -270,6 +270,7 @@ CVResultEnum Render::ApplyState(const RenderStateBlock& s, bool force)
     copy(w.depthEnabled, s.depthEnabled);
     if (s.depthEnabled)
         copy(w.depthWrite, s.depthWrite);
+    copy(w.pointSampling, s.pointSampling);
     return CV_OK;
 }
 
@@ -361,6 +362,12 @@ CVResultEnum Render::FlushState()
                 CV_RETURN_IF_FAILED(c.Put(static_cast<std::uint8_t>(mWanted.depthWrite ? 1 : 0)));
             mEmitted.depthEnabled = mWanted.depthEnabled;
             mEmitted.depthWrite = mWanted.depthWrite;
+        }
+        if (mWanted.pointSampling != mEmitted.pointSampling || fullResend)
+        {
+            CV_RETURN_IF_FAILED(c.Put(static_cast<std::uint32_t>(OpSetPointSampling)));
+            CV_RETURN_IF_FAILED(c.Put(static_cast<std::uint8_t>(mWanted.pointSampling ? 1 : 0)));
+            mEmitted.pointSampling = mWanted.pointSampling;
         }
         mStateDirty = false;
     }
@@ -583,6 +590,11 @@ CVResultEnum Render::ReplayOne(std::uint32_t opcode, bool& done)
         if (enable != 0)
             CV_RETURN_IF_FAILED(c.Get(write));
         return SetDepthState(enable != 0, write != 0);
+    }
+    case OpSetPointSampling: {
+        std::uint8_t on = 0;
+        CV_RETURN_IF_FAILED(c.Get(on));
+        return SetPointSampling(on != 0);
     }
     case OpDraw: {
         std::uint32_t v[3];

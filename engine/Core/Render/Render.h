@@ -114,6 +114,9 @@ public:
     virtual CVResultEnum SetScissorEnable(bool enable) = 0;
     virtual CVResultEnum SetScissorRect(const DeviceRect& rect) = 0;
     virtual CVResultEnum SetDepthState(bool enable, bool write) = 0;
+    /// Nearest-texel sampling for the draws that follow (see RenderStateBlock::pointSampling);
+    /// back ends without a cheaper path ignore it.
+    virtual CVResultEnum SetPointSampling(bool /*on*/) { return CV_OK; }
     virtual CVResultEnum DrawPrimitive(PrimitiveType type, std::uint32_t firstVertex, std::uint32_t primitiveCount) = 0;
     virtual CVResultEnum DrawIndexedPrimitive(PrimitiveType type, std::uint32_t vertexBufferBase,
                                               std::uint32_t firstIndex, std::uint32_t primitiveCount,

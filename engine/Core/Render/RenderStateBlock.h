@@ -24,6 +24,10 @@ struct RenderStateBlock
     math::Rect clipRect;
     bool depthEnabled = false;
     bool depthWrite = true;
+    /// Every texel of the draw lands on exactly one pixel (scale 1, whole-pixel offsets): sample the
+    /// nearest texel. Linear filtering gives the same picture there but costs a software renderer
+    /// several times as much.
+    bool pointSampling = false;
 };
 
 } // namespace render

@@ -53,6 +53,43 @@ TEST_F(RenderNullTest, StateChangesBetweenDrawsSplitThem)
     }
 }
 
+TEST_F(RenderNullTest, TexelExactImagesSampleTheNearestTexel)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Graphics&)> draw;
+        bool exact;
+    };
+    const Case cases[] = {
+        {"whole pixels", [&](Graphics& g) { g.DrawImage(image(texA)).Translate(10, 20); }, true},
+        {"centred, flipped", [&](Graphics& g) {
+             g.DrawImage(image(texA)).SetAnchor(AnchorCenter, AnchorCenter).SetFlip(true, false).Translate(40, 40);
+         }, true},
+        {"part of it", [&](Graphics& g) { g.DrawImage(image(texA), SourceRect{{4, 2, 16, 8}}).Translate(3, 5); }, true},
+        {"half a pixel", [&](Graphics& g) { g.DrawImage(image(texA)).Translate(10.5f, 20); }, false},
+        {"scaled", [&](Graphics& g) { g.DrawImage(image(texA)).Scale(2, 2); }, false},
+        {"rotated", [&](Graphics& g) { g.DrawImage(image(texA)).Rotate(90); }, false},
+        {"half a texel", [&](Graphics& g) { g.DrawImage(image(texA), SourceRect{{0.5f, 0, 16, 8}}); }, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        frame([&] {
+            Graphics g(r);
+            c.draw(g);
+            g.FillRect({0, 0, 4, 4}); // anything else filters again
+        });
+        const auto sampling = commands(OpSetPointSampling);
+        ASSERT_EQ(sampling.size(), c.exact ? 2u : 0u);
+        if (c.exact)
+        {
+            EXPECT_EQ(sampling[0]->u[0], 1u);
+            EXPECT_EQ(sampling[1]->u[0], 0u);
+        }
+    }
+}
+
 TEST_F(RenderNullTest, OnlyListsMergeContiguousCustomDraws)
 {
     struct Case

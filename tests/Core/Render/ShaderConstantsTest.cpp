@@ -25,6 +25,7 @@ std::size_t payloadSize(std::uint32_t op)
     case OpSetBlendMode:
         return 4;
     case OpSetClipEnable:
+    case OpSetPointSampling:
         return 1;
     case OpSetClipRect:
         return 16;

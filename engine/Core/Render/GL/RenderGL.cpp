@@ -93,6 +93,9 @@ void RenderGL::releaseContext()
     if (mVao != 0)
         glDeleteVertexArrays(1, &mVao);
     mVao = 0;
+    if (mNearestSampler != 0)
+        glDeleteSamplers(1, &mNearestSampler);
+    mNearestSampler = 0;
     forgetFrameFence();
     *mContextAlive = false;
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mContext));
@@ -427,6 +430,22 @@ CVResultEnum RenderGL::SetBlendMode(BlendMode mode)
     default:
         break;
     }
+    return CV_OK;
+}
+
+CVResultEnum RenderGL::SetPointSampling(bool on)
+{
+    on = on && mPointSamplingAllowed;
+    if (on && mNearestSampler == 0)
+    {
+        // The textures' own wrap state, with nearest filtering.
+        glGenSamplers(1, &mNearestSampler);
+        glSamplerParameteri(mNearestSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glSamplerParameteri(mNearestSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glSamplerParameteri(mNearestSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(mNearestSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindSampler(0, on ? mNearestSampler : 0);
     return CV_OK;
 }
 

@@ -53,6 +53,7 @@ public:
     CVResultEnum SetScissorEnable(bool enable) override;
     CVResultEnum SetScissorRect(const DeviceRect& rect) override;
     CVResultEnum SetDepthState(bool enable, bool write) override;
+    CVResultEnum SetPointSampling(bool on) override;
     CVResultEnum DrawPrimitive(PrimitiveType type, std::uint32_t firstVertex, std::uint32_t primitiveCount) override;
     CVResultEnum DrawIndexedPrimitive(PrimitiveType type, std::uint32_t vertexBufferBase, std::uint32_t firstIndex,
                                       std::uint32_t primitiveCount, std::uint32_t minVertexIndex,
@@ -73,6 +74,8 @@ public:
     bool previousFrameFinished() const;
     /// Presents without swapping buffers (benchmarks that time the device work alone).
     void setSwapOnPresent(bool swap) { mSwapOnPresent = swap; }
+    /// Off: texel-exact draws are filtered like the others (benchmarks measure the gain).
+    void setPointSamplingAllowed(bool allowed) { mPointSamplingAllowed = allowed; }
 
     bool s3tcSupported() const { return mS3tc; }
     bool SetVerticalSync(bool on) override;
@@ -98,6 +101,8 @@ private:
     bool mS3tc = false;
     bool mSwapOnPresent = true;
     unsigned mVao = 0;
+    unsigned mNearestSampler = 0; // bound to unit 0 while point sampling, else none
+    bool mPointSamplingAllowed = true;
     unsigned mCurrentProgram = 0;
     std::uint32_t mFormatIndex = 0;
     VertexBufferImpl* mVertexBuffer = nullptr;

@@ -257,6 +257,14 @@ CVResultEnum RenderNull::SetBlendMode(BlendMode mode)
     return record(c);
 }
 
+CVResultEnum RenderNull::SetPointSampling(bool on)
+{
+    NullCommand c;
+    c.op = OpSetPointSampling;
+    c.u[0] = on ? 1u : 0u;
+    return record(c);
+}
+
 CVResultEnum RenderNull::SetScissorEnable(bool enable)
 {
     NullCommand c;

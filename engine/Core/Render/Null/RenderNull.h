@@ -53,6 +53,7 @@ public:
     CVResultEnum SetVertexBuffer(VertexBufferImpl* buffer) override;
     CVResultEnum SetIndexBuffer(IndexBufferImpl* buffer) override;
     CVResultEnum SetBlendMode(BlendMode mode) override;
+    CVResultEnum SetPointSampling(bool on) override;
     CVResultEnum SetScissorEnable(bool enable) override;
     CVResultEnum SetScissorRect(const DeviceRect& rect) override;
     CVResultEnum SetDepthState(bool enable, bool write) override;
