@@ -17,8 +17,10 @@
 #include "td/Battle/BattleSim.h"
 #include "td/Battle/LevelCheck.h"
 #include "td/Battle/TDMap.h"
+#include "td/Data/TDResources.h"
 #include "td/Profile/ProfileProgress.h"
 #include "td/Profile/Profiles.h"
+#include "td/View/TDBattleView.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -251,6 +253,13 @@ int cmdSim(const Args& argsIn)
         o.gems = progress.gems();
     }
 
+    // The battle runs with the game's sprite art: the firing and death animations take their time.
+    o.prepareMap = [](TDMap& map) {
+        TDResources& resources = TDResources::instance();
+        if (resources.sets().empty())
+            resources.loadStartupFolders();
+        attachBattleArt(map, resources);
+    };
     SimResult r = runSim(o);
     if (r.outcome == "error")
         return fail("cannot load level file '%s'", narrow(r.levelFile).c_str());

@@ -243,6 +243,8 @@ SimResult runFrames(TDMap& map, float dt, float maxTime, const std::vector<SimAc
 SimResult runSim(const SimOptions& o)
 {
     TDMap map;
+    if (o.prepareMap)
+        o.prepareMap(map);
     map.createHeadless();
     map.episode = o.episode;
     map.level = o.level;

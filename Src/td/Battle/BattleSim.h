@@ -6,9 +6,12 @@
 #include "td/Battle/Upgrades.h"
 #include "td/Data/GameConstants.h"
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
+
+class TDMap;
 
 /// One line of an action script: "<seconds> <verb> <args>".
 struct SimAction
@@ -51,6 +54,9 @@ struct SimOptions
     std::set<std::string> ownedSpots;
     int gems = 0;
     SimPlayer* player = nullptr; // decides on top of the actions (not owned)
+    // Called on the new map before its tables are read: what the game gives the map besides the
+    // rules (the sprite art, whose frame counts time the towers' firing and the units' deaths).
+    std::function<void(TDMap&)> prepareMap;
 };
 
 struct SimResult

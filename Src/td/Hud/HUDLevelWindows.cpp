@@ -17,7 +17,8 @@ std::wstring episodeNameKey(int episode, int mode)
 
 HUDIngameMenu::HUDIngameMenu()
 {
-    buildMenu(L"td/data/ingame", L"main_80", L"", L"");
+    // The caption is large; the button labels must fit their buttons.
+    buildMenu(L"td/data/ingame", L"main_42_3", L"", L"");
     font = ShellResources::font(L"main_80");
     setImageVisible(L"main_menu_ico", false);
     setText(L"caption", LocalStrings::instance().get(L"ingame_caption"));

@@ -63,6 +63,8 @@ void TDBattleScreen::update(float dt)
 
 void TDBattleScreen::placeHighlights()
 {
+    // The battle itself changes the speed too (the end of a level stops it).
+    mPanel->refreshSpeedButtons();
     float x = 0.0f;
     float y = 0.0f;
     if (mPanel->litButtonCentre(x, y))

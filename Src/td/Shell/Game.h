@@ -64,7 +64,7 @@ public:
     /// How long a menu keeps drawing after the last input (its buttons' hover animations), and
     /// how often a menu at rest is drawn all the same (a window uncovered shows the menu again).
     static constexpr auto kMenuSettleTime = std::chrono::milliseconds(600);
-    static constexpr auto kRestRedraw = std::chrono::milliseconds(500);
+    static constexpr auto kRestRedraw = std::chrono::milliseconds(1000);
 
 protected:
     CVResultEnum onPreInit() override;

@@ -40,18 +40,17 @@ bool showsPanel(ScreenState s)
 
 } // namespace
 
-GameShell::GameShell(std::unique_ptr<ShellProfiles> profiles, bool loadTables)
+GameShell::GameShell(std::unique_ptr<ShellProfiles> profiles, bool loadTables, bool deferBattle)
     : mMap(std::make_unique<TDMap>()), mHud(std::make_unique<HUD>()), mProfiles(std::move(profiles))
 {
     if (!mProfiles)
         mProfiles = std::make_unique<ShellProfiles>();
     sInstance = this;
     mMap->reloadTables = loadTables;
-    if (loadTables && TDResources::instance().sets().empty())
-        TDResources::instance().loadStartupFolders();
-    mBattle = makeBattleScreen(*this); // gives the map its art before the tables are read
-    if (loadTables)
-        mMap->createHeadless();
+    mBattle = std::make_unique<BattleScreen>(*this);
+    mBattlePending = true;
+    if (!deferBattle)
+        prepareBattle();
     mMap->screenState = ScreenState::None;
     mMap->mode = td::gameModeFrom(mProfiles->savedMode());
     mMap->purse.addGems(mProfiles->gems());
@@ -73,6 +72,20 @@ GameShell::~GameShell()
 }
 
 GameShell* GameShell::instance() { return sInstance; }
+
+void GameShell::prepareBattle()
+{
+    if (!mBattlePending)
+        return;
+    mBattlePending = false;
+    const ScreenState kept = state();
+    if (mMap->reloadTables && TDResources::instance().sets().empty())
+        TDResources::instance().loadStartupFolders();
+    mBattle = makeBattleScreen(*this); // gives the map its art before the tables are read
+    if (mMap->reloadTables)
+        mMap->createHeadless();
+    setState(kept);
+}
 
 void GameShell::setBattleScreen(std::unique_ptr<BattleScreen> screen)
 {
@@ -134,6 +147,7 @@ void GameShell::openIngameMenu()
     mMap->gameSpeed = 0.0f;
     mBattle->refreshSpeedButtons();
     setState(ScreenState::IngameMenu);
+    mBanner.reset(); // the level's name does not cover the menu
     mMap->sendTutorialEvent("game_paused");
     mHud->pushWindow(mBattle->makeIngameMenu());
 }
@@ -154,6 +168,7 @@ void GameShell::loadLevel() { enterLevel(&TDMap::loadLevel, false); }
 
 void GameShell::enterLevel(bool (TDMap::*load)(), bool startMusic)
 {
+    prepareBattle();
     if (onLoadingScreen)
         onLoadingScreen();
     mHud->clearStack();
@@ -218,6 +233,8 @@ void GameShell::setBanner(std::unique_ptr<HUDWindow> window) { mBanner = std::mo
 void GameShell::update(float dt)
 {
     dt = std::clamp(dt, 0.0f, kMaxStep);
+    if (mBattlePending && mFramesDrawn > 0)
+        prepareBattle(); // the first picture is up: the long load happens behind it
     mRetiredSlot.reset();
     if (mDialog)
     {
@@ -245,6 +262,7 @@ void GameShell::update(float dt)
 
 void GameShell::draw(render::Graphics& g)
 {
+    ++mFramesDrawn;
     const ScreenState s = state();
     if (showsBattle(s))
         mBattle->drawScene(g);

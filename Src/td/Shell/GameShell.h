@@ -28,7 +28,9 @@ class GameShell
 public:
     /// The battle map object is created here; loadTables reads its game tables (off in tests that
     /// fill them themselves).
-    explicit GameShell(std::unique_ptr<ShellProfiles> profiles, bool loadTables = true);
+    /// deferBattle: the sprite folders, the game tables and the battle screen wait until the first
+    /// frame has been drawn (the game starts with its splash at once) or a level starts.
+    explicit GameShell(std::unique_ptr<ShellProfiles> profiles, bool loadTables = true, bool deferBattle = false);
     ~GameShell();
     GameShell(const GameShell&) = delete;
     GameShell& operator=(const GameShell&) = delete;
@@ -45,6 +47,8 @@ public:
     BattleScreen& battle() { return *mBattle; }
     ShellProfiles& profiles() { return *mProfiles; }
     void setBattleScreen(std::unique_ptr<BattleScreen> screen);
+    /// Loads what the battle needs (sprite folders, tables, the game's battle screen) once.
+    void prepareBattle();
 
     ScreenState state() const;
     void setState(ScreenState state);
@@ -145,4 +149,6 @@ private:
     const HUDWindow* mPressTarget = nullptr;
     bool mPressed = false;
     bool mResultShown = true;
+    bool mBattlePending = false; // prepareBattle has work to do
+    int mFramesDrawn = 0;
 };

@@ -27,7 +27,7 @@ CVResultEnum GameWindow::Init()
     setRect({-10000.0f, -10000.0f, 20000.0f, 20000.0f});
     ShellResources::loadFonts();
     Game& game = Game::get();
-    mShell = std::make_unique<GameShell>(game.takeProfiles());
+    mShell = std::make_unique<GameShell>(game.takeProfiles(), true, true);
     const app::FloatRect& area = game.visibleArea();
     if (area.width > 0.0f)
     {

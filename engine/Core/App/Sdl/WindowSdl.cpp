@@ -41,7 +41,12 @@ CVResultEnum WindowSdl::create(std::int32_t x, std::int32_t y, IntSize outer, In
 {
     mCaption = caption;
     const std::string narrowCaption = utf8FromWide(caption);
-    if (mInstance.claim(narrowCaption) == InstanceChannelPosix::Claim::Other)
+    // One running game per per-user folder (its profiles and log): runs with their own folders,
+    // such as tests side by side, do not stand in each other's way.
+    std::string instanceKey = narrowCaption;
+    if (Application* application = Application::instancePtr())
+        instanceKey += "@" + utf8FromWide(application->logFolder());
+    if (mInstance.claim(instanceKey) == InstanceChannelPosix::Claim::Other)
     {
         mAnotherInstance = true;
         if (Application* application = Application::instancePtr())
