@@ -1,6 +1,7 @@
 #pragma once
 // Little-endian reads from a byte buffer that never pass its end: every read reports whether the
 // bytes were there, and counts are checked against what is left before anything is allocated.
+// The put functions write the same encodings.
 
 #include <cstddef>
 #include <cstdint>
@@ -63,5 +64,24 @@ private:
     const std::vector<std::uint8_t>& mBytes;
     std::size_t mPos = 0;
 };
+
+inline void putU32(std::vector<std::uint8_t>& out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+inline void putF32(std::vector<std::uint8_t>& out, float f)
+{
+    std::uint32_t v = 0;
+    std::memcpy(&v, &f, 4);
+    putU32(out, v);
+}
+
+inline void putString(std::vector<std::uint8_t>& out, const std::string& s)
+{
+    putU32(out, static_cast<std::uint32_t>(s.size()));
+    out.insert(out.end(), s.begin(), s.end());
+}
 
 } // namespace animation

@@ -3,30 +3,14 @@
 #include "Framework/Anim/ByteReader.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace lightwave {
 
 namespace {
 
-void putU32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-void putF32(std::vector<std::uint8_t>& out, float f)
-{
-    std::uint32_t v = 0;
-    std::memcpy(&v, &f, 4);
-    putU32(out, v);
-}
-
-void putString(std::vector<std::uint8_t>& out, const std::string& s)
-{
-    putU32(out, static_cast<std::uint32_t>(s.size()));
-    out.insert(out.end(), s.begin(), s.end());
-}
+using animation::putF32;
+using animation::putString;
+using animation::putU32;
 
 bool inRange(std::uint32_t first, std::uint32_t count, std::size_t size)
 {

@@ -3,6 +3,7 @@
 #include "td/Manifest/TDDataCheck.h"
 
 #include "Core/File/Archiver.h"
+#include "Framework/Anim/AnimFile.h"
 #include "Support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,7 @@ protected:
         const fs::path game = gameDir();
         for (const char* part : {"td", "logo"})
             fs::copy(game / part, copy_ / part, fs::copy_options::recursive);
+        fs::copy(game / "data", copy_ / "data", fs::copy_options::recursive); // game.xml, the dialog animations
         for (const auto& e : fs::directory_iterator(game))
             if (e.is_directory() && e.path().filename().string().rfind("spell_", 0) == 0)
                 fs::copy(e.path(), copy_ / e.path().filename(), fs::copy_options::recursive);
@@ -176,6 +178,34 @@ TEST_F(DataCheck, EachSeededFaultIsReportedAsAnError)
         {"empty folder hides the side pictures", "", "", "", "cannot be read",
          [](const fs::path& root) { fs::create_directories(root / "td/data/sides"); },
          {"td/data/sides"}},
+        {"dialog bound to undefined effects", "data/game.xml", "<Options effects=\"drop\"", "<Options effects=\"dropX\"",
+         "undefined effects"},
+        {"show animation away from the rest pose", "", "", "", "rest pose",
+         [](const fs::path& root) {
+             const fs::path p = root / "data/anims/drop_in.anim";
+             const std::string bytes = readAll(p);
+             animation::AnimFileData anim;
+             std::string why;
+             ASSERT_TRUE(animation::readAnimFile(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), anim, why));
+             anim.entries.back().channels[animation::ChannelScaleX].keys.back().value = 0.0f;
+             const std::vector<std::uint8_t> out = animation::writeAnimFile(anim);
+             writeAll(p, std::string(out.begin(), out.end()));
+         },
+         {"data/anims/drop_in.anim"}},
+        {"animation file cut short", "", "", "", "animation file damaged",
+         [](const fs::path& root) {
+             const fs::path p = root / "data/anims/pop_out.anim";
+             writeAll(p, readAll(p).substr(0, 100));
+         },
+         {"data/anims/pop_out.anim"}},
+        {"mesh library with a bad end marker", "", "", "", "bad end marker",
+         [](const fs::path& root) {
+             const fs::path p = root / "data/anims/dialog.lib";
+             std::string s = readAll(p);
+             s[s.size() - 4] = static_cast<char>(0xDD); // 2013
+             writeAll(p, s);
+         },
+         {"data/anims/dialog.lib"}},
     };
     for (const Fault& f : faults)
     {
@@ -209,6 +239,9 @@ fs::path packedCopy(const fs::path& source)
     for (const auto& e : fs::directory_iterator(source))
         if (e.is_directory() && e.path().filename().string().rfind("spell_", 0) == 0)
             fs::copy(e.path(), packed / e.path().filename(), fs::copy_options::recursive);
+    for (const char* loose : {"data/game.xml", "data/anims"})
+        if (fs::exists(source / loose))
+            fs::copy(source / loose, packed / loose, fs::copy_options::recursive);
     return packed;
 }
 
