@@ -52,6 +52,7 @@ protected:
         fs::create_directories(user);
         fs::copy_file(testsupport::sourceDir() / "tests/release/data/profiles_progress.xml", user / "profiles.xml");
         // The hardcore level has one life: with no tower built, the first unit at the goal ends it.
+        // Headless, the script runs the frames flat out.
         std::ofstream(work / "wait.txt") << "60000 quit\n";
     }
     void TearDown() override { fs::remove_all(work); }
@@ -62,7 +63,9 @@ protected:
         std::error_code ec;
         fs::remove(user / "log.html", ec);
         return Child({testsupport::gameDir() / "fenrow",
-                      {"--level", "1", "1", "--mode", "hardcore", "--script", (work / "wait.txt").string()}, work,
+                      {"--headless", "100000", "--level", "1", "1", "--mode", "hardcore", "--script",
+                       (work / "wait.txt").string()},
+                      work,
                       work / "home", work / "err.txt"});
     }
 

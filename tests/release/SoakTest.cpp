@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 namespace {
 
@@ -33,6 +34,8 @@ struct SoakCase
     unsigned seed;
     bool withProgress;
 };
+
+void PrintTo(const SoakCase& c, std::ostream* os) { *os << c.name; }
 
 class SoakTest : public ::testing::TestWithParam<SoakCase>
 {
