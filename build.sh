@@ -54,7 +54,7 @@ fuzz_briefly() { # <seconds per target>
         -DTD_BUILD_TESTS=OFF -DTD_BUILD_BENCHMARKS=OFF
     cmake --build build-fuzz -j "$JOBS" --target fuzzers
     [ -d build/game/td ] || configure_and_build build
-    fuzz/run.sh build-fuzz build/game "$1"
+    FUZZ_JOBS=$JOBS fuzz/run.sh build-fuzz build/game "$1"
 }
 
 mode=${1:-play}

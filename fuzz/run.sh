@@ -7,7 +7,8 @@
 # the game folder is a normal build's "game" folder (the generated data and fenrow-tool). Seeds go
 # to <fuzz build>/seeds/<target>, new inputs to <fuzz build>/corpus/<target>, findings and logs to
 # <fuzz build>/findings/<target>. Seeds are made once (remove the seeds folder to make them again),
-# so several runs of this script may go on side by side. Each target gets its dictionary from
+# so several runs of this script may go on side by side. FUZZ_JOBS=n runs n targets at once, and
+# FUZZ_TIMEOUT the seconds one input may take (25). Each target gets its dictionary from
 # fuzz/dict when it has one.
 # The last line per target gives its executions and the coverage libFuzzer reports; the script
 # ends with code 1 when any target found something.
@@ -152,18 +153,30 @@ dict_of() {
 
 [ -d "$BUILD/seeds" ] || make_seeds
 [ -d "$BUILD/seeds/fuzz_profiles" ] || seed_player_data
-total=0
-for t in "${TARGETS[@]}"; do
+# Runs one target; its summary line goes to findings/<target>/summary.txt.
+run_target() { # <target>
+    local t=$1 dict runs cov crashes
     mkdir -p "$BUILD/corpus/$t" "$BUILD/findings/$t"
     dict=$(dict_of "$t")
-    args=(-max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout="${FUZZ_TIMEOUT:-25}" -print_final_stats=1
-          -artifact_prefix="$BUILD/findings/$t/")
+    local args=(-max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout="${FUZZ_TIMEOUT:-25}"
+                -print_final_stats=1 -artifact_prefix="$BUILD/findings/$t/")
     [ -n "$dict" ] && args+=(-dict="$dict")
     TMPDIR=/dev/shm "$BUILD/fuzz/$t" "${args[@]}" "$BUILD/corpus/$t" "$BUILD/seeds/$t" > "$BUILD/findings/$t/log.txt" 2>&1 || true
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$BUILD/findings/$t/log.txt" | grep -o '[0-9]*$' || echo '?')
     cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$BUILD/findings/$t/log.txt" | tail -n 1 || echo 'cov: ?')
     crashes=$(find "$BUILD/findings/$t" -name 'crash-*' -o -name 'leak-*' -o -name 'oom-*' -o -name 'timeout-*' | wc -l)
-    echo "$t: $runs executions, $cov, $crashes finding(s)"
-    total=$((total + crashes))
+    echo "$t: $runs executions, $cov, $crashes finding(s)" > "$BUILD/findings/$t/summary.txt"
+}
+
+# FUZZ_JOBS targets run side by side (default 1: one at a time).
+for t in "${TARGETS[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "${FUZZ_JOBS:-1}" ]; do wait -n || true; done
+    run_target "$t" &
+done
+wait
+total=0
+for t in "${TARGETS[@]}"; do
+    cat "$BUILD/findings/$t/summary.txt"
+    total=$((total + $(grep -o '[0-9]* finding' "$BUILD/findings/$t/summary.txt" | grep -o '^[0-9]*')))
 done
 [ "$total" -eq 0 ]

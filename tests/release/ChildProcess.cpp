@@ -47,11 +47,28 @@ Child::Child(const ChildSpec& spec)
     const std::string err = spec.err.empty() ? std::string("/dev/null") : spec.err.string();
     const std::string out = spec.out.empty() ? std::string("/dev/null") : spec.out.string();
 
+    int pipeFds[2] = {-1, -1};
+    if (spec.fileSizeLimit >= 0 && pipe2(pipeFds, O_CLOEXEC) != 0)
+        return;
     mPid = fork();
     if (mPid != 0)
+    {
+        if (pipeFds[0] >= 0)
+        {
+            close(pipeFds[1]);
+            mErrorDrain = std::thread([fd = pipeFds[0], err] {
+                std::ofstream file(err, std::ios::binary);
+                char buffer[4096];
+                ssize_t n = 0;
+                while ((n = read(fd, buffer, sizeof buffer)) > 0)
+                    file.write(buffer, n);
+                close(fd);
+            });
+        }
         return;
+    }
     // The child: only async-signal-safe calls from here to exec.
-    const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    const int errFd = pipeFds[1] >= 0 ? pipeFds[1] : open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (errFd < 0 || outFd < 0 || dup2(errFd, 2) < 0 || dup2(outFd, 1) < 0)
         _exit(126);
@@ -79,6 +96,13 @@ Child::~Child()
         ::kill(mPid, SIGKILL);
         (void)waitFor(std::chrono::seconds(5));
     }
+    joinErrorDrain();
+}
+
+void Child::joinErrorDrain()
+{
+    if (mErrorDrain.joinable())
+        mErrorDrain.join();
 }
 
 bool Child::running()
@@ -99,6 +123,8 @@ int Child::waitFor(std::chrono::milliseconds limit)
     const auto end = std::chrono::steady_clock::now() + limit;
     while (running() && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (mExited)
+        joinErrorDrain(); // the pipe is at its end: standard error is whole in its file
     return mExited ? mCode : -1;
 }
 

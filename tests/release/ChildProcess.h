@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/types.h>
+#include <thread>
 #include <vector>
 
 namespace release {
@@ -38,7 +39,11 @@ public:
     void kill(int sig);
 
 private:
+    void joinErrorDrain();
+
     pid_t mPid = -1;
+    // With a file size limit, standard error comes through a pipe (a file would be limited too).
+    std::thread mErrorDrain;
     bool mExited = false;
     int mCode = -1;
 };

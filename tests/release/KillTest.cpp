@@ -52,17 +52,24 @@ protected:
         fs::create_directories(user);
         fs::copy_file(testsupport::sourceDir() / "tests/release/data/profiles_progress.xml", user / "profiles.xml");
         // The hardcore level has one life: with no tower built, the first unit at the goal ends it.
+        // Headless, the script runs the frames flat out.
         std::ofstream(work / "wait.txt") << "60000 quit\n";
     }
     void TearDown() override { fs::remove_all(work); }
 
     Child start()
     {
-        // The log of the run before still says how its level ended.
+        // The log of the run before still says how its level ended, and a save cut off by a kill
+        // leaves its temporary file behind: neither must look like this run's level end.
         std::error_code ec;
         fs::remove(user / "log.html", ec);
+        for (const auto& entry : fs::directory_iterator(user, ec))
+            if (entry.path().filename().string().find(".tmp") != std::string::npos)
+                fs::remove(entry.path(), ec);
         return Child({testsupport::gameDir() / "fenrow",
-                      {"--level", "1", "1", "--mode", "hardcore", "--script", (work / "wait.txt").string()}, work,
+                      {"--headless", "100000", "--level", "1", "1", "--mode", "hardcore", "--script",
+                       (work / "wait.txt").string()},
+                      work,
                       work / "home", work / "err.txt"});
     }
 
@@ -123,10 +130,15 @@ TEST_F(KillTest, ProfilesSurviveKillsDuringPlayAndAtLevelEnd)
         {
             std::this_thread::sleep_for(std::chrono::microseconds(random() % latest.count()));
         }
+        const double at = std::chrono::duration<double>(Clock::now() - began).count();
+        const bool wasRunning = game.running();
         game.kill(SIGKILL);
         (void)game.waitFor(10s);
         if (!intact(results, static_cast<int>(run)))
             break;
+        std::printf("kill %u %s after %.2f s%s: profiles intact\n", run, run % 2 == 0 ? "at the level end" : "in play", at,
+                    wasRunning ? "" : " (had ended)");
+        std::fflush(stdout);
     }
     RecordProperty("kills", static_cast<int>(runs) + 1);
     RecordProperty("killsAtLevelEnd", atSave);

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 namespace {
 
@@ -26,6 +27,8 @@ struct FailureCase
     long long diskSpace;   // bytes a file may grow to; -1: no limit
     const char* logLine;   // what standard error must say
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class SavingFailuresTest : public ::testing::TestWithParam<FailureCase>
 {
@@ -58,7 +61,9 @@ TEST_P(SavingFailuresTest, TheLevelPlaysToItsEndAndTheSavedProfilesStayAsTheyWer
     std::ofstream(work / "script.txt") << "5400 quit\n";
 
     Child game({testsupport::gameDir() / "fenrow",
-                {"--level", "1", "1", "--mode", "hardcore", "--script", (work / "script.txt").string()}, work,
+                {"--headless", "100000", "--level", "1", "1", "--mode", "hardcore", "--script",
+                 (work / "script.txt").string()},
+                work,
                 work / "home", work / "err.txt", {}, c.diskSpace, c.readOnlyFolder});
     ASSERT_TRUE(game.started());
     const int code = game.waitFor(300s);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 namespace {
 
@@ -34,6 +35,8 @@ struct SoakCase
     bool withProgress;
 };
 
+void PrintTo(const SoakCase& c, std::ostream* os) { *os << c.name; }
+
 class SoakTest : public ::testing::TestWithParam<SoakCase>
 {
 };
@@ -50,8 +53,10 @@ TEST_P(SoakTest, RandomInputPlaysToTheEndAndLeavesLoadableProfiles)
     ASSERT_FALSE(script.empty());
     std::ofstream(work / "script.txt") << script;
 
-    Child game({testsupport::gameDir() / "fenrow", {"--script", (work / "script.txt").string()}, work, work / "home",
-                work / "err.txt"});
+    // Headless: the script's frames run flat out on the null renderer (tools/soak/soak.sh plays
+    // long runs through the GL renderer).
+    Child game({testsupport::gameDir() / "fenrow", {"--headless", "100000", "--script", (work / "script.txt").string()},
+                work, work / "home", work / "err.txt"});
     ASSERT_TRUE(game.started());
     const int code = game.waitFor(600s);
     const std::string err = readFile(work / "err.txt");
