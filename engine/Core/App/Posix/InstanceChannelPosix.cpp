@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -37,21 +36,10 @@ void InstanceChannelPosix::release()
 
 std::string InstanceChannelPosix::socketName(const std::string& caption)
 {
-    // FNV-1a keeps long or unusual captions apart once the readable part is cut short. The
-    // per-user data folder takes part too: instances that keep their progress in different folders
-    // (another XDG_DATA_HOME) never share a file, so they need not exclude each other.
+    // FNV-1a keeps long or unusual captions apart once the readable part is cut short.
     std::uint32_t hash = 2166136261u;
-    const auto mix = [&hash](const char* text) {
-        for (const char* c = text; *c != '\0'; ++c)
-            hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
-    };
-    mix(caption.c_str());
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome != nullptr && dataHome[0] != '\0')
-    {
-        mix("\n");
-        mix(dataHome);
-    }
+    for (unsigned char c : caption)
+        hash = (hash ^ c) * 16777619u;
     char suffix[16];
     std::snprintf(suffix, sizeof(suffix), "-%08x", hash);
     std::string readable;

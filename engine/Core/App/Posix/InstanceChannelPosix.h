@@ -1,8 +1,8 @@
 #pragma once
-// One running instance per user, per-user data folder and window caption. The first instance
-// listens on a local (abstract Unix) socket named after them; a later start connects to it, asks
-// it to show its window and ends. The kernel frees the name when the process ends, so a crashed
-// instance never leaves a stale lock behind.
+// One running instance per user and window caption. The first instance listens on a local
+// (abstract Unix) socket named after the user and the caption; a later start connects to it,
+// asks it to show its window and ends. The kernel frees the name when the process ends, so a
+// crashed instance never leaves a stale lock behind.
 
 #include <string>
 
