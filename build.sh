@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and then plays or tests Fenrow on Debian 12.
 #   ./build.sh play [game arguments]   install packages, build, start the game
-#   ./build.sh test                    install packages, build, run every test (plain and sanitizer builds),
-#                                      then run every fuzz target briefly (clang build)
+#   ./build.sh test                    install packages, build, run every test (plain and sanitizer builds)
 #   ./build.sh fuzz [seconds]          build the fuzz targets with clang and run each (default 20 s)
 #   ./build.sh build                   install packages and build only
 set -euo pipefail
@@ -74,7 +73,6 @@ case "$mode" in
         configure_and_build build-sanitize -DTD_WERROR=ON -DTD_SANITIZE=ON -DTD_BUILD_BENCHMARKS=OFF
         ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
             run_tests build-sanitize
-        fuzz_briefly 20
         ;;
     fuzz)
         fuzz_briefly "${1:-20}"
