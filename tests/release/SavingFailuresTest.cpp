@@ -58,7 +58,8 @@ TEST_P(SavingFailuresTest, TheLevelPlaysToItsEndAndTheSavedProfilesStayAsTheyWer
                                                  fs::perms::others_exec
                                            : fs::perms::all);
     // The hardcore level ends at the first unit that reaches the goal; its result is then saved.
-    std::ofstream(work / "script.txt") << "5400 quit\n";
+    // Escape closes what the level announces first.
+    std::ofstream(work / "script.txt") << "60 key escape\n5400 quit\n";
 
     Child game({testsupport::gameDir() / "fenrow",
                 {"--headless", "100000", "--level", "1", "1", "--mode", "hardcore", "--script",

@@ -97,6 +97,16 @@ bool parseMode(const std::string& value, int& mode, std::string& bad)
     return false;
 }
 
+// Battles run with the game's sprite art, as in the game: the firing and death animations take
+// their time.
+void withGameArt(TDMap& map)
+{
+    TDResources& resources = TDResources::instance();
+    if (resources.sets().empty())
+        resources.loadStartupFolders();
+    attachBattleArt(map, resources);
+}
+
 } // namespace
 
 int cmdBakeCache(const Args& argsIn)
@@ -253,13 +263,7 @@ int cmdSim(const Args& argsIn)
         o.gems = progress.gems();
     }
 
-    // The battle runs with the game's sprite art: the firing and death animations take their time.
-    o.prepareMap = [](TDMap& map) {
-        TDResources& resources = TDResources::instance();
-        if (resources.sets().empty())
-            resources.loadStartupFolders();
-        attachBattleArt(map, resources);
-    };
+    o.prepareMap = withGameArt;
     SimResult r = runSim(o);
     if (r.outcome == "error")
         return fail("cannot load level file '%s'", narrow(r.levelFile).c_str());
@@ -283,6 +287,7 @@ int cmdBalance(const Args& argsIn)
     if (!args.empty())
         return fail("unexpected argument '%s'\n%s", args[0].c_str(), kUsage);
     BalanceOptions o;
+    o.prepareMap = withGameArt;
     std::string bad;
     for (const auto& [name, value] : options)
     {

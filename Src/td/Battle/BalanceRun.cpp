@@ -225,6 +225,7 @@ std::vector<BalanceRow> runBalance(const BalanceOptions& o)
                 sim.mode = mode;
                 sim.dt = o.dt;
                 sim.maxTime = o.maxTime;
+                sim.prepareMap = o.prepareMap;
                 row.none = runSim(sim);
                 GreedyBuilder greedy;
                 sim.player = &greedy;

@@ -42,6 +42,7 @@ struct BalanceOptions
     int episode = -1; // 0-based, or -1: every episode
     float dt = 1.0f / 60.0f;
     float maxTime = 3600.0f;
+    std::function<void(TDMap&)> prepareMap; // handed to every run (see SimOptions)
 };
 
 struct BalanceRow

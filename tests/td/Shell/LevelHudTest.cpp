@@ -17,10 +17,7 @@ public:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        shell->map().episode = 0;
-        shell->map().level = 0;
-        shell->startLevel();
-        frame();
+        toFirstLevel();
         ASSERT_EQ(state(), ScreenState::Battle);
         screen = dynamic_cast<TDBattleScreen*>(&shell->battle());
         ASSERT_NE(screen, nullptr);

@@ -1,7 +1,9 @@
 #include "ShellFixture.h"
 
 #include "Core/File/FileManager.h"
+#include "Core/Input/KeyMap.h"
 #include "Support/TestPaths.h"
+#include "td/Battle/TDMap.h"
 #include "td/Shell/ShellProfiles.h"
 
 void ShellFixture::SetUpTestSuite()
@@ -45,6 +47,16 @@ void ShellFixture::toMainMenu()
 {
     shell->openMainMenu();
     frame();
+}
+
+void ShellFixture::toFirstLevel()
+{
+    shell->map().episode = 0;
+    shell->map().level = 0;
+    shell->startLevel();
+    frame();
+    if (state() == ScreenState::UnlockMessage) // what the level brings is announced first
+        shell->keyPressed(input::KEY_ESCAPE);
 }
 
 void ShellFixture::addProfile(const std::wstring& name) { shell->profiles().createProfile(name); }

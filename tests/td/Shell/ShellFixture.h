@@ -30,6 +30,8 @@ public:
     ScreenState state() const { return shell->state(); }
     /// The main menu, on screen.
     void toMainMenu();
+    /// The first level of the first episode, running (its announcement, if any, closed).
+    void toFirstLevel();
     /// A profile with that name, created through the profile store.
     void addProfile(const std::wstring& name);
 

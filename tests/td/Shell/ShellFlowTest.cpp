@@ -21,12 +21,7 @@ class ShellFlowTest : public ShellFixture
 public:
     void toBattle()
     {
-        shell->map().episode = 0;
-        shell->map().level = 0;
-        shell->startLevel();
-        frame();
-        if (state() == ScreenState::UnlockMessage) // what the level brings is announced first
-            shell->keyPressed(input::KEY_ESCAPE);
+        toFirstLevel();
         ASSERT_EQ(state(), ScreenState::Battle);
     }
     void toNameInput()
