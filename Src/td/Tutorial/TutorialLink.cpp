@@ -1,6 +1,7 @@
 #include "td/Tutorial/TutorialLink.h"
 
 #include "td/Battle/TDMap.h"
+#include "td/Campaign/HUDShopWindow.h"
 #include "td/Hud/TDBattleScreen.h"
 #include "td/Menus/HUDModalMessage.h"
 #include "td/Shell/GameShell.h"
@@ -30,11 +31,17 @@ TutorialLink::TutorialLink(GameShell& shell, layer::Layer* root) : mShell(shell)
     mTutorial->setRootLayer(root);
     TDTutorial* tutorial = mTutorial.get();
     shell.map().onTutorialEvent = [tutorial](const std::string& name) { tutorial->onEvent(name); };
+    // While the lesson locks the shop (the HUD's shop lock), the shop ignores presses.
+    HUDShopWindow::tutorialBlocks = [&shell] {
+        auto* screen = dynamic_cast<TDBattleScreen*>(&shell.battle());
+        return screen != nullptr && screen->panel().shopLock != 0;
+    };
 }
 
 TutorialLink::~TutorialLink()
 {
     mShell.map().onTutorialEvent = nullptr;
+    HUDShopWindow::tutorialBlocks = nullptr;
     mTutorial->setRootLayer(nullptr);
 }
 
