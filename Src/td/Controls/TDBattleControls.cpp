@@ -15,6 +15,22 @@ namespace {
 constexpr float kSpotReach = 25.0f;
 constexpr float kTowerReach = 50.0f;
 
+// Appends the item of a build or upgrade entry, shown with the bought upgrades applied to its
+// row; an entry whose row the store lacks is left out and takes no place on the ring.
+void addRowItem(TDMap& map, TDContextMenu& m, const MenuItem& entry, int id, int& index)
+{
+    const TDProto* row = map.protoStore.find(entry.rowId);
+    if (!row)
+        return;
+    TDContextMenuItem item;
+    item.id = id;
+    item.index = index++;
+    item.row = std::make_unique<TDProto>(map.upgradedRow(*row));
+    item.storedRow = row;
+    item.price = entry.price;
+    m.items.push_back(std::move(item));
+}
+
 } // namespace
 
 TDBattleControls::TDBattleControls(TDMap& map, const TDViewArt& art) : mMap(map), mArt(art) {}
@@ -241,18 +257,7 @@ void TDBattleControls::fillBuildMenu(TDContextMenu& m)
     m.arcEnd = 270.0f;
     int index = 1;
     for (const MenuItem& entry : mMap.buildMenu())
-    {
-        const TDProto* row = mMap.protoStore.find(entry.rowId);
-        if (!row)
-            continue;
-        TDContextMenuItem item;
-        item.id = entry.rowId;
-        item.index = index++;
-        item.row = std::make_unique<TDProto>(mMap.upgradedRow(*row));
-        item.storedRow = row;
-        item.price = entry.price;
-        m.items.push_back(std::move(item));
-    }
+        addRowItem(mMap, m, entry, entry.rowId, index);
 }
 
 void TDBattleControls::fillSpotMenu(TDContextMenu& m)
@@ -276,18 +281,7 @@ void TDBattleControls::fillTowerMenu(TDContextMenu& m)
     m.items.push_back(std::move(sale));
     int index = 1;
     for (const MenuItem& entry : mMap.upgradeMenu(*m.tower))
-    {
-        const TDProto* row = mMap.protoStore.find(entry.rowId);
-        if (!row)
-            continue;
-        TDContextMenuItem item;
-        item.id = entry.levelId;
-        item.index = index++;
-        item.row = std::make_unique<TDProto>(mMap.upgradedRow(*row));
-        item.storedRow = row;
-        item.price = entry.price;
-        m.items.push_back(std::move(item));
-    }
+        addRowItem(mMap, m, entry, entry.levelId, index);
 }
 
 void TDBattleControls::hover(float x, float y)
