@@ -91,7 +91,7 @@ void HUDModalInput::confirm()
     }
     else if (mShell.menuOrigin == L"shop")
     {
-        mShell.setState(ScreenState::MainMenu);
+        hud.popWindow(); // the main menu: the shop's way back opens a new one
         mShell.shopReturnTarget = L"mmenu";
         mShell.openShop(0);
     }

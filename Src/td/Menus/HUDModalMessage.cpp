@@ -16,6 +16,7 @@ HUDModalMessage::HUDModalMessage(GameShell& shell, const std::wstring& caption, 
     setImageVisible(L"input", false);
     setText(L"caption", caption);
     setText(L"message", message);
+    wrappedSlots.push_back(L"message");
     if (!menuButtons.empty())
         menuButtons[0]->visible = false;
     if (menuButtons.size() > 1)

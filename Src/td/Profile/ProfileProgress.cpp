@@ -13,6 +13,9 @@
 
 namespace {
 
+// A new profile plays normal; a stored 0 still means easy.
+constexpr int kDefaultMode = td::modeIndex(td::GameMode::Normal);
+
 using tinyxml2::XMLElement;
 
 /// The first child with that name whose int attribute key equals value.
@@ -243,14 +246,14 @@ td::GameMode ProfileProgress::mode()
     if (!e)
     {
         e = child("mode", true);
-        e->SetAttribute("v", 0);
+        e->SetAttribute("v", kDefaultMode);
     }
     int v = xml::intAttr(e, "v");
     if (v < 0 || v > td::modeIndex(td::GameMode::Hard))
     {
-        CV_LOG_ERROR(L"profile: mode %d is not easy, normal or hard; easy is used\n", v);
-        e->SetAttribute("v", 0);
-        v = 0;
+        CV_LOG_ERROR(L"profile: mode %d is not easy, normal or hard; normal is used\n", v);
+        e->SetAttribute("v", kDefaultMode);
+        v = kDefaultMode;
     }
     return td::gameModeFrom(v);
 }
@@ -258,7 +261,7 @@ td::GameMode ProfileProgress::mode()
 void ProfileProgress::setMode(td::GameMode m)
 {
     // The menus choose easy, normal or hard; hardcore belongs to a level, not to the profile.
-    child("mode", true)->SetAttribute("v", td::isHardcore(m) ? 0 : td::modeIndex(m));
+    child("mode", true)->SetAttribute("v", td::isHardcore(m) ? kDefaultMode : td::modeIndex(m));
     save();
 }
 

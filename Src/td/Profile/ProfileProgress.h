@@ -61,7 +61,8 @@ public:
     void setSoundVolume(float v);
     float musicVolume();
     void setMusicVolume(float v);
-    /// The mode chosen on the menus: 0..2 (hardcore is chosen per level, not stored here).
+    /// The mode chosen on the menus: 0..2 (hardcore is chosen per level, not stored here); normal
+    /// for a profile that has none stored.
     td::GameMode mode();
     void setMode(td::GameMode m);
     bool fullScreen();

@@ -55,6 +55,7 @@ GameShell::GameShell(std::unique_ptr<ShellProfiles> profiles, bool loadTables, b
     mMap->mode = td::gameModeFrom(mProfiles->savedMode());
     mMap->purse.addGems(mProfiles->gems());
     mMap->purse.onGemsChanged = [this](int gems) { mProfiles->setGems(gems); };
+    mProfiles->onSwitched = [this] { profileSwitched(); };
     mMap->onSound = [](const std::string& tag) { ShellResources::playSound(tag); };
     mMap->onMusic = [](const std::string& track) { ShellResources::playMusic(track); };
 }
@@ -72,6 +73,15 @@ GameShell::~GameShell()
 }
 
 GameShell* GameShell::instance() { return sInstance; }
+
+void GameShell::profileSwitched()
+{
+    // Set, not added: the gems of the profile left behind must not reach this one.
+    mMap->mode = td::gameModeFrom(mProfiles->savedMode());
+    mMap->purse.gems = mProfiles->gems();
+    if (onProfileSwitched)
+        onProfileSwitched();
+}
 
 void GameShell::prepareBattle()
 {

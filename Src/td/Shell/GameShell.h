@@ -108,6 +108,7 @@ public:
     std::function<void()> onQuit;          // "cloze" in the main menu
     std::function<void()> onLoadingScreen; // draws the loading picture before a level load
     std::function<void()> onOptions;       // the options dialog
+    std::function<void()> onProfileSwitched; // after the battle took the new profile's mode and gems
 
     // ---- Flow members ----
     ScreenState returnState = ScreenState::None;
@@ -137,6 +138,8 @@ private:
     /// A finished level: the result is saved and the result window opens (once per level).
     void checkLevelEnd();
     void showLevelBanner();
+    /// Another profile became current: its mode and gems replace the last one's.
+    void profileSwitched();
 
     std::unique_ptr<TDMap> mMap;
     std::unique_ptr<HUD> mHud;

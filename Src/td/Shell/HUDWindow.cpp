@@ -234,8 +234,17 @@ void HUDWindow::drawTexts(render::Graphics& g)
         if (!where || value.empty())
             continue;
         render::Font* f = (slot == L"caption" || slot == L"levelResult") ? ShellResources::font(L"main_80") : font;
-        drawTextCentred(g, f, value, where->rect.x + where->rect.width / 2.0f + offsetX,
-                        where->rect.y + where->rect.height / 2.0f + offsetY, scale);
+        const float cx = where->rect.x + where->rect.width / 2.0f + offsetX;
+        const float cy = where->rect.y + where->rect.height / 2.0f + offsetY;
+        if (std::find(wrappedSlots.begin(), wrappedSlots.end(), slot) == wrappedSlots.end())
+        {
+            drawTextCentred(g, f, value, cx, cy, scale);
+            continue;
+        }
+        const float wrap = static_cast<float>(where->rect.width);
+        const float height = measureText(f, value, wrap).second;
+        const float fit = height > where->rect.height ? where->rect.height / height : 1.0f;
+        drawTextBlock(g, f, value, cx, cy, wrap, scale * fit, Color4(1.0f, 1.0f, 1.0f, 1.0f), true);
     }
 }
 
@@ -252,17 +261,38 @@ void HUDWindow::draw(render::Graphics& g)
 void HUDWindow::drawTextCentred(render::Graphics& g, render::Font* f, const std::wstring& value, float cx, float cy,
                                 float s)
 {
+    drawTextBlock(g, f, value, cx, cy, 0.0f, s, Color4(1.0f, 1.0f, 1.0f, 1.0f), true);
+}
+
+void HUDWindow::drawTextBlock(render::Graphics& g, render::Font* f, const std::wstring& value, float x, float cy,
+                              float wrapWidth, float s, const Color4& color, bool centred)
+{
     if (!f || value.empty())
         return;
     render::TextLayoutOptions options;
-    options.alignment = 2;
+    options.alignment = centred ? render::AlignCenter : render::AlignLeft;
+    options.wrapWidth = wrapWidth;
     render::BlockSize block;
     (void)f->RenderText(nullptr, nullptr, value, options, &block);
     Transform2D t;
-    t.Translate(-block.width / 2.0f, -block.height / 2.0f);
+    t.Translate(centred ? -block.width / 2.0f : 0.0f, -block.height / 2.0f);
     t.Scale(s, s);
-    t.Translate(cx, cy);
+    t.Translate(x, cy);
+    g.SetColor(color);
     render::DrawText(g, value, f, options).Transform(t);
+    g.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+std::pair<float, float> HUDWindow::measureText(render::Font* f, const std::wstring& value, float wrapWidth)
+{
+    if (!f || value.empty())
+        return {0.0f, 0.0f};
+    render::TextLayoutOptions options;
+    options.alignment = render::AlignCenter;
+    options.wrapWidth = wrapWidth;
+    render::BlockSize block;
+    (void)f->RenderText(nullptr, nullptr, value, options, &block);
+    return {block.width, block.height};
 }
 
 void HUDWindow::drawTextLeft(render::Graphics& g, render::Font* f, const std::wstring& value, float x, float cy)

@@ -68,6 +68,13 @@ public:
     /// Draws text centred on (cx, cy), scaled by scale about that point.
     static void drawTextCentred(render::Graphics& g, render::Font* font, const std::wstring& text, float cx,
                                 float cy, float scale = 1.0f);
+    /// The one wrapped text draw: text wrapped to wrapWidth (0: no wrapping), its lines centred or
+    /// left-aligned, the block's horizontal centre (centred) or left edge at x and its vertical
+    /// centre at cy, scaled by scale about that point and tinted by color.
+    static void drawTextBlock(render::Graphics& g, render::Font* font, const std::wstring& text, float x, float cy,
+                              float wrapWidth, float scale, const Color4& color, bool centred);
+    /// The size of text in font wrapped to wrapWidth (0: no wrapping); 0 x 0 without a font.
+    static std::pair<float, float> measureText(render::Font* font, const std::wstring& text, float wrapWidth);
     /// Draws text with its left edge at x and vertically centred on cy.
     static void drawTextLeft(render::Graphics& g, render::Font* font, const std::wstring& text, float x, float cy);
 
@@ -76,6 +83,8 @@ public:
     std::map<std::wstring, std::unique_ptr<TDFrameEntry>> textSlots;
     std::vector<std::unique_ptr<TDFrameEntry>> images;
     std::vector<std::pair<std::wstring, std::wstring>> texts;
+    /// Text slots whose text wraps to the slot's width and shrinks, if it must, to its height.
+    std::vector<std::wstring> wrappedSlots;
     render::Font* font = nullptr;
     float age = 0.0f;
     float offsetX = 0.0f;

@@ -14,8 +14,11 @@ std::wstring ShellProfiles::currentName() const { return mCurrent; }
 
 void ShellProfiles::switchTo(const std::wstring& name)
 {
-    if (std::find(mNames.begin(), mNames.end(), name) != mNames.end())
-        mCurrent = name;
+    if (std::find(mNames.begin(), mNames.end(), name) == mNames.end())
+        return;
+    mCurrent = name;
+    if (onSwitched)
+        onSwitched();
 }
 
 void ShellProfiles::createProfile(const std::wstring& name)
@@ -23,6 +26,8 @@ void ShellProfiles::createProfile(const std::wstring& name)
     if (std::find(mNames.begin(), mNames.end(), name) == mNames.end())
         mNames.push_back(name);
     mCurrent = name;
+    if (onSwitched)
+        onSwitched();
 }
 
 void ShellProfiles::renameCurrent(const std::wstring& name)
@@ -37,6 +42,8 @@ void ShellProfiles::deleteChosen()
 {
     mNames.erase(std::remove(mNames.begin(), mNames.end(), mCurrent), mNames.end());
     mCurrent = mNames.empty() ? std::wstring() : mNames.front();
+    if (onSwitched)
+        onSwitched();
 }
 
 void ShellProfiles::saveLevelResult(int episode, int level, const LevelResult& result)
@@ -83,6 +90,10 @@ FileShellProfiles::FileShellProfiles() : mFile(std::make_unique<file::Profiles>(
 {
     mFile->load();
     mProgress = std::make_unique<ProfileProgress>(*mFile);
+    mProgress->onProfileSwitched = [this] {
+        if (onSwitched)
+            onSwitched();
+    };
 }
 
 FileShellProfiles::~FileShellProfiles()

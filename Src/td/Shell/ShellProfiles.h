@@ -5,6 +5,7 @@
 
 #include "td/Battle/BattleRecords.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,9 @@ public:
     virtual void setFullScreen(bool on) { mFullScreen = on; }
     /// The stored result of a level, or null (tests read what was saved).
     const LevelResult* storedResult(int episode, int level) const;
+
+    /// Called after another profile became current (switched to, created, or left by a deletion).
+    std::function<void()> onSwitched;
 
     static constexpr std::size_t kMaxProfiles = 5;
     static constexpr std::size_t kMaxNameLength = 16;

@@ -31,6 +31,8 @@ TutorialLink::TutorialLink(GameShell& shell, layer::Layer* root) : mShell(shell)
     mTutorial->setRootLayer(root);
     TDTutorial* tutorial = mTutorial.get();
     shell.map().onTutorialEvent = [tutorial](const std::string& name) { tutorial->onEvent(name); };
+    // Another profile has lessons of its own.
+    shell.onProfileSwitched = [tutorial] { tutorial->reloadFromProfile(); };
     // While the lesson locks the shop (the HUD's shop lock), the shop ignores presses.
     HUDShopWindow::tutorialBlocks = [&shell] {
         auto* screen = dynamic_cast<TDBattleScreen*>(&shell.battle());
@@ -41,6 +43,7 @@ TutorialLink::TutorialLink(GameShell& shell, layer::Layer* root) : mShell(shell)
 TutorialLink::~TutorialLink()
 {
     mShell.map().onTutorialEvent = nullptr;
+    mShell.onProfileSwitched = nullptr;
     HUDShopWindow::tutorialBlocks = nullptr;
     mTutorial->setRootLayer(nullptr);
 }

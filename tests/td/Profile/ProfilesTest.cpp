@@ -88,8 +88,27 @@ TEST_F(ProfilesTest, ProgressIsKeptAcrossSavesAndLoads)
     EXPECT_TRUE(progress.isSpotOwned("#3", 0, 1, td::GameMode::Hardcore));
     EXPECT_FALSE(progress.isSpotOwned("#3", 0, 1, td::GameMode::Normal));
     EXPECT_EQ(progress.upgradeLevel(7), 2); // read as stored in every mode
-    EXPECT_EQ(progress.mode(), td::GameMode::Easy);
+    EXPECT_EQ(progress.mode(), td::GameMode::Normal);
     EXPECT_NE(read("profiles.xml").find("episode2h=\"1\""), std::string::npos);
+}
+
+TEST_F(ProfilesTest, ANewProfilePlaysNormalAndAStoredModeKeepsItsMeaning)
+{
+    write("profiles.xml", "<Profiles currentProfile=\"E\"><Profile name=\"E\"><mode v=\"0\"/></Profile>"
+                          "<Profile name=\"H\"><mode v=\"2\"/></Profile><Profile name=\"N\"/></Profiles>");
+    const std::pair<const wchar_t*, td::GameMode> cases[] = {
+        {L"E", td::GameMode::Easy}, {L"H", td::GameMode::Hard}, {L"N", td::GameMode::Normal}, {L"New", td::GameMode::Normal}};
+    file::Profiles p;
+    p.load();
+    ProfileProgress progress(p);
+    progress.autoSave = false;
+    for (const auto& [name, mode] : cases)
+    {
+        progress.switchTo(name);
+        EXPECT_EQ(progress.mode(), mode) << td::modeIndex(mode);
+    }
+    progress.setMode(td::GameMode::Easy);
+    EXPECT_EQ(progress.mode(), td::GameMode::Easy);
 }
 
 TEST_F(ProfilesTest, SavingKeepsTheFormerFileAsABackup)
@@ -139,7 +158,7 @@ TEST_F(ProfilesTest, ValuesOutOfRangeAreClamped)
     EXPECT_EQ(progress.gems(), 0);
     EXPECT_FLOAT_EQ(progress.soundVolume(), 1.0f);
     EXPECT_FLOAT_EQ(progress.musicVolume(), 1.0f);
-    EXPECT_EQ(progress.mode(), td::GameMode::Easy);
+    EXPECT_EQ(progress.mode(), td::GameMode::Normal);
     std::map<int, int> levels = progress.boughtLevels([](int) { return 2; });
     EXPECT_EQ(levels[1], -1);
     EXPECT_EQ(levels[2], 2);

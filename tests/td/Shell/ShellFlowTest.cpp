@@ -3,7 +3,9 @@
 
 #include "ShellFixture.h"
 
+#include "Core/File/UserDataFileContainer.h"
 #include "Core/Input/KeyMap.h"
+#include "Support/TestPaths.h"
 #include "td/Battle/TDMap.h"
 #include "td/Menus/HUDMainMenu.h"
 #include "td/Menus/HUDModalInput.h"
@@ -166,6 +168,44 @@ TEST_F(ShellFlowTest, ConfirmedNameCreatesTheProfileAndOpensTheEpisodeSelect)
     EXPECT_EQ(state(), ScreenState::EpisodeSelect);
     frame();
     EXPECT_EQ(shell->hud().stack().size(), 1u);
+}
+
+TEST_F(ShellFlowTest, ANameAskedForByTheShopLeavesOneMainMenuBehindIt)
+{
+    toMainMenu();
+    clickButton(L"shop");
+    frame();
+    ASSERT_EQ(state(), ScreenState::NewProfileName);
+    clickButton(L"ok"); // the default name
+    frame();
+    EXPECT_EQ(state(), ScreenState::Shop);
+    EXPECT_EQ(shell->hud().stack().size(), 1u);
+    shell->keyPressed(input::KEY_ESCAPE); // the shop's way back
+    frame();
+    EXPECT_EQ(state(), ScreenState::MainMenu);
+    ASSERT_EQ(shell->hud().stack().size(), 1u);
+    EXPECT_NE(topAs<HUDMainMenu>(), nullptr);
+}
+
+TEST_F(ShellFlowTest, AFreshProfilePlaysNormalAndASwitchTakesTheOtherProfilesModeAndGems)
+{
+    (void)file::UserDataFileContainer::instance().setPath(testsupport::makeTempDir("shellprofiles").wstring());
+    shell = std::make_unique<GameShell>(std::make_unique<FileShellProfiles>());
+    TDMap& map = shell->map();
+    EXPECT_EQ(map.mode, td::GameMode::Normal);
+    ShellProfiles& profiles = shell->profiles();
+    profiles.createProfile(L"Ann"); // the first name goes to the default profile
+    profiles.setSavedMode(td::modeIndex(td::GameMode::Hard));
+    map.purse.addGems(7);
+    profiles.createProfile(L"Bo");
+    EXPECT_EQ(map.mode, td::GameMode::Normal);
+    EXPECT_EQ(map.purse.gems, 0);
+    map.purse.addGems(2); // Bo's gems, not Ann's seven and two
+    profiles.switchTo(L"Ann");
+    EXPECT_EQ(map.mode, td::GameMode::Hard);
+    EXPECT_EQ(map.purse.gems, 7);
+    profiles.switchTo(L"Bo");
+    EXPECT_EQ(map.purse.gems, 2);
 }
 
 /// Records the releases it is given.
