@@ -12,6 +12,7 @@
 #include "td/Shell/GameShell.h"
 #include "td/Shell/HUD.h"
 #include "td/Shell/ShellProfiles.h"
+#include "td/Tutorial/TutorialEvents.h"
 
 #include <algorithm>
 
@@ -186,6 +187,7 @@ bool dispatchUnlockMessage(GameShell& shell, const std::wstring& name)
     map.gameSpeed = 1.0f;
     shell.battle().refreshSpeedButtons();
     map.sendTutorialEvent("unlock_window_close");
+    map.sendTutorialEvent(tutorial::kLevelBegun); // the level's lessons may start now
     return true;
 }
 

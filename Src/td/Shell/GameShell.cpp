@@ -198,10 +198,13 @@ void GameShell::enterLevel(bool (TDMap::*load)(), bool startMusic)
         mMap->screenState = ScreenState::Battle;
     mMap->gameSpeed = 1.0f;
     mBattle->levelLoaded();
-    mMap->sendTutorialEvent(tutorial::kLevelBegun);
     if (startMusic)
         ShellResources::playMusic(td::music::battleTrack(mMap->episode));
     showLevelBanner();
+    // The level's lessons wait until what it brings has been announced (the unlock window sends
+    // the start when it closes).
+    if (state() != ScreenState::UnlockMessage)
+        mMap->sendTutorialEvent(tutorial::kLevelBegun);
 }
 
 void GameShell::showLevelBanner()

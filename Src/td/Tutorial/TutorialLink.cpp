@@ -79,6 +79,8 @@ void TutorialLink::update(float dt)
         mTutorial->continueTutorial();
     // A lesson picture does not cover the result window: the level is over.
     const ScreenState s = mShell.state();
+    // The shop shows its crystals where the skip button stands in battle.
+    mTutorial->overlay().placeSkip(s == ScreenState::Shop);
     if ((s == ScreenState::Victory || s == ScreenState::Defeat) && mTutorial->shownStep())
         mTutorial->levelEnded();
     mTutorial->update(dt);

@@ -117,7 +117,14 @@ TutorialOverlay::TutorialOverlay()
         skip && skip->layerInfo(kSkipSecond) ? loadPicture(skip.get(), kSkipSecond) : nullptr;
     mSkip = std::make_unique<HUDLayerButton>(first.release(), second.release(), rect,
                                              LocalStrings::instance().get(L"tutorial_skip_label"));
-    mSkip->SetPosition(rect.x + rect.w / 2.0f, rect.y + rect.h / 2.0f);
+    mSkipRect = rect;
+    placeSkip(false);
+}
+
+void TutorialOverlay::placeSkip(bool mirrored)
+{
+    const float cx = mSkipRect.x + mSkipRect.w / 2.0f;
+    mSkip->SetPosition(mirrored ? 1024.0f - cx : cx, mSkipRect.y + mSkipRect.h / 2.0f);
 }
 
 TutorialOverlay::~TutorialOverlay()

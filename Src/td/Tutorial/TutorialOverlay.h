@@ -86,6 +86,9 @@ public:
     void setVisible(bool visible);
 
     HUDLayerButton& skipButton() { return *mSkip; }
+    /// Puts the skip button where its layout has it (top right), or mirrored to the top left
+    /// where a screen keeps its own counter at the top right (the shop).
+    void placeSkip(bool mirrored);
     /// The shown step's image layers and text layers (tests look at them).
     const std::vector<std::unique_ptr<layer::ImageLayer>>& images() const { return mImages; }
     const std::vector<std::unique_ptr<layer::TextLayer>>& texts() const { return mTexts; }
@@ -99,4 +102,5 @@ private:
     std::vector<std::unique_ptr<layer::ImageLayer>> mImages;
     std::vector<std::unique_ptr<layer::TextLayer>> mTexts;
     std::unique_ptr<HUDLayerButton> mSkip;
+    math::Rect mSkipRect;
 };

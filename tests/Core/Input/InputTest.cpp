@@ -97,6 +97,16 @@ TEST(InputSdlTest, HeldKeyGivesOneKeyDownButControlCharactersRepeat)
     in.keyUp(13);
     EXPECT_EQ(recorder.events, (Events{"keydown 271", "char 13", "char 13", "char 13", "keyup 271"}));
 
+    // Quick taps between two frames are each a press.
+    recorder.events.clear();
+    for (int i = 0; i < 3; ++i)
+    {
+        in.keyDown(8);
+        in.keyUp(8);
+    }
+    EXPECT_EQ(recorder.events, (Events{"keydown 8", "char 8", "keyup 8", "keydown 8", "char 8", "keyup 8",
+                                       "keydown 8", "char 8", "keyup 8"}));
+
     recorder.events.clear();
     in.keyDown(65);
     in.text("a\xc3\xa9"); // text input arrives separately, one character per code point

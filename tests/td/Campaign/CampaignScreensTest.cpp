@@ -347,3 +347,29 @@ TEST_F(CampaignScreensTest, AProfileFromALongerCampaignOpensTheScreensSafely)
     clickFrame(L"play");
     EXPECT_EQ(state(), rules.episodeAvailable(last) ? ScreenState::LevelSelect : ScreenState::EpisodeSelect);
 }
+
+TEST_F(CampaignScreensTest, TheArrowsLieClearOfTheSidePlatesAndTheirPadlocks)
+{
+    toEpisodeSelect();
+    auto* episodes = topAs<HUDEpisodeSelectIOS>();
+    ASSERT_FALSE(episodes->plates.empty());
+    const TDFrameEntry* plate = episodes->plates.front().image.get();
+    ASSERT_NE(plate, nullptr);
+    for (const float side : {-1.0f, 1.0f})
+    {
+        // A side plate as drawn: centred on its place, shrunk by the carousel.
+        const float cx = 512.0f + side * EpisodeCarousel::kSpacing;
+        const float s = EpisodeCarousel::plateScale(cx);
+        const float w = plate->rect.width * s;
+        const float h = plate->rect.height * s;
+        for (const wchar_t* name : {L"arrow_left", L"arrow_right"})
+        {
+            const TDButtonFrame* arrow = episodes->findButton(name);
+            ASSERT_NE(arrow, nullptr);
+            const base::ImageRect& r = arrow->rect;
+            const bool apart = r.x + r.width <= cx - w / 2.0f || r.x >= cx + w / 2.0f ||
+                               r.y + r.height <= 384.0f - h / 2.0f || r.y >= 384.0f + h / 2.0f;
+            EXPECT_TRUE(apart) << "an arrow covers the plate at " << cx;
+        }
+    }
+}

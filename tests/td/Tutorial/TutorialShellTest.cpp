@@ -11,6 +11,7 @@
 #include "td/Hud/TDBattleScreen.h"
 #include "td/Menus/HUDModalMessage.h"
 #include "td/Shell/GameShell.h"
+#include "td/Shell/HUD.h"
 #include "td/Shell/ShellProfiles.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,11 @@ protected:
         shell->map().episode = 0;
         shell->map().level = 0;
         shell->startLevel();
+        shell->update(1.0f / 60.0f);
+        // What the level brings is announced first; its lesson waits for the window to close.
+        ASSERT_EQ(shell->state(), ScreenState::UnlockMessage);
+        EXPECT_FALSE(link->tutorial().shown());
+        shell->keyPressed(input::KEY_ESCAPE);
         shell->update(1.0f / 60.0f);
     }
     void TearDown() override
@@ -63,10 +69,13 @@ TEST_F(TutorialShellTest, TheFirstLevelStagesTheFirstLessonAfterItsLoad)
     EXPECT_EQ(shell->map().spotRestriction, 0);
     EXPECT_EQ(root.children().size(), 3u);
 
-    // A restart stages it again.
+    // A restart stages it again, once the announcement is closed.
     shell->loadLevel();
     shell->update(1.0f / 60.0f);
+    shell->keyPressed(input::KEY_ESCAPE);
+    shell->update(1.0f / 60.0f);
     EXPECT_TRUE(t.shown());
+    EXPECT_EQ(shell->map().gameSpeed, 0.0f); // closing the announcement does not run the lesson's pause out
     EXPECT_EQ(panel().uiLock, 2);
 }
 
@@ -95,7 +104,30 @@ TEST_F(TutorialShellTest, SkipAsksInTheDialogSlotAndEscapeLetsTheLessonGoOn)
     // No later level shows a lesson.
     shell->loadLevel();
     shell->update(1.0f / 60.0f);
+    shell->keyPressed(input::KEY_ESCAPE);
+    shell->update(1.0f / 60.0f);
     EXPECT_FALSE(t.shown());
+}
+
+TEST_F(TutorialShellTest, TheSkipButtonLeavesTheShopsCrystalsInSight)
+{
+    shell->openShop(0);
+    shell->update(1.0f / 60.0f);
+    link->update(1.0f / 60.0f);
+    ASSERT_EQ(shell->state(), ScreenState::Shop);
+    const TDFrameEntry* counter = shell->hud().top() ? shell->hud().top()->findImage(L"gem_counter") : nullptr;
+    ASSERT_NE(counter, nullptr);
+    HUDLayerButton& skip = link->tutorial().overlay().skipButton();
+    const base::ImageRect& r = counter->rect;
+    for (const float fx : {0.05f, 0.5f, 0.95f})
+        for (const float fy : {0.1f, 0.5f, 0.9f})
+            EXPECT_FALSE(skip.hitTest(r.x + fx * r.width, r.y + fy * r.height));
+
+    // In battle it stands at the top right, where its layout has it.
+    shell->loadLevel();
+    shell->update(1.0f / 60.0f);
+    link->update(1.0f / 60.0f);
+    EXPECT_GT(skip.position().x, 512.0f);
 }
 
 } // namespace

@@ -141,6 +141,8 @@ void InputSdl::keyUp(int virtualKey)
     if (virtualKey <= 0 || virtualKey >= kVirtualKeyCount)
         return;
     setPlatformKey(virtualKey, false);
+    // The release counts at once: a press that follows before the next frame is a new press.
+    (void)Update();
     (void)mListener->onKeyUp(engineKey(virtualKey));
 }
 
