@@ -4,6 +4,8 @@
 #include "td/Battle/TDTower.h"
 #include "td/Battle/TDUnit.h"
 
+#include "Core/App/Random.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -227,7 +229,13 @@ std::vector<BalanceRow> runBalance(const BalanceOptions& o)
                 sim.mode = mode;
                 sim.dt = o.dt;
                 sim.maxTime = o.maxTime;
-                sim.prepareMap = o.prepareMap;
+                // Every battle draws the random sequence from its start, as in a fresh process, so a
+                // level gives the same row whether it is played alone or after others.
+                sim.prepareMap = [&o](TDMap& map) {
+                    if (o.prepareMap)
+                        o.prepareMap(map);
+                    math::setRandomCounter(0);
+                };
                 row.none = runSim(sim);
                 GreedyBuilder greedy;
                 sim.player = &greedy;
