@@ -4,7 +4,7 @@
 //   fenrow-tool check-level [--data_path D] <level file>
 //   fenrow-tool sim [--data_path D] --episode E --level L [--mode M] [--dt s] [--max-time s]
 //                   [--actions script] [--build spot:row,...] [--profile profiles.xml]
-//   fenrow-tool balance [--data_path D] [--mode M] [--episode E] [--dt s] [--verbose]
+//   fenrow-tool balance [--data_path D] [--mode M] [--episode E] [--level L] [--dt s] [--verbose]
 //
 // A level file named on the command line is read from the current directory when it is there,
 // else from the data folder (packs included).
@@ -276,13 +276,13 @@ int cmdSim(const Args& argsIn)
 int cmdBalance(const Args& argsIn)
 {
     static const char* const kUsage =
-        "usage: fenrow-tool balance [--data_path D] [--mode M] [--episode E] [--dt seconds] [--verbose]";
+        "usage: fenrow-tool balance [--data_path D] [--mode M] [--episode E] [--level L] [--dt seconds] [--verbose]";
     Args args = argsIn;
     if (!prepareDataFolder(args))
         return 1;
     const bool verbose = takeFlag(args, "--verbose");
     std::vector<std::pair<std::string, std::string>> options;
-    if (!takeOptions(args, {"--mode", "--episode", "--dt"}, options))
+    if (!takeOptions(args, {"--mode", "--episode", "--level", "--dt"}, options))
         return fail("%s", kUsage);
     if (!args.empty())
         return fail("unexpected argument '%s'\n%s", args[0].c_str(), kUsage);
@@ -295,6 +295,8 @@ int cmdBalance(const Args& argsIn)
             parseMode(value, o.mode, bad);
         else if (name == "episode" && (!parseInt(value, o.episode) || o.episode-- < 1))
             bad = "--episode counts from 1";
+        else if (name == "level" && (!parseInt(value, o.level) || o.level-- < 1))
+            bad = "--level counts from 1";
         else if (name == "dt" && (!parseFloat(value, o.dt) || o.dt <= 0.0f || o.dt > 1.0f))
             bad = "--dt is a frame time in seconds, above 0 and at most 1";
         if (!bad.empty())

@@ -37,7 +37,7 @@ const Command kCommands[] = {
      "sim [--data_path D] --episode E --level L [--mode M] [--dt s] [--max-time s] [--build spot:row,...] "
      "[--actions script] [--profile profiles.xml]"},
     {"balance", tool::cmdBalance,
-     "balance [--data_path D] [--mode M] [--episode E] [--dt s]   every level played by a greedy builder and with no towers"},
+     "balance [--data_path D] [--mode M] [--episode E] [--level L] [--dt s]   every level played by a greedy builder and with no towers"},
     {"particles", tool::cmdParticles,
      "particles [--data_path D] --list | <emitter> <out.png> [--frames N] [--dt s]   effects: list or contact sheet"},
     {"draw-battle", tool::cmdDrawBattle,

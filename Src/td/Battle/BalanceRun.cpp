@@ -4,6 +4,8 @@
 #include "td/Battle/TDTower.h"
 #include "td/Battle/TDUnit.h"
 
+#include "Core/App/Random.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -215,6 +217,8 @@ std::vector<BalanceRow> runBalance(const BalanceOptions& o)
             const int levels = td::isHardcore(mode) ? setup.levelsHardcore : setup.levelsNormal;
             for (int level = 0; level < levels; ++level)
             {
+                if (o.level >= 0 && level != o.level)
+                    continue;
                 BalanceRow row;
                 row.episode = episode;
                 row.level = level;
@@ -225,7 +229,13 @@ std::vector<BalanceRow> runBalance(const BalanceOptions& o)
                 sim.mode = mode;
                 sim.dt = o.dt;
                 sim.maxTime = o.maxTime;
-                sim.prepareMap = o.prepareMap;
+                // Every battle draws the random sequence from its start, as in a fresh process, so a
+                // level gives the same row whether it is played alone or after others.
+                sim.prepareMap = [&o](TDMap& map) {
+                    if (o.prepareMap)
+                        o.prepareMap(map);
+                    math::setRandomCounter(0);
+                };
                 row.none = runSim(sim);
                 GreedyBuilder greedy;
                 sim.player = &greedy;
@@ -248,16 +258,16 @@ std::vector<BalanceRow> runBalance(const BalanceOptions& o)
 
 std::string balanceTable(const std::vector<BalanceRow>& rows)
 {
-    std::string out = "| level | mode | greedy | lives | money | first life lost in wave | no towers | lives | "
-                      "first life lost in wave |\n"
-                      "|---|---|---|---|---|---|---|---|---|\n";
+    std::string out = "| level | mode | greedy | lives | money | waves cleared | first life lost in wave | no towers | "
+                      "lives | first life lost in wave |\n"
+                      "|---|---|---|---|---|---|---|---|---|---|\n";
     for (const BalanceRow& r : rows)
     {
         char buf[256];
-        std::snprintf(buf, sizeof buf, "| %d-%d | %s | %s | %s | %d | %s | %s | %s | %s |\n", r.episode + 1,
+        std::snprintf(buf, sizeof buf, "| %d-%d | %s | %s | %s | %d | %d/%d | %s | %s | %s | %s |\n", r.episode + 1,
                       r.level + 1, modeName(r.mode), r.greedy.outcome.c_str(), livesText(r.greedy).c_str(),
-                      r.greedy.money, lossText(r.greedy).c_str(), r.none.outcome.c_str(), livesText(r.none).c_str(),
-                      lossText(r.none).c_str());
+                      r.greedy.money, r.greedy.wavesCleared, r.greedy.waveCount, lossText(r.greedy).c_str(),
+                      r.none.outcome.c_str(), livesText(r.none).c_str(), lossText(r.none).c_str());
         out += buf;
     }
     return out;

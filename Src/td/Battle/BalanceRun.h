@@ -40,6 +40,7 @@ struct BalanceOptions
 {
     int mode = -1;    // a td::GameMode, or -1: easy, normal and hard on normal levels, hardcore on its own
     int episode = -1; // 0-based, or -1: every episode
+    int level = -1;   // 0-based, or -1: every level of the episodes played
     float dt = 1.0f / 60.0f;
     float maxTime = 3600.0f;
     std::function<void(TDMap&)> prepareMap; // handed to every run (see SimOptions)

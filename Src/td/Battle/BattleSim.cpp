@@ -237,6 +237,9 @@ SimResult runFrames(TDMap& map, float dt, float maxTime, const std::vector<SimAc
     r.spellsCast = map.stats.spellsCast;
     r.shots = map.stats.shots;
     r.spotKills = map.spotKills;
+    r.wavesCleared = map.waveManager.clearedCount;
+    r.waveCount = static_cast<int>(std::count_if(map.waveManager.waves.begin(), map.waveManager.waves.end(),
+                                                 [](const auto& w) { return w->linked == -1; }));
     return r;
 }
 
@@ -270,10 +273,11 @@ std::string simResultJson(const SimResult& r)
                   "\"frames\": %lld, \"killed\": %d, \"escaped\": %d, \"spawned\": %d, \"startMoney\": %d, "
                   "\"stars\": %d, \"gems\": {\"dropped\": %d, \"picked\": %d}, \"built\": %d, \"sold\": %d, "
                   "\"moneySpent\": %d, \"moneyEarned\": %d, \"spellsCast\": %d, \"shots\": %d, \"firstLifeLostWave\": %d, "
-                  "\"spotKills\": [",
+                  "\"wavesCleared\": %d, \"waves\": %d, \"spotKills\": [",
                   r.outcome.c_str(), static_cast<double>(r.lives), static_cast<double>(r.maxLives), r.money,
                   static_cast<double>(r.gameTime), r.frames, r.killed, r.escaped, r.spawned, r.startMoney, r.stars,
-                  r.gemsDropped, r.gemsPicked, r.built, r.sold, r.moneySpent, r.moneyEarned, r.spellsCast, r.shots, r.firstLifeLostWave);
+                  r.gemsDropped, r.gemsPicked, r.built, r.sold, r.moneySpent, r.moneyEarned, r.spellsCast, r.shots, r.firstLifeLostWave,
+                  r.wavesCleared, r.waveCount);
     std::string out = buf;
     for (size_t i = 0; i < r.spotKills.size(); ++i)
         out += (i ? ", " : "") + std::to_string(r.spotKills[i]);

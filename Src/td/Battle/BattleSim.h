@@ -81,6 +81,8 @@ struct SimResult
     int spellsCast = 0;
     int shots = 0;
     int firstLifeLostWave = 0;  // waves started when the first life was lost (0: none lost)
+    int wavesCleared = 0;       // waves over (killed or through) when the battle ended; linked waves count once
+    int waveCount = 0;          // waves of the level, linked waves counted once
     std::vector<int> spotKills; // per spot, in level-file order
     std::wstring levelFile;
     /// "line N: <verb>: <reason>" for every action that could not be carried out.
