@@ -3,6 +3,7 @@
 
 #include "Art.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -126,6 +127,102 @@ void keep(cairo_t* cr, double x, double footY, double s, const Color& roofC, con
     cairo_fill(cr);
 }
 
+/// A low green hill drawn as a shaded mound with its foot at footY.
+void hill(cairo_t* cr, double x, double footY, double w, double h, const Color& c)
+{
+    cairo_move_to(cr, x - w / 2, footY);
+    cairo_curve_to(cr, x - w * 0.3, footY - h * 1.05, x + w * 0.2, footY - h * 1.1, x + w / 2, footY);
+    cairo_close_path(cr);
+    setColor(cr, pal("ink"), 0.55);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(x - w / 2, footY - h, x + w / 2, footY);
+    const Color hi = c.lighter(0.25), lo = c.darker(0.3);
+    cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
+    cairo_pattern_add_color_stop_rgb(p, 0.5, c.r, c.g, c.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+/// A cottage: whitewashed walls, a steep roof and a lit window.
+void cottage(cairo_t* cr, double x, double footY, double s, const Color& roofC)
+{
+    groundShadow(cr, x + 4 * s, footY, 16 * s, 4 * s, 0.35);
+    cairo_rectangle(cr, x - 10 * s, footY - 14 * s, 20 * s, 14 * s);
+    setColor(cr, pal("ink"), 0.85);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke_preserve(cr);
+    fillVertical(cr, footY - 14 * s, footY, pal("parchment").lighter(0.3), pal("parchment_dark"));
+    cairo_move_to(cr, x - 13 * s, footY - 13 * s);
+    cairo_line_to(cr, x, footY - 26 * s);
+    cairo_line_to(cr, x + 13 * s, footY - 13 * s);
+    cairo_close_path(cr);
+    setColor(cr, pal("ink"), 0.85);
+    cairo_stroke_preserve(cr);
+    fillVertical(cr, footY - 26 * s, footY - 13 * s, roofC.lighter(0.3), roofC.darker(0.3));
+    cairo_rectangle(cr, x - 6 * s, footY - 10 * s, 4 * s, 4 * s);
+    setColor(cr, pal("glow"));
+    cairo_fill(cr);
+    cairo_rectangle(cr, x + 2 * s, footY - 9 * s, 4.5 * s, 9 * s);
+    setColor(cr, pal("wood_dark"));
+    cairo_fill(cr);
+}
+
+/// A river along the points: a dark bank, the water and a pale glint down its middle.
+void river(cairo_t* cr, const std::vector<P2>& pts, double width)
+{
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    smoothPath(cr, pts);
+    setColor(cr, pal("ink"), 0.5);
+    cairo_set_line_width(cr, width + 5);
+    cairo_stroke(cr);
+    smoothPath(cr, pts);
+    setColor(cr, pal("water"));
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+    smoothPath(cr, pts);
+    const double dash[2] = {14, 18};
+    cairo_set_dash(cr, dash, 2, 4);
+    setColor(cr, {1, 1, 1}, 0.35);
+    cairo_set_line_width(cr, width * 0.25);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
+/// A plank bridge across a road's crossing with a river, along the road's direction.
+void bridge(cairo_t* cr, double x, double y, double angle)
+{
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, angle);
+    cairo_rectangle(cr, -20, -14, 40, 28);
+    setColor(cr, pal("ink"), 0.8);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke_preserve(cr);
+    setColor(cr, pal("wood"));
+    cairo_fill(cr);
+    for (int i = -2; i <= 2; ++i)
+    {
+        cairo_move_to(cr, i * 8, -14);
+        cairo_line_to(cr, i * 8, 14);
+    }
+    setColor(cr, pal("wood_dark"));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    for (int sgn = -1; sgn <= 1; sgn += 2)
+    {
+        cairo_move_to(cr, -22, sgn * 14);
+        cairo_line_to(cr, 22, sgn * 14);
+    }
+    setColor(cr, pal("wood_dark").darker(0.3));
+    cairo_set_line_width(cr, 3.5);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 /// Sky band with distant hills at the top of a plate scene.
 void skyAndHills(cairo_t* cr, double w, double h, int land)
 {
@@ -152,6 +249,162 @@ void skyAndHills(cairo_t* cr, double w, double h, int land)
     cairo_fill(cr);
 }
 
+/// A windmill with its sails turned to 'angle'.
+void windmill(cairo_t* cr, double x, double footY, double s, double angle)
+{
+    groundShadow(cr, x + 5 * s, footY, 16 * s, 4 * s, 0.35);
+    cairo_move_to(cr, x - 10 * s, footY);
+    cairo_line_to(cr, x - 6 * s, footY - 34 * s);
+    cairo_line_to(cr, x + 6 * s, footY - 34 * s);
+    cairo_line_to(cr, x + 10 * s, footY);
+    cairo_close_path(cr);
+    setColor(cr, pal("ink"), 0.85);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke_preserve(cr);
+    fillVertical(cr, footY - 34 * s, footY, pal("parchment").lighter(0.3), pal("parchment_dark").darker(0.1));
+    cairo_move_to(cr, x - 8 * s, footY - 33 * s);
+    cairo_line_to(cr, x, footY - 44 * s);
+    cairo_line_to(cr, x + 8 * s, footY - 33 * s);
+    cairo_close_path(cr);
+    setColor(cr, pal("ink"), 0.85);
+    cairo_stroke_preserve(cr);
+    setColor(cr, pal("crimson"));
+    cairo_fill(cr);
+    const double hx = x, hy = footY - 33 * s;
+    for (int i = 0; i < 4; ++i)
+    {
+        const double a = angle + i * M_PI / 2;
+        cairo_save(cr);
+        cairo_translate(cr, hx, hy);
+        cairo_rotate(cr, a);
+        cairo_rectangle(cr, 2 * s, -3 * s, 22 * s, 6 * s);
+        setColor(cr, pal("ink"), 0.85);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke_preserve(cr);
+        setColor(cr, pal("parchment").lighter(0.2));
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+    ellipse(cr, hx, hy, 2.5 * s, 2.5 * s);
+    setColor(cr, pal("wood_dark"));
+    cairo_fill(cr);
+}
+
+/// The ground of each land before its road: fields and a river in the vale, amber hills and a
+/// falling stream in the hills, a frozen lake in the pass.
+void landFeatures(cairo_t* cr, double iw, double ih, int land, int n)
+{
+    if (land == 0)
+    {
+        // patchwork fields on the far slope
+        const Color crops[] = {pal("grass_light"), pal("gold").mix(pal("grass_light"), 0.4), pal("grass"),
+                               pal("gold").lighter(0.2)};
+        for (int i = 0; i < 4; ++i)
+        {
+            const double x = iw * (0.05 + i * 0.11), y = ih * 0.46;
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, x + iw * 0.12, y - 3);
+            cairo_line_to(cr, x + iw * 0.14, y + ih * 0.08);
+            cairo_line_to(cr, x + iw * 0.01, y + ih * 0.085);
+            cairo_close_path(cr);
+            setColor(cr, crops[i].darker(0.05));
+            cairo_fill_preserve(cr);
+            setColor(cr, pal("grass_dark"), 0.6);
+            cairo_set_line_width(cr, 1.2);
+            cairo_stroke(cr);
+            for (int k = 1; k < 4; ++k)
+            {
+                cairo_move_to(cr, x + iw * 0.03 * k + 2, y + 1);
+                cairo_line_to(cr, x + iw * 0.03 * k + 4, y + ih * 0.08);
+            }
+            setColor(cr, crops[i].darker(0.25), 0.6);
+            cairo_set_line_width(cr, 1);
+            cairo_stroke(cr);
+        }
+        windmill(cr, iw * 0.36, ih * 0.5, 1.0, 0.4 + n);
+        river(cr, {{iw * 0.2, ih * 0.42}, {iw * 0.34, ih * 0.6}, {iw * 0.45, ih * 0.74}, {iw * 0.6, ih * 1.05}}, 12);
+    }
+    else if (land == 1)
+    {
+        // amber hills one behind the other and a stream falling from the far one
+        hill(cr, iw * 0.15, ih * 0.62, iw * 0.6, ih * 0.2, pal("autumn").darker(0.1));
+        hill(cr, iw * 0.45, ih * 0.58, iw * 0.5, ih * 0.14, pal("gold").mix(pal("autumn"), 0.5));
+        cairo_rectangle(cr, iw * 0.52, ih * 0.33, 10, ih * 0.16);
+        fillVertical(cr, ih * 0.33, ih * 0.49, pal("water").lighter(0.5), pal("water"));
+        ellipse(cr, iw * 0.52 + 5, ih * 0.5, 18, 5);
+        setColor(cr, {1, 1, 1}, 0.7);
+        cairo_fill(cr);
+        cottage(cr, iw * 0.2, ih * 0.6, 1.1, pal("crimson"));
+        cottage(cr, iw * 0.3, ih * 0.63, 0.95, pal("autumn_dark"));
+    }
+    else
+    {
+        // a frozen lake below the peaks, and the fangs of ice the pass is named for
+        ellipse(cr, iw * 0.28, ih * 0.6, iw * 0.2, ih * 0.06);
+        setColor(cr, pal("ink"), 0.5);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke_preserve(cr);
+        fillVertical(cr, ih * 0.54, ih * 0.66, pal("water").lighter(0.7), pal("water").lighter(0.35));
+        cairo_move_to(cr, iw * 0.16, ih * 0.6);
+        cairo_line_to(cr, iw * 0.3, ih * 0.57);
+        setColor(cr, {1, 1, 1}, 0.8);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        for (int i = 0; i < 5; ++i)
+        {
+            const double x = iw * (0.5 + i * 0.09), y = ih * (0.62 + (i % 2) * 0.05), hgt = ih * (0.08 + (i % 3) * 0.03);
+            cairo_move_to(cr, x - 7, y);
+            cairo_line_to(cr, x, y - hgt);
+            cairo_line_to(cr, x + 7, y);
+            cairo_close_path(cr);
+            setColor(cr, pal("ink"), 0.6);
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke_preserve(cr);
+            cairo_pattern_t* p = cairo_pattern_create_linear(x - 7, 0, x + 7, 0);
+            cairo_pattern_add_color_stop_rgb(p, 0, 0.95, 0.98, 1);
+            cairo_pattern_add_color_stop_rgb(p, 0.5, 0.75, 0.88, 0.96);
+            cairo_pattern_add_color_stop_rgb(p, 0.51, 0.5, 0.68, 0.85);
+            cairo_pattern_add_color_stop_rgb(p, 1, 0.45, 0.6, 0.8);
+            cairo_set_source(cr, p);
+            cairo_fill(cr);
+            cairo_pattern_destroy(p);
+        }
+    }
+}
+
+/// What hangs in the air over each land: drifting seeds, falling leaves, falling snow.
+void landWeather(cairo_t* cr, double iw, double ih, int land, int n)
+{
+    Rng rng(170 + n);
+    const int count = land == 2 ? 70 : 26;
+    for (int i = 0; i < count; ++i)
+    {
+        const double x = rng.range(0, iw), y = rng.range(0, ih);
+        if (land == 2)
+        {
+            ellipse(cr, x, y, 1.6 + rng.range(0, 1.4), 1.6 + rng.range(0, 1.4));
+            setColor(cr, {1, 1, 1}, 0.85);
+            cairo_fill(cr);
+        }
+        else if (land == 1)
+        {
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_rotate(cr, rng.range(0, 2 * M_PI));
+            ellipse(cr, 0, 0, 4, 2);
+            setColor(cr, i % 2 ? pal("autumn") : pal("ember"), 0.9);
+            cairo_fill(cr);
+            cairo_restore(cr);
+        }
+        else
+        {
+            ellipse(cr, x, y * 0.6, 1.4, 1.4);
+            setColor(cr, {1, 1, 0.85}, 0.7);
+            cairo_fill(cr);
+        }
+    }
+}
+
 } // namespace
 
 void paintEpisodePlate(cairo_t* cr, double w, double h, int n)
@@ -176,8 +429,11 @@ void paintEpisodePlate(cairo_t* cr, double w, double h, int n)
     }
     else if (land == 1)
         mountain(cr, iw * 0.7, ih * 0.44, 160, 70, pal("autumn_dark"), false);
+    landFeatures(cr, iw, ih, land, n);
     // the road winding from the front to the keep on the hill
     road(cr, {{-10, ih * 0.95}, {iw * 0.3, ih * 0.78}, {iw * 0.55, ih * 0.66}, {iw * 0.72, ih * 0.52}}, 20);
+    if (land == 0)
+        bridge(cr, iw * 0.43, ih * 0.72, -0.45);
     keep(cr, iw * 0.76, ih * 0.52, 1.0, land == 0 ? pal("royal") : land == 1 ? pal("crimson") : pal("violet"),
          land == 0 ? pal("gold") : land == 1 ? pal("ember") : pal("teal"));
     Rng rng(50 + n);
@@ -185,7 +441,9 @@ void paintEpisodePlate(cairo_t* cr, double w, double h, int n)
     {
         const bool left = i % 2 == 0;
         const double x = left ? rng.range(10, iw * 0.4) : rng.range(iw * 0.45, iw - 10);
-        const double y = left ? rng.range(ih * 0.45, ih * 0.7) : rng.range(ih * 0.72, ih * 0.98);
+        double y = left ? rng.range(ih * 0.45, ih * 0.7) : rng.range(ih * 0.72, ih * 0.98);
+        if (land == 0 && left)
+            y = ih * 0.64 + (y - ih * 0.45) * 0.7; // the vale's fields stay open
         const double sz = rng.range(44, 70) * (0.7 + 0.4 * (y / ih));
         if (land == 2)
             paintPine(cr, x, y, sz, 2, 340 + i);
@@ -194,6 +452,7 @@ void paintEpisodePlate(cairo_t* cr, double w, double h, int n)
         else
             paintTree(cr, x, y, sz * 0.9, land, 300 + i);
     }
+    landWeather(cr, iw, ih, land, n);
     cairo_restore(cr);
     // light from the upper left over the whole scene
     cairo_pattern_t* v = cairo_pattern_create_radial(ix + iw * 0.3, iy + ih * 0.25, ih * 0.1, ix + iw / 2, iy + ih / 2, ih * 0.85);
@@ -241,8 +500,32 @@ void paintLevelMap(cairo_t* cr, Surface& target)
     }
     first.push_back({1044, 262});
     second.push_back({917, 508});
+    // the roads run through dry land: one broad stretch of meadow under both, with a ragged coast
+    {
+        std::vector<P2> coast;
+        for (int x = -40; x <= 1064; x += 24)
+            coast.push_back({double(x), 176 + 12 * std::sin(x / 61.0) + 7 * std::sin(x / 23.0 + 1)});
+        for (int x = 1064; x >= -40; x -= 24)
+        {
+            const double gate = std::clamp((x - 800) / 60.0, 0.0, 1.0) * std::clamp((1040 - x) / 60.0, 0.0, 1.0);
+            coast.push_back({double(x), 452 + 10 * std::sin(x / 53.0 + 2) + 6 * std::sin(x / 19.0) + gate * 130});
+        }
+        smoothPath(cr, coast);
+        cairo_close_path(cr);
+        setColor(cr, pal("ink").mix(pal("parchment"), 0.45));
+        cairo_set_line_width(cr, 3);
+        cairo_stroke_preserve(cr);
+        setColor(cr, pal("grass_light").mix(pal("parchment"), 0.55), 0.85);
+        cairo_fill(cr);
+    }
     // terrain first, the road over it
     Rng rng(4242);
+    // rolling hills above the first row and along the right edge
+    for (int i = 0; i < 6; ++i)
+        hill(cr, 360 + i * 92 + rng.range(-10, 10), 182 + rng.range(-6, 6), rng.range(90, 130), rng.range(26, 40),
+             pal("hill_near").mix(pal("parchment"), 0.25));
+    // a river from the northern hills down to the lake, crossed by both roads
+    river(cr, {{905, 120}, {880, 200}, {850, 262}, {836, 320}, {848, 382}, {820, 460}, {790, 560}, {780, 600}}, 14);
     mountain(cr, 150, 640, 220, 150, pal("rock"), true);
     mountain(cr, 290, 660, 190, 120, pal("rock").darker(0.1), true);
     mountain(cr, 70, 700, 150, 90, pal("rock").lighter(0.05), false);
@@ -266,9 +549,37 @@ void paintLevelMap(cairo_t* cr, Surface& target)
     }
     for (int i = 0; i < 8; ++i)
         paintBush(cr, rng.range(700, 880), rng.range(700, 750), rng.range(18, 28), 0, 760 + i);
+    // trees along the roads, clear of the plates and the gate
+    auto nearPlate = [](double x, double y) {
+        for (int i = 0; i < 7; ++i)
+            for (double py : {248.0, 378.0})
+                if (std::abs(x - (137.0 + i * 130)) < 74 && std::abs(y - py) < 84)
+                    return true;
+        return (x > 820 && y > 420 && y < 600) || (y < 170 && x < 330) || (x > 800 && y < 160);
+    };
+    for (int i = 0; i < 60; ++i)
+    {
+        const double x = rng.range(20, 1004), y = rng.range(150, 520);
+        const double size = rng.range(26, 38);
+        if (nearPlate(x, y))
+            continue;
+        if (i % 4 == 0)
+            paintPine(cr, x, y, size, 0, 900 + i);
+        else if (i % 4 == 1)
+            paintBush(cr, x, y, size * 0.6, 0, 900 + i);
+        else
+            paintTree(cr, x, y, size, 0, 900 + i);
+    }
     road(cr, first, 22);
     road(cr, second, 22);
-    // milestones at the bends
+    bridge(cr, 840, 262, 0.0);
+    bridge(cr, 846, 386, 0.05);
+    // villages by the roadside and the keep the roads defend
+    cottage(cr, 470, 150, 1.2, pal("crimson"));
+    cottage(cr, 505, 160, 1.0, pal("royal"));
+    cottage(cr, 540, 148, 1.1, pal("autumn"));
+    cottage(cr, 930, 320, 1.1, pal("crimson"));
+    cottage(cr, 965, 330, 0.95, pal("autumn"));
     keep(cr, 700, 520, 1.1, pal("crimson"), pal("gold"));
     paintRock(cr, 40, 300, 30, 0, 801);
     paintRock(cr, 990, 350, 26, 0, 802);

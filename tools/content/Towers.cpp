@@ -433,7 +433,10 @@ void paintTower(cairo_t* cr, int family, int tier, double cx, double by, double 
         Color orb = pal("grass_light");
         Color body = pal("stone_light").mix(pal("violet"), 0.2);
         if (tier == 2)
+        {
             orb = pal("leaf_light");
+            body = pal("stone_light").mix(pal("teal"), 0.3);
+        }
         if (tier == 3)
         {
             orb = pal("violet").lighter(0.4);
@@ -449,6 +452,16 @@ void paintTower(cairo_t* cr, int family, int tier, double cx, double by, double 
         else
             plinth(cr, cx, by, s, pal("stone"));
         const double topY = by - (tier == 0 ? 96 : 108) * s;
+        if (tier >= 2)
+        {
+            // two buttress pillars, each with its own small orb, behind the spire
+            for (int sgn = -1; sgn <= 1; sgn += 2)
+            {
+                const double px = cx + sgn * 37 * s;
+                cylinder(cr, px, by - 66 * s, by - 22 * s, 6 * s, 8 * s, body.darker(0.12), true);
+                glowOrb(cr, px, by - 72 * s, 5 * s, orb, 0.7 + 0.3 * std::sin(phase * 2 * M_PI + sgn));
+            }
+        }
         cylinder(cr, cx, topY, by - 24 * s, (tier == 0 ? 14 : 16) * s, (tier == 0 ? 24 : 28) * s, tier == 0 ? pal("stone_light").darker(0.15) : body, true);
         // windows
         roundRect(cr, cx - 5 * s, by - 70 * s, 10 * s, 16 * s, 5 * s);

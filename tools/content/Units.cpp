@@ -1,5 +1,6 @@
 #include "Units.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -38,14 +39,21 @@ namespace {
 
 constexpr double kTau = 2 * M_PI;
 
-/// Fill of the current path lit from the upper left: lighter towards (x0, y0), darker towards (x1, y1).
+/// Fill of the current path in three tones lit from the upper left of its extent (x0, y0) -
+/// (x1, y1): a light cap, the body colour and a core shadow on the far side, with short soft
+/// steps between them, as the map pieces are painted.
 void lit(cairo_t* cr, const Color& c, double x0, double y0, double x1, double y1, double alpha = 1.0)
 {
-    cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
-    const Color hi = c.lighter(0.28), lo = c.darker(0.38);
+    const double w = x1 - x0, h = y1 - y0;
+    const double lx = x0 + w * 0.3, ly = y0 + h * 0.22;
+    cairo_pattern_t* p = cairo_pattern_create_radial(lx, ly, 0, lx, ly, std::max(w, h) * 1.05);
+    const Color hi = c.lighter(0.3), lo = c.darker(0.36), deep = c.darker(0.5);
     cairo_pattern_add_color_stop_rgba(p, 0, hi.r, hi.g, hi.b, alpha);
-    cairo_pattern_add_color_stop_rgba(p, 0.45, c.r, c.g, c.b, alpha);
-    cairo_pattern_add_color_stop_rgba(p, 1, lo.r, lo.g, lo.b, alpha);
+    cairo_pattern_add_color_stop_rgba(p, 0.26, hi.r, hi.g, hi.b, alpha);
+    cairo_pattern_add_color_stop_rgba(p, 0.33, c.r, c.g, c.b, alpha);
+    cairo_pattern_add_color_stop_rgba(p, 0.6, c.r, c.g, c.b, alpha);
+    cairo_pattern_add_color_stop_rgba(p, 0.68, lo.r, lo.g, lo.b, alpha);
+    cairo_pattern_add_color_stop_rgba(p, 1, deep.r, deep.g, deep.b, alpha);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
@@ -940,17 +948,19 @@ void paintFigure(cairo_t* cr, const UnitLook& u, double cx, double fy, UnitPose 
         {
             // dive nose first out of the air
             const double pivotY = fy - 34 * s;
-            cairo_translate(cr, cx + t * 6 * s, pivotY + t * t * 30 * s);
-            cairo_rotate(cr, t * 1.1);
+            cairo_translate(cr, cx + t * 6 * s, pivotY + t * t * 16 * s);
+            cairo_rotate(cr, t * 0.8);
             cairo_translate(cr, -cx, -pivotY);
         }
         else if (u.kind == "biped")
         {
-            // knocked back, then topple onto the back
+            // knocked back, then topple onto the back about the hips, coming to lie across
+            // the spot where it stood (the whole body stays inside the frame)
             const double k = 1 - (1 - t) * (1 - t);
-            cairo_translate(cr, cx - k * 6 * s, fy);
+            const double hipY = fy - 14 * s;
+            cairo_translate(cr, cx + k * 16 * s, hipY + k * 3 * s);
             cairo_rotate(cr, -k * 1.45);
-            cairo_translate(cr, -cx, -fy);
+            cairo_translate(cr, -cx, -hipY);
         }
         else
         {
@@ -980,6 +990,73 @@ void paintFigure(cairo_t* cr, const UnitLook& u, double cx, double fy, UnitPose 
     cairo_restore(cr);
 }
 
+/// A look's own seed for its grain, from its name.
+uint32_t lookSeed(const UnitLook& u)
+{
+    uint32_t h = 2166136261u;
+    for (char c : u.name)
+        h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+    return h;
+}
+
+/// Shades the painted figure as the maps are shaded: a light from above (and a little from the
+/// left) that darkens the lower part of the whole figure, a core shadow band of 'band' pixels
+/// along every edge that faces away from the light, and a fine grain so no fill stays flat.
+/// Mostly vertical, so the figure stays lit from above when the game mirrors it.
+void shadeFigure(Surface& s, double band, uint32_t seed)
+{
+    const int w = s.width(), h = s.height();
+    s.flush();
+    uint32_t* px = s.pixels();
+    const int stride = s.stride();
+    std::vector<uint8_t> alpha(static_cast<size_t>(w) * h);
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const uint8_t a = static_cast<uint8_t>(px[y * stride + x] >> 24);
+            alpha[static_cast<size_t>(y) * w + x] = a;
+            if (a > 0)
+            {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+    if (x1 < 0)
+        return;
+    auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0 : alpha[static_cast<size_t>(y) * w + x]; };
+    const int d = std::max(2, static_cast<int>(std::lround(band)));
+    const double bw = std::max(1, x1 - x0), bh = std::max(1, y1 - y0);
+    const double grain = std::max(1.6, band * 0.55);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+        {
+            const int a = at(x, y);
+            if (a < 8)
+                continue;
+            // the whole figure: bright at the top, a quarter darker at the feet
+            const double fall = 0.78 * (y - y0) / bh + 0.22 * (x - x0) / bw;
+            double f = 1.1 - 0.3 * fall;
+            // the core shadow: the far side of every shape, a clean second tone
+            const int away = std::max(at(x + d / 2, y + d), at(x + d, y + d / 2));
+            const int behind = std::min(at(x + d / 2, y + d), at(x + d, y + d / 2));
+            if (behind < a / 3 && away < 255)
+                f *= 0.8;
+            // fine grain, two octaves of value noise
+            const double n = 0.65 * valueNoise(x / grain, y / grain, seed) + 0.35 * valueNoise(x / (grain * 0.5), y / (grain * 0.5), seed + 7);
+            f *= 0.91 + 0.18 * n;
+            uint32_t& p = px[y * stride + x];
+            const int c[3] = {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
+            uint32_t out = static_cast<uint32_t>(a) << 24;
+            for (int i = 0; i < 3; ++i)
+                out |= static_cast<uint32_t>(std::clamp(static_cast<int>(std::lround(c[i] * f)), 0, a)) << (16 - 8 * i);
+            p = out;
+        }
+    s.markDirty();
+}
+
 void paintAfter(cairo_t* cr, const UnitLook& u, double cx, double fy, UnitPose pose, double t)
 {
     const double s = unitScale(u);
@@ -990,8 +1067,8 @@ void paintAfter(cairo_t* cr, const UnitLook& u, double cx, double fy, UnitPose p
             return;
         // casting aura: a ring on the ground and sparks rising
         cairo_save(cr);
-        cairo_translate(cr, cx, fy - 2 * s);
-        cairo_scale(cr, 1, 0.4);
+        cairo_translate(cr, cx, fy - 3 * s);
+        cairo_scale(cr, 1, 0.3);
         cairo_arc(cr, 0, 0, (14 + 16 * t) * s, 0, 2 * M_PI);
         cairo_restore(cr);
         setColor(cr, u.accent.lighter(0.5), 0.8 * special);
@@ -1009,7 +1086,7 @@ void paintAfter(cairo_t* cr, const UnitLook& u, double cx, double fy, UnitPose p
     {
         // dust where it fell and a pale wisp leaving it
         const double k = (t - 0.3) / 0.7;
-        const double groundY = u.flies() ? fy - 34 * s + 30 * s * t * t : fy;
+        const double groundY = u.flies() ? fy - 34 * s + 16 * s * t * t : fy;
         for (int i = 0; i < 6; ++i)
         {
             const double a = i * 1.047;
@@ -1048,6 +1125,7 @@ void paintUnitFrame(Surface& target, const UnitLook& u, double cx, double fy, Un
     const double s = unitScale(u);
     Surface fig(target.width(), target.height());
     paintFigure(fig.cr(), u, cx, fy, pose, t);
+    shadeFigure(fig, 1.2 + 2.2 * unitScale(u), lookSeed(u));
     inkFigure(fig, pal("ink").darker(0.35), target.width() >= 160 ? 2.0 : 1.5, 0.4);
     cairo_t* cr = target.cr();
     if (!u.flies() && pose != UnitPose::Death)

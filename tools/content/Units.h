@@ -26,10 +26,11 @@ bool loadUnitLooks(const std::filesystem::path& file, std::vector<UnitLook>& out
 
 /// Drawing scale of a look (pixels per design unit).
 inline double unitScale(const UnitLook& u) { return u.size * 1.38; }
-/// Square frame size that holds the look in every pose.
+/// Square frame size that holds the look in every pose (flyers need room for their wings).
 inline int unitFrameSize(const UnitLook& u)
 {
-    return u.size > 1.7 ? 256 : u.size > 1.45 ? 208 : u.size > 1.1 ? 160 : u.size > 0.8 ? 128 : 96;
+    const double k = u.flies() ? u.size * 1.15 : u.size;
+    return k > 1.7 ? 256 : k > 1.45 ? 208 : k > 1.1 ? 160 : k > 0.8 ? 128 : 96;
 }
 
 enum class UnitPose { Walk, Death, Special };

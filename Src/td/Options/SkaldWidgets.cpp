@@ -88,6 +88,7 @@ public:
             normal->SetVisible(state == widget::ButtonNormal);
         if (layer::ImageLayer* lit = mOwner.stateLayer(1))
             lit->SetVisible(state != widget::ButtonNormal);
+        mOwner.SetPressedLook(state == widget::ButtonPressed);
         return CV_OK;
     }
     CVResultEnum Update(float dt) override
@@ -144,6 +145,7 @@ public:
             off->SetVisible(state == widget::ButtonNormal);
         if (layer::ImageLayer* lit = mOwner.stateLayer(2))
             lit->SetVisible(state != widget::ButtonNormal);
+        mOwner.SetPressedLook(state == widget::ButtonPressed);
         return CV_OK;
     }
     CVResultEnum Update(float dt) override

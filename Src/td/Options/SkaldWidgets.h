@@ -1,8 +1,9 @@
 #pragma once
 // The game's themed widgets, built from the layers of a layered folder: SkaldDialog (a dialog that
 // takes no input while its show or hide effect plays), SkaldButton (a normal and a highlighted
-// picture that cross-fade, shrinking while pressed), SkaldSwitchButton (selected, not selected and
-// highlighted pictures; a selected switch cannot be pressed again; grows while hovered) and
+// picture that cross-fade; held down, both are drawn darker and lower at once and the button
+// shrinks), SkaldSwitchButton (selected, not selected and highlighted pictures, held down drawn
+// like a button; a selected switch cannot be pressed again; grows while hovered) and
 // SkaldSlider (a bar shown up to its knob, the knob dragged or sent gliding to a pressed point,
 // with a sparkle at the knob).
 //

@@ -66,6 +66,26 @@ void GameControl::ShowState(int index)
     }
 }
 
+void GameControl::SetPressedLook(bool pressed)
+{
+    if (pressed == mPressedLook)
+        return;
+    mPressedLook = pressed;
+    const float shade = pressed ? kPressShade : 1.0f;
+    const float drop = pressed ? kPressDrop : -kPressDrop;
+    for (layer::ImageLayer* state : mStates)
+    {
+        if (!state)
+            continue;
+        Color4 c = state->color();
+        c.r = shade;
+        c.g = shade;
+        c.b = shade;
+        state->SetColor(c);
+        state->SetPosition(state->position().x, state->position().y + drop, state->position().z);
+    }
+}
+
 layer::ImageLayer* GameControl::stateLayer(int index) const
 {
     return index >= 0 && index < kMaxStates ? mStates[static_cast<std::size_t>(index)] : nullptr;

@@ -36,6 +36,13 @@ public:
     void Centre();
     /// Shows state index only (states without an image fall back to 0).
     void ShowState(int index);
+    /// The look of a control held down by the pointer: every state image drawn darker and
+    /// kPressDrop units lower, at once; false puts them back.
+    void SetPressedLook(bool pressed);
+    bool pressedLook() const { return mPressedLook; }
+
+    static constexpr float kPressDrop = 2.0f;
+    static constexpr float kPressShade = 0.72f;
 
     bool hasRect() const { return mHasRect; }
     const math::Rect& rect() const { return mRect; }
@@ -47,6 +54,7 @@ private:
     bool mHasRect = false;
     std::array<layer::ImageLayer*, kMaxStates> mStates{};
     int mCount = 0;
+    bool mPressedLook = false;
 };
 
 } // namespace gui

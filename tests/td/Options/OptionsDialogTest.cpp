@@ -151,6 +151,47 @@ TEST_F(OptionsDialogTest, StepButtonsMoveByAQuarterWithinZeroAndOne)
     EXPECT_FLOAT_EQ(savedVolume("sound"), 0.75f);
 }
 
+TEST_F(OptionsDialogTest, AHeldButtonLooksPressedAtOnceAndLetsGoWhenDraggedOff)
+{
+    mSound->setMusicVolume(0.5f);
+    mProgress->setMusicVolume(0.5f);
+    OptionsDialog* d = open();
+    SkaldButton& up = d->buttonAt(OptionsDialog::MusicUp);
+    layer::ImageLayer* normal = up.stateLayer(0);
+    layer::ImageLayer* lit = up.stateLayer(1);
+    ASSERT_TRUE(normal && lit);
+    const float normalY = normal->position().y;
+    const float litY = lit->position().y;
+    const input::Point at{up.position().x, up.position().y};
+    const input::Point away{at.x, at.y + 300.0f};
+
+    // Twice: a release off the button, then one over it.
+    for (bool releaseOver : {false, true})
+    {
+        SCOPED_TRACE(releaseOver ? "released over the button" : "dragged off");
+        ASSERT_EQ(mManager.PointerDown(at, 1), CV_OK);
+        ASSERT_EQ(up.button().visualState(), widget::ButtonPressed);
+        EXPECT_TRUE(up.pressedLook());
+        for (layer::ImageLayer* state : {normal, lit})
+            EXPECT_FLOAT_EQ(state->color().r, gui::GameControl::kPressShade);
+        EXPECT_FLOAT_EQ(normal->position().y, normalY + gui::GameControl::kPressDrop);
+        EXPECT_FLOAT_EQ(lit->position().y, litY + gui::GameControl::kPressDrop);
+
+        const input::Point end = releaseOver ? at : away;
+        if (!releaseOver)
+        {
+            ASSERT_EQ(mManager.PointerDrag(away), CV_OK);
+        }
+        ASSERT_EQ(mManager.PointerUp(end, 1), CV_OK);
+        EXPECT_FALSE(up.pressedLook());
+        for (layer::ImageLayer* state : {normal, lit})
+            EXPECT_FLOAT_EQ(state->color().r, 1.0f);
+        EXPECT_FLOAT_EQ(normal->position().y, normalY);
+        EXPECT_FLOAT_EQ(lit->position().y, litY);
+        EXPECT_FLOAT_EQ(mSound->musicVolume(), releaseOver ? 0.75f : 0.5f);
+    }
+}
+
 TEST_F(OptionsDialogTest, SwitchesChangeTheModeOrRefuseAWindowThatDoesNotFit)
 {
     OptionsDialog* d = open();
