@@ -1,22 +1,26 @@
 // A busy battle drawn through the whole path: the level picture, about 100 units with shadows and
-// health bars, towers firing from every spot of a large level, their shots and effects, the in-level
-// panel over it, recorded, replayed
-// on the GL back end into a 1366 x 768 window and presented; every frame waits for the device.
-// Beside it, the fill rate of this machine's renderer (full-window quads, blended and opaque), so
-// the frame time can be read against the pixels the frame covers. Run it from the game folder
-// under an X server: bench/View/run-view-bench.sh <build dir>
+// health bars, 15 towers firing (a tower on every spot of a large level, and spots added between
+// them up to 15), their shots, the particle effects of shots and hits, the in-level panel over it,
+// recorded, replayed on the GL back end into a 1366 x 768 window and presented; every frame waits
+// for the device. Beside the wall time per frame it reports the processor time of the whole
+// process per frame (the renderer's own threads included: on a shared machine that is the figure
+// that holds), the fragments the device wrote per frame (blended and opaque) and the fill-rate
+// bound: those fragments divided by the fill rate measured the same way. Run it from the game
+// folder under an X server: bench/View/run-view-bench.sh <build dir>
 
 #include "Core/App/Random.h"
 #include "Core/File/FileManager.h"
 #include "Core/Render/GL/GlWindowSdl.h"
 #include "Core/Render/GL/RenderGL.h"
 #include "Core/Render/Graphics.h"
+#include "Core/Render/Particles/ParticleSystem.h"
 #include "Core/Render/PixelImageData.h"
 #include "Core/Render/Transform3D.h"
 #include "td/Battle/TDMap.h"
 #include "td/Battle/TDTower.h"
 #include "td/Battle/TDUnit.h"
 #include "td/Battle/TDWaves.h"
+#include "td/Data/GameConstants.h"
 #include "td/Data/TDResources.h"
 #include "td/Hud/HUDBattlePanel.h"
 #include "td/Shell/ShellResources.h"
@@ -25,6 +29,8 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -33,7 +39,24 @@ namespace {
 constexpr int kWidth = 1366;
 constexpr int kHeight = 768;
 constexpr size_t kUnits = 100;
+constexpr size_t kTowers = 15;
 constexpr float kDt = 1.0f / 60.0f;
+
+/// Processor seconds of the whole process (every thread) so far.
+double processSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+/// Fill rates (fragments per processor second) BM_FillRate measured, for the busy battle's bound.
+struct FillRates
+{
+    double opaque = 0.0;
+    double blended = 0.0;
+};
+FillRates gFillRates;
 
 /// The GL window and renderer of one benchmark.
 struct Session
@@ -76,11 +99,28 @@ void topUpUnits(TDMap& map, int frame)
     (void)map.spawnUnit(e, spawns[static_cast<size_t>(frame / 3) % spawns.size()]);
 }
 
+/// Spots added halfway between neighbouring ones (near the same roads) until there are kTowers.
+void addSpots(TDMap& map)
+{
+    for (size_t i = 0; map.spots.size() < kTowers && i + 1 < map.spots.size(); ++i)
+    {
+        BuildSpot extra = map.spots[i];
+        extra.x = (map.spots[i].x + map.spots[i + 1].x) / 2.0f;
+        extra.y = (map.spots[i].y + map.spots[i + 1].y) / 2.0f;
+        bool clear = true;
+        for (const BuildSpot& s : map.spots)
+            clear = clear && std::hypot(s.x - extra.x, s.y - extra.y) > 70.0f;
+        if (clear)
+            map.spots.push_back(extra);
+    }
+}
+
 /// A tower on every spot, the four families in turn, built as a click would.
 void placeTowers(TDMap& map)
 {
     static const int kRows[] = {10000, 20000, 30000, 40000};
     map.purse.money += 1000000;
+    addSpots(map);
     for (size_t i = 0; i < map.spots.size(); ++i)
     {
         map.spots[i].open = true;
@@ -100,7 +140,19 @@ void BM_BusyBattle(benchmark::State& state)
     double pixels = 0.0;
     double blended = 0.0;
     std::array<double, 9> byKind{};
+    double fragments[2] = {0.0, 0.0}; // opaque, blended, per frame
+    double shotsTimed = 0.0;
+    double effectsSum = 0.0;
+    double drawCalls = 0.0;
+    double process = 0.0;
     {
+        render::ParticleSystem& particles = render::ParticleSystem::instance();
+        particles.SetEffectFolder(td::kEffectFolder);
+        if (particles.LoadLibrary(td::kEffectLibrary, s.render.get()) != CV_OK)
+        {
+            state.SkipWithError("no particle effect library");
+            return;
+        }
         TDResources& resources = TDResources::instance();
         resources.setRender(s.render.get());
         resources.loadStartupFolders();
@@ -126,11 +178,17 @@ void BM_BusyBattle(benchmark::State& state)
         panel.rebuildSpellButtons();
 
         int frame = 0;
+        map.screenState = ScreenState::Battle;
         for (; frame < 600; ++frame) // ten seconds: the crowd spreads along the roads
         {
             topUpUnits(map, frame);
             map.update(kDt);
+            map.screenState = ScreenState::Battle;
         }
+        const int shotsBefore = map.stats.shots;
+        s.render->setFragmentCounting(true);
+        (void)s.render->takeDrawCalls();
+        const double processStart = processSeconds();
         Transform3D shift;
         shift.Translate(171.0f, 0.0f, 0.0f);
         for (auto _ : state)
@@ -165,11 +223,29 @@ void BM_BusyBattle(benchmark::State& state)
             (void)s.render->RecordPresent();
             (void)s.render->Playback();
             s.render->Finish();
+            double opaque = 0.0;
+            double blend = 0.0;
+            s.render->takeFragmentCounts(opaque, blend);
+            fragments[0] += opaque;
+            fragments[1] += blend;
+            effectsSum += double(map.effects.size());
+            drawCalls += double(s.render->takeDrawCalls());
         }
+        process = processSeconds() - processStart;
+        s.render->setFragmentCounting(false);
+        shotsTimed = double(map.stats.shots - shotsBefore);
+        const double n = std::max(1.0, double(state.iterations()));
         state.counters["units"] = double(map.units.size());
         state.counters["towers"] = double(map.towers.size());
-        state.counters["shots"] = double(map.stats.shots);
-        state.counters["effects"] = double(map.effects.size());
+        state.counters["shots_per_s"] = shotsTimed / (n * double(kDt)); // battle seconds
+        state.counters["effects"] = effectsSum / n;
+        state.counters["draws"] = drawCalls / n;
+        state.counters["cpu_ms"] = 1000.0 * process / n;
+        state.counters["Mfrag_opaque"] = fragments[0] / n / 1e6;
+        state.counters["Mfrag_blend"] = fragments[1] / n / 1e6;
+        if (gFillRates.opaque > 0.0 && gFillRates.blended > 0.0)
+            state.counters["bound_cpu_ms"] =
+                1000.0 * (fragments[0] / n / gFillRates.opaque + fragments[1] / n / gFillRates.blended);
         state.counters["Mpix_scene"] = pixels / 1e6;
         state.counters["Mpix_blend"] = blended / 1e6;
         // Where the scene's pixels go: the level picture, sorted layers and spot icons, units, their
@@ -182,10 +258,10 @@ void BM_BusyBattle(benchmark::State& state)
         state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
         ShellResources::releaseFonts();
         resources.clear();
+        particles.Release();
     }
     state.SetLabel(cut ? "opaque background, cut layers, nearest texels where exact" : "everything blended and filtered");
 }
-BENCHMARK(BM_BusyBattle)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 /// Full-window quads of one white texture, blended or opaque: this renderer's fill rate.
 void BM_FillRate(benchmark::State& state)
@@ -210,6 +286,7 @@ void BM_FillRate(benchmark::State& state)
         render::TextureImage image;
         image.texture = texture.get();
         image.width = image.height = 64.0f;
+        const double processStart = processSeconds();
         for (auto _ : state)
         {
             if (!s.render->BeginFrame() || s.render->RecordBeginScene() != CV_OK)
@@ -228,14 +305,22 @@ void BM_FillRate(benchmark::State& state)
             (void)s.render->Playback();
             s.render->Finish();
         }
+        const double process = processSeconds() - processStart;
         const double perFrame = double(kQuads) * kWidth * kHeight;
         state.counters["Mpix_per_s"] =
             benchmark::Counter(perFrame * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+        // Per processor second of the whole process: what the busy battle's bound divides by.
+        const double perCpuSecond = perFrame * double(state.iterations()) / std::max(process, 1e-9);
+        state.counters["Mpix_per_cpu_s"] = perCpuSecond / 1e6;
+        state.counters["cpu_ms"] = 1000.0 * process / std::max(1.0, double(state.iterations()));
+        (blended ? gFillRates.blended : gFillRates.opaque) = perCpuSecond;
         texture.reset();
     }
     state.SetLabel(blended ? "blended" : "opaque");
 }
 BENCHMARK(BM_FillRate)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+// After the fill rate, which its bound divides by.
+BENCHMARK(BM_BusyBattle)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 } // namespace
 

@@ -315,6 +315,15 @@ void TDBattleView::queueTower(const TDTower& tower, std::vector<TDViewEntry>& gr
     ground.push_back(e);
 }
 
+void TDBattleView::usePieces(TDViewEntry& e, const TDSceneDrawable& d) const
+{
+    if (d.pieces.empty() || !opaqueLayers)
+        return;
+    e.pieces = &d.pieces;
+    e.originX = d.rect.x;
+    e.originY = d.rect.y;
+}
+
 void TDBattleView::collectEntries(TDMap& map, std::vector<TDViewEntry>& entries)
 {
     entries.clear();
@@ -332,6 +341,7 @@ void TDBattleView::collectEntries(TDMap& map, std::vector<TDViewEntry>& entries)
         {
             TDViewEntry e = placed(TDViewEntryKind::Sorted, &d, d.image, d.centreX(), d.centreY(), d.order);
             e.color.a = d.opacity;
+            usePieces(e, d);
             mGround.push_back(e);
         }
     std::stable_sort(mGround.begin(), mGround.end(), byDepth);
@@ -346,12 +356,8 @@ void TDBattleView::collectEntries(TDMap& map, std::vector<TDViewEntry>& entries)
         TDViewEntry e = placed(TDViewEntryKind::Static, &d, d.image, d.centreX(), d.centreY(), d.order);
         e.color.a = d.opacity;
         e.opaque = d.opaque && opaqueLayers;
-        if (!d.pieces.empty() && opaqueLayers)
-        {
-            e.pieces = &d.pieces;
-            e.originX = d.rect.x;
-            e.originY = d.rect.y;
-        }
+        e.hem = d.hem;
+        usePieces(e, d);
         entries.push_back(e);
     }
     if (spellArmed && mPathHighlight)
@@ -369,12 +375,7 @@ void TDBattleView::collectEntries(TDMap& map, std::vector<TDViewEntry>& entries)
         {
             TDViewEntry e = placed(TDViewEntryKind::Above, &d, d.image, d.centreX(), d.centreY(), d.order);
             e.color.a = d.opacity;
-            if (!d.pieces.empty() && opaqueLayers)
-            {
-                e.pieces = &d.pieces;
-                e.originX = d.rect.x;
-                e.originY = d.rect.y;
-            }
+            usePieces(e, d);
             entries.push_back(e);
         }
     if (art.waveHint)
@@ -475,6 +476,16 @@ void TDBattleView::drawEntries(render::Graphics& g, const std::vector<TDViewEntr
             .SetFlip(e.flip, false)
             .Transform(t);
         countPixels(e, static_cast<double>(part.width * part.height * zoom * zoom * e.scale * e.scale));
+        if (e.hem > 0.0f)
+        {
+            // The picture's last rows, upside down, right under it.
+            g.DrawImage(*e.image, render::SourceRect{{0.0f, h - e.hem, w, e.hem}})
+                .SetFlip(false, true)
+                .Translate(e.x - w / 2.0f, e.y + h / 2.0f)
+                .Scale(zoom)
+                .Translate(offsetX, offsetY);
+            countPixels(e, static_cast<double>(w * e.hem * zoom * zoom));
+        }
     }
     g.SetShaderMode(ShaderModeTexturedMult);
     useBlend(BlendAlpha);

@@ -99,6 +99,8 @@ private:
     void queueUnit(const TDUnit& unit, std::vector<TDViewEntry>& ground, std::vector<TDViewEntry>& upper);
     void queueTower(const TDTower& tower, std::vector<TDViewEntry>& ground);
     void drawEntries(render::Graphics& g, const std::vector<TDViewEntry>& entries);
+    /// A layer entry draws only the layer's visible pieces (while layers are cut).
+    void usePieces(TDViewEntry& e, const TDSceneDrawable& d) const;
     void countPixels(const TDViewEntry& e, double pixels);
     void drawUnitOverlays(render::Graphics& g, TDMap& map);
     void drawTowerMarks(render::Graphics& g, TDMap& map);

@@ -9,6 +9,7 @@
 #include "Core/Resource/Texture.h"
 #include "td/Battle/TDMap.h"
 #include "td/Battle/TDTower.h"
+#include "td/Data/GameConstants.h"
 #include "td/Data/DataFiles.h"
 #include "td/Data/TDResources.h"
 #include "td/View/TDViewArt.h"
@@ -32,13 +33,14 @@ bool coversItsRectangle(const render::Image& image)
     return image.hitTest(w - 1, h - 1);
 }
 
-constexpr int kTile = 32;
-/// Layers at least this large (in pixels) are looked at for what they really cover.
-constexpr float kLargeLayer = 256.0f * 256.0f;
+/// The most rows a layer's mirrored hem fills (a picture far shorter than the screen is not
+/// stretched out this way).
+constexpr float kMaxHem = 16.0f;
+/// Pieces that cover more than this share of their layer are not worth the extra quads.
+constexpr float kWholeShare = 0.9f;
 
-/// What a large layer covers, from its decoded pixels: whether every pixel is fully opaque, and
-/// otherwise the tiles with a visible pixel merged into horizontal runs. False when the pixels
-/// cannot be read (the layer is then drawn whole).
+/// What a layer covers, from its decoded pixels (see layerCoverage). False when the pixels cannot
+/// be read (the layer is then drawn whole).
 bool measureCoverage(file::ImageContainer& container, const std::wstring& layer, bool& opaque,
                      std::vector<base::ImageRect>& pieces)
 {
@@ -63,36 +65,7 @@ bool measureCoverage(file::ImageContainer& container, const std::wstring& layer,
     render::AlphaMask mask;
     if (image->copyPixels(bytes.data(), static_cast<size_t>(w) * 4, mask) != CV_OK)
         return false;
-    const int tilesX = (w + kTile - 1) / kTile;
-    const int tilesY = (h + kTile - 1) / kTile;
-    std::vector<std::uint8_t> used(static_cast<size_t>(tilesX * tilesY), 0);
-    opaque = true;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-        {
-            const std::uint8_t a = bytes[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 3];
-            opaque = opaque && a == 255;
-            if (a != 0)
-                used[static_cast<size_t>((y / kTile) * tilesX + x / kTile)] = 1;
-        }
-    pieces.clear();
-    if (opaque)
-        return true;
-    for (int ty = 0; ty < tilesY; ++ty)
-        for (int tx = 0; tx < tilesX;)
-        {
-            if (!used[static_cast<size_t>(ty * tilesX + tx)])
-            {
-                ++tx;
-                continue;
-            }
-            const int start = tx;
-            while (tx < tilesX && used[static_cast<size_t>(ty * tilesX + tx)])
-                ++tx;
-            const float x0 = float(start * kTile);
-            const float y0 = float(ty * kTile);
-            pieces.push_back({x0, y0, std::min(float(tx * kTile), float(w)) - x0, std::min(y0 + kTile, float(h)) - y0});
-        }
+    layerCoverage(bytes.data(), w, h, opaque, pieces);
     return true;
 }
 
@@ -109,6 +82,50 @@ const render::Image* spotPicture(TDResources& resources, const BuildSpot& spot)
 }
 
 } // namespace
+
+void layerCoverage(const std::uint8_t* bgra, int width, int height, bool& opaque, std::vector<base::ImageRect>& pieces)
+{
+    pieces.clear();
+    opaque = width > 0 && height > 0;
+    const auto alpha = [&](int x, int y) {
+        return bgra[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + 3];
+    };
+    std::vector<std::uint8_t> used(static_cast<size_t>(std::max(width, 0)));
+    for (int top = 0; top < height; top += kCoverageBand)
+    {
+        const int bottom = std::min(height, top + kCoverageBand);
+        std::fill(used.begin(), used.end(), 0);
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const std::uint8_t a = alpha(x, y);
+                opaque = opaque && a == 255;
+                used[static_cast<size_t>(x)] |= a != 0 ? 1 : 0;
+            }
+        // Runs of columns with a visible pixel; a gap narrower than kCoverageGap stays inside.
+        for (int x = 0; x < width;)
+        {
+            if (!used[static_cast<size_t>(x)])
+            {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            int end = x + 1; // one past the last visible column so far
+            for (int gap = 0; x < width && gap < kCoverageGap; ++x)
+            {
+                if (used[static_cast<size_t>(x)])
+                    end = x + 1, gap = 0;
+                else
+                    ++gap;
+            }
+            pieces.push_back({float(start), float(top), float(end - start), float(bottom - top)});
+            x = end;
+        }
+    }
+    if (opaque)
+        pieces.clear();
+}
 
 TDSceneDrawable::TDSceneDrawable() = default;
 TDSceneDrawable::~TDSceneDrawable() = default;
@@ -148,21 +165,23 @@ void TDLevelScene::build(const TDMap& map, render::TextureFactory* textures, TDR
                 resource::loadImage(textures, info->name, container.get(), d.ownImage) == CV_OK)
                 d.image = d.ownImage.get();
             bool covers = false;
-            if (d.image && d.rect.width * d.rect.height >= kLargeLayer &&
-                measureCoverage(*container, info->name, covers, d.pieces))
+            if (d.image && measureCoverage(*container, info->name, covers, d.pieces))
             {
                 d.opaque = covers && d.opacity >= 1.0f && isStaticName(d.name);
-                // Not worth splitting when most of it is covered anyway.
+                // Not worth cutting up when the pieces cover most of it anyway.
                 float area = 0.0f;
                 for (const base::ImageRect& r : d.pieces)
                     area += r.width * r.height;
-                if (!d.opaque && d.pieces.empty())
+                if (!covers && d.pieces.empty())
                     d.image = nullptr; // nothing visible in it
-                else if (area > 0.75f * d.rect.width * d.rect.height)
+                else if (area > kWholeShare * d.rect.width * d.rect.height)
                     d.pieces.clear();
             }
             else
                 d.opaque = d.image && d.opacity >= 1.0f && isStaticName(d.name) && coversItsRectangle(*d.image);
+            const float gap = static_cast<float>(td::kDesignHeight) - (d.rect.y + d.rect.height);
+            if (d.opaque && d.rect.y <= 0.0f && gap > 0.0f && gap <= kMaxHem && gap <= d.rect.height)
+                d.hem = gap;
             drawables.push_back(std::move(d));
         }
     }

@@ -6,6 +6,7 @@
 
 #include "Core/File/ImageInfo.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,13 +36,26 @@ struct TDSceneDrawable
     /// The layer covers its rectangle completely (no transparent pixel): drawn without blending.
     bool opaque = false;
     int spotIndex = -1; // the build spot of a "#" drawable
-    /// For a large layer that is mostly transparent: the parts of it (in its own pixels) that
-    /// have any visible pixel, as horizontal runs of tiles. Empty: draw the whole picture.
+    /// For a layer with transparent parts: the parts of it (in its own pixels) that have a
+    /// visible pixel (layerCoverage). Empty: draw the whole picture.
     std::vector<base::ImageRect> pieces;
+    /// Rows between the bottom of an opaque layer and the bottom of the screen (the battle picture
+    /// is 760 high, the screen 768): filled with the layer's last rows mirrored, so the ground
+    /// runs on under the HUD's gaps. 0 for every other layer.
+    float hem = 0.0f;
 
     float centreX() const { return rect.x + rect.width / 2.0f; }
     float centreY() const { return rect.y + rect.height / 2.0f; }
 };
+
+/// Rows per band and the widest transparent gap kept inside a piece (layerCoverage).
+constexpr int kCoverageBand = 8;
+constexpr int kCoverageGap = 24;
+
+/// What a picture's pixels (width x height, 4 bytes each with alpha last, rows packed) cover:
+/// `opaque` when every pixel is fully opaque (no pieces then); otherwise the parts with a visible
+/// pixel, as bands of kCoverageBand rows each cut to the runs of columns that have one.
+void layerCoverage(const std::uint8_t* bgra, int width, int height, bool& opaque, std::vector<base::ImageRect>& pieces);
 
 class TDLevelScene
 {

@@ -51,4 +51,6 @@ struct TDViewEntry
     float originY = 0.0f;
     /// Sprite frames are drawn cut to the part of them that has content.
     bool trim = false;
+    /// Rows under the picture filled with its last rows mirrored (see TDSceneDrawable::hem).
+    float hem = 0.0f;
 };

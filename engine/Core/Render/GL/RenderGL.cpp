@@ -96,6 +96,10 @@ void RenderGL::releaseContext()
     if (mNearestSampler != 0)
         glDeleteSamplers(1, &mNearestSampler);
     mNearestSampler = 0;
+    setFragmentCounting(false);
+    if (!mQueries.empty())
+        glDeleteQueries(static_cast<GLsizei>(mQueries.size()), mQueries.data());
+    mQueries.clear();
     forgetFrameFence();
     *mContextAlive = false;
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mContext));
@@ -413,6 +417,14 @@ CVResultEnum RenderGL::SetIndexBuffer(IndexBufferImpl* buffer)
 
 CVResultEnum RenderGL::SetBlendMode(BlendMode mode)
 {
+    const bool blendOn = mode == BlendAlpha || mode == BlendAdditive;
+    if (mCountFragments && blendOn != mBlendOn)
+    {
+        endFragmentQuery();
+        beginFragmentQuery(blendOn);
+    }
+    if (mode == BlendOpaque || blendOn)
+        mBlendOn = blendOn;
     // Separate alpha factors (one, one): the target's alpha becomes source + destination alpha.
     switch (mode)
     {
@@ -488,6 +500,7 @@ CVResultEnum RenderGL::SetDepthState(bool enable, bool write)
 
 CVResultEnum RenderGL::DrawPrimitive(PrimitiveType type, std::uint32_t firstVertex, std::uint32_t primitiveCount)
 {
+    ++mDrawCalls;
     glDrawArrays(glPrimitive(type), static_cast<GLint>(firstVertex),
                  static_cast<GLsizei>(elementCount(type, primitiveCount)));
     return CV_OK;
@@ -500,6 +513,7 @@ CVResultEnum RenderGL::DrawIndexedPrimitive(PrimitiveType type, std::uint32_t /*
     const GLenum indexType = mIndexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
     const std::uintptr_t offset = static_cast<std::uintptr_t>(firstIndex) * mIndexSize;
     const GLuint last = vertexCount > 0 ? minVertexIndex + vertexCount - 1 : minVertexIndex;
+    ++mDrawCalls;
     if (type != PrimTriangleList)
     {
         glDrawRangeElements(glPrimitive(type), minVertexIndex, last,
@@ -565,6 +579,66 @@ bool RenderGL::previousFrameFinished() const
         return false;
     const GLenum state = glClientWaitSync(static_cast<GLsync>(mFrameFence), 0, 0);
     return state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED;
+}
+
+void RenderGL::setFragmentCounting(bool on)
+{
+    if (on == mCountFragments || mContext == nullptr)
+        return;
+    mCountFragments = on;
+    if (on)
+    {
+        mQueriesUsed = 0;
+        mQueryBlended.clear();
+        beginFragmentQuery(mBlendOn);
+    }
+    else
+        endFragmentQuery();
+}
+
+void RenderGL::beginFragmentQuery(bool blended)
+{
+    if (mQueriesUsed == mQueries.size())
+    {
+        GLuint id = 0;
+        glGenQueries(1, &id);
+        mQueries.push_back(id);
+    }
+    mQueryBlended.resize(mQueriesUsed + 1);
+    mQueryBlended[mQueriesUsed] = blended;
+    glBeginQuery(GL_SAMPLES_PASSED, mQueries[mQueriesUsed++]);
+    mQueryOpen = true;
+}
+
+void RenderGL::endFragmentQuery()
+{
+    if (mQueryOpen)
+        glEndQuery(GL_SAMPLES_PASSED);
+    mQueryOpen = false;
+}
+
+void RenderGL::takeFragmentCounts(double& opaque, double& blended)
+{
+    opaque = blended = 0.0;
+    if (!mCountFragments)
+        return;
+    endFragmentQuery();
+    for (std::size_t i = 0; i < mQueriesUsed; ++i)
+    {
+        GLuint64 n = 0;
+        glGetQueryObjectui64v(mQueries[i], GL_QUERY_RESULT, &n);
+        (mQueryBlended[i] ? blended : opaque) += static_cast<double>(n);
+    }
+    mQueriesUsed = 0;
+    mQueryBlended.clear();
+    beginFragmentQuery(mBlendOn);
+}
+
+std::uint64_t RenderGL::takeDrawCalls()
+{
+    const std::uint64_t n = mDrawCalls;
+    mDrawCalls = 0;
+    return n;
 }
 
 void RenderGL::forgetFrameFence()

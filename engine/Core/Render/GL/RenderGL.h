@@ -77,6 +77,14 @@ public:
     /// Off: texel-exact draws are filtered like the others (benchmarks measure the gain).
     void setPointSamplingAllowed(bool allowed) { mPointSamplingAllowed = allowed; }
 
+    /// On: every replayed draw's fragments are counted by the device, split by whether blending
+    /// was on (benchmarks: the pixels a frame really writes).
+    void setFragmentCounting(bool on);
+    /// The fragments counted since the last call (waits for the device), and starts over.
+    void takeFragmentCounts(double& opaque, double& blended);
+    /// Draw calls sent to the device since the last call, and starts over (benchmarks).
+    std::uint64_t takeDrawCalls();
+
     bool s3tcSupported() const { return mS3tc; }
     bool SetVerticalSync(bool on) override;
     /// Shared flag that tells device objects whether the context still exists.
@@ -91,6 +99,8 @@ private:
     void applyVertexAttributes();
     void releaseContext();
     void forgetFrameFence();
+    void beginFragmentQuery(bool blended);
+    void endFragmentQuery();
 
     void* mWindow = nullptr;
     void* mContext = nullptr;
@@ -112,6 +122,13 @@ private:
     bool mScissorEnabled = false;
     DeviceRect mScissor;
     void* mFrameFence = nullptr; // GLsync set at each present
+    bool mCountFragments = false;
+    bool mBlendOn = false;
+    bool mQueryOpen = false;
+    std::vector<unsigned> mQueries;       // samples-passed queries, reused
+    std::vector<bool> mQueryBlended;      // whether each used query ran with blending on
+    std::size_t mQueriesUsed = 0;
+    std::uint64_t mDrawCalls = 0;
 };
 
 } // namespace render
