@@ -6,10 +6,10 @@
 # The fuzz build folder is configured with clang and -DTD_BUILD_FUZZERS=ON (see CMakeLists.txt);
 # the game folder is a normal build's "game" folder (the generated data and fenrow-tool). Seeds go
 # to <fuzz build>/seeds/<target>, new inputs to <fuzz build>/corpus/<target>, findings and logs to
-# <fuzz build>/findings/<target>. Seeds are made once (remove the seeds folder to make them again),
-# so several runs of this script may go on side by side. FUZZ_JOBS=n runs n targets at once, and
-# FUZZ_TIMEOUT the seconds one input may take (25). Each target gets its dictionary from
-# fuzz/dict when it has one.
+# <fuzz build>/findings/<target>. Seeds are made when a target has none (remove the seeds folder to
+# make them again), so several runs of this script may go on side by side. FUZZ_JOBS=n runs n
+# targets at once, and FUZZ_TIMEOUT the seconds one input may take (25). Each target gets its
+# dictionary from fuzz/dict when it has one.
 # The summary per target gives its executions and the coverage libFuzzer reports, and the path of
 # every input that made it fail; the script ends with code 1 when any target found something.
 set -eu
@@ -151,8 +151,14 @@ dict_of() {
     esac
 }
 
-[ -d "$BUILD/seeds" ] || make_seeds
-[ -d "$BUILD/seeds/fuzz_profiles" ] || seed_player_data
+# Seeds are made again when a target has none yet (a target added since the last run).
+for t in "${TARGETS[@]}"; do
+    if [ ! -d "$BUILD/seeds/$t" ]; then
+        make_seeds
+        seed_player_data
+        break
+    fi
+done
 # Only inputs saved by this run count as its findings (older ones stay in findings/ for reference).
 RUN_STAMP=$(mktemp "$BUILD/.run-XXXXXX")
 trap 'rm -f "$RUN_STAMP"' EXIT
@@ -160,7 +166,7 @@ trap 'rm -f "$RUN_STAMP"' EXIT
 # executions, coverage and number of findings, then one line per finding with the saved input.
 run_target() { # <target>
     local t=$1 dict runs cov crashes rc=0 log="$BUILD/findings/$t/log.txt" summary="$BUILD/findings/$t/summary.txt"
-    mkdir -p "$BUILD/corpus/$t" "$BUILD/findings/$t"
+    mkdir -p "$BUILD/corpus/$t" "$BUILD/findings/$t" "$BUILD/seeds/$t"
     dict=$(dict_of "$t")
     local args=(-max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout="${FUZZ_TIMEOUT:-25}"
                 -print_final_stats=1 -artifact_prefix="$BUILD/findings/$t/")
