@@ -47,6 +47,10 @@ run_tests() { # <build dir>
     (cd "$1" && ctest --output-on-failure -j "$JOBS" --timeout 600)
 }
 
+# The sanitizer and fuzz builds are run, not stepped through in a debugger: line tables are all
+# their reports need, and those compile and link in far less time than full debug information.
+LINE_TABLES=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
+
 run_sanitizer_tests() {
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         run_tests build-sanitize
@@ -65,7 +69,7 @@ phase() { # <name> <command...>
 # for a while each with seeds from the plain build's data folder. A finding fails the step.
 build_fuzzers() {
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTD_BUILD_FUZZERS=ON \
-        -DTD_BUILD_TESTS=OFF -DTD_BUILD_BENCHMARKS=OFF
+        -DTD_BUILD_TESTS=OFF -DTD_BUILD_BENCHMARKS=OFF "${LINE_TABLES[@]}"
     cmake --build build-fuzz -j "$JOBS" --target fuzzers
 }
 
@@ -87,7 +91,8 @@ case "$mode" in
     test)
         phase "plain build" configure_and_build build -DTD_WERROR=ON
         phase "plain tests" run_tests build
-        phase "sanitizer build" configure_and_build build-sanitize -DTD_WERROR=ON -DTD_SANITIZE=ON -DTD_BUILD_BENCHMARKS=OFF
+        phase "sanitizer build" configure_and_build build-sanitize -DTD_WERROR=ON -DTD_SANITIZE=ON -DTD_BUILD_BENCHMARKS=OFF \
+            "${LINE_TABLES[@]}"
         phase "sanitizer tests" run_sanitizer_tests
         phase "fuzz build" build_fuzzers
         phase "fuzzing, 20 s a target" run_fuzzers 20
