@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and then plays or tests Fenrow on Debian 12.
 #   ./build.sh play [game arguments]   install packages, build, start the game
-#   ./build.sh test                    install packages, build, run every test (plain and sanitizer builds)
+#   ./build.sh test                    install packages, build, run every test (plain and sanitizer builds),
+#                                      then run each fuzz target for 20 s
 #   ./build.sh fuzz [seconds]          build the fuzz targets with clang and run each (default 20 s)
 #   ./build.sh build                   install packages and build only
 set -euo pipefail
@@ -18,7 +19,7 @@ PACKAGES=(
     libvorbis-dev
     xvfb xauth xdotool imagemagick
     xfonts-base
-    clang
+    clang libclang-rt-dev
 )
 
 install_packages() {
@@ -46,13 +47,33 @@ run_tests() { # <build dir>
     (cd "$1" && ctest --output-on-failure -j "$JOBS" --timeout 600)
 }
 
+# The sanitizer and fuzz builds are run, not stepped through in a debugger: line tables are all
+# their reports need, and those compile and link in far less time than full debug information.
+LINE_TABLES=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
+
+run_sanitizer_tests() {
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        run_tests build-sanitize
+}
+
+# Runs one step and says how long it took, so that a slow step shows in the log.
+phase() { # <name> <command...>
+    local name=$1 start=$SECONDS
+    shift
+    echo "==> $name"
+    "$@"
+    echo "==> $name: $((SECONDS - start)) s"
+}
+
 # The fuzz targets: a clang build of their own (the instrumented libraries link nowhere else), run
 # for a while each with seeds from the plain build's data folder. A finding fails the step.
-fuzz_briefly() { # <seconds per target>
+build_fuzzers() {
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTD_BUILD_FUZZERS=ON \
-        -DTD_BUILD_TESTS=OFF -DTD_BUILD_BENCHMARKS=OFF
+        -DTD_BUILD_TESTS=OFF -DTD_BUILD_BENCHMARKS=OFF "${LINE_TABLES[@]}"
     cmake --build build-fuzz -j "$JOBS" --target fuzzers
-    [ -d build/game/td ] || configure_and_build build
+}
+
+run_fuzzers() { # <seconds per target>
     FUZZ_JOBS=$JOBS fuzz/run.sh build-fuzz build/game "$1"
 }
 
@@ -68,14 +89,18 @@ case "$mode" in
         configure_and_build build
         ;;
     test)
-        configure_and_build build -DTD_WERROR=ON
-        run_tests build
-        configure_and_build build-sanitize -DTD_WERROR=ON -DTD_SANITIZE=ON -DTD_BUILD_BENCHMARKS=OFF
-        ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-            run_tests build-sanitize
+        phase "plain build" configure_and_build build -DTD_WERROR=ON
+        phase "plain tests" run_tests build
+        phase "sanitizer build" configure_and_build build-sanitize -DTD_WERROR=ON -DTD_SANITIZE=ON -DTD_BUILD_BENCHMARKS=OFF \
+            "${LINE_TABLES[@]}"
+        phase "sanitizer tests" run_sanitizer_tests
+        phase "fuzz build" build_fuzzers
+        phase "fuzzing, 20 s a target" run_fuzzers 20
         ;;
     fuzz)
-        fuzz_briefly "${1:-20}"
+        build_fuzzers
+        [ -d build/game/td ] || configure_and_build build
+        run_fuzzers "${1:-20}"
         ;;
     *)
         echo "usage: $0 play|test|build|fuzz" >&2

@@ -19,7 +19,10 @@ if(TD_SANITIZE)
 endif()
 
 # Adds a GoogleTest executable that links the given libraries and registers its tests with ctest.
-# Usage: corvane_add_test(NAME test_x SOURCES a.cpp b.cpp LIBS corvane_file [LABELS gl] [ENV K=V ...])
+# Usage: corvane_add_test(NAME test_x SOURCES a.cpp b.cpp LIBS corvane_file [LABELS gl ...] [ENV K=V ...])
+# The label "slow" marks suites that take long (whole game runs, whole data folder checks, and
+# the same under the sanitizers): `ctest -j` starts them first, so that none is left running alone
+# at the end, and `ctest -LE slow` leaves them out of a quick run. `./build.sh test` runs them all.
 include(GoogleTest)
 function(corvane_add_test)
     cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
@@ -33,12 +36,22 @@ function(corvane_add_test)
     # The environment reaches the tests through env(1) as the test launcher: a list-valued
     # ENVIRONMENT property does not survive gtest_discover_tests' script intact.
     set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR /usr/bin/env ${env})
-    set(props "")
-    if(T_LABELS)
-        set(props PROPERTIES LABELS "${T_LABELS}")
-    endif()
     gtest_discover_tests(${T_NAME}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-        ${props}
+        TEST_LIST ${T_NAME}_TESTS
         DISCOVERY_TIMEOUT 60)
+    # Labels are a list, which gtest_discover_tests' PROPERTIES would split: a file read by ctest
+    # after the discovered tests sets them on every test of the suite.
+    if(T_LABELS)
+        set(cost "")
+        if("slow" IN_LIST T_LABELS)
+            set(cost "COST 1000")
+        endif()
+        set(props_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_labels.cmake)
+        file(WRITE ${props_file}
+            "if(${T_NAME}_TESTS)\n"
+            "    set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES LABELS \"${T_LABELS}\" ${cost})\n"
+            "endif()\n")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props_file})
+    endif()
 endfunction()

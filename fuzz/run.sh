@@ -6,12 +6,12 @@
 # The fuzz build folder is configured with clang and -DTD_BUILD_FUZZERS=ON (see CMakeLists.txt);
 # the game folder is a normal build's "game" folder (the generated data and fenrow-tool). Seeds go
 # to <fuzz build>/seeds/<target>, new inputs to <fuzz build>/corpus/<target>, findings and logs to
-# <fuzz build>/findings/<target>. Seeds are made once (remove the seeds folder to make them again),
-# so several runs of this script may go on side by side. FUZZ_JOBS=n runs n targets at once, and
-# FUZZ_TIMEOUT the seconds one input may take (25). Each target gets its dictionary from
-# fuzz/dict when it has one.
-# The last line per target gives its executions and the coverage libFuzzer reports; the script
-# ends with code 1 when any target found something.
+# <fuzz build>/findings/<target>. Seeds are made when a target has none (remove the seeds folder to
+# make them again), so several runs of this script may go on side by side. FUZZ_JOBS=n runs n
+# targets at once, and FUZZ_TIMEOUT the seconds one input may take (25). Each target gets its
+# dictionary from fuzz/dict when it has one.
+# The summary per target gives its executions and the coverage libFuzzer reports, and the path of
+# every input that made it fail; the script ends with code 1 when any target found something.
 set -eu
 
 BUILD=$(cd "$1" && pwd)
@@ -151,21 +151,47 @@ dict_of() {
     esac
 }
 
-[ -d "$BUILD/seeds" ] || make_seeds
-[ -d "$BUILD/seeds/fuzz_profiles" ] || seed_player_data
-# Runs one target; its summary line goes to findings/<target>/summary.txt.
+# Seeds are made again when a target has none yet (a target added since the last run).
+for t in "${TARGETS[@]}"; do
+    if [ ! -d "$BUILD/seeds/$t" ]; then
+        make_seeds
+        seed_player_data
+        break
+    fi
+done
+# Only inputs saved by this run count as its findings (older ones stay in findings/ for reference).
+RUN_STAMP=$(mktemp "$BUILD/.run-XXXXXX")
+trap 'rm -f "$RUN_STAMP"' EXIT
+# Runs one target; its summary goes to findings/<target>/summary.txt: a first line with the
+# executions, coverage and number of findings, then one line per finding with the saved input.
 run_target() { # <target>
-    local t=$1 dict runs cov crashes
-    mkdir -p "$BUILD/corpus/$t" "$BUILD/findings/$t"
+    local t=$1 dict runs cov crashes rc=0 log="$BUILD/findings/$t/log.txt" summary="$BUILD/findings/$t/summary.txt"
+    mkdir -p "$BUILD/corpus/$t" "$BUILD/findings/$t" "$BUILD/seeds/$t"
     dict=$(dict_of "$t")
     local args=(-max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout="${FUZZ_TIMEOUT:-25}"
                 -print_final_stats=1 -artifact_prefix="$BUILD/findings/$t/")
     [ -n "$dict" ] && args+=(-dict="$dict")
-    TMPDIR=/dev/shm "$BUILD/fuzz/$t" "${args[@]}" "$BUILD/corpus/$t" "$BUILD/seeds/$t" > "$BUILD/findings/$t/log.txt" 2>&1 || true
-    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$BUILD/findings/$t/log.txt" | grep -o '[0-9]*$' || echo '?')
-    cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$BUILD/findings/$t/log.txt" | tail -n 1 || echo 'cov: ?')
-    crashes=$(find "$BUILD/findings/$t" -name 'crash-*' -o -name 'leak-*' -o -name 'oom-*' -o -name 'timeout-*' | wc -l)
-    echo "$t: $runs executions, $cov, $crashes finding(s)" > "$BUILD/findings/$t/summary.txt"
+    TMPDIR=/dev/shm "$BUILD/fuzz/$t" "${args[@]}" "$BUILD/corpus/$t" "$BUILD/seeds/$t" > "$log" 2>&1 || rc=$?
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
+    cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -n 1 || echo 'cov: ?')
+    local found=()
+    mapfile -t found < <(find "$BUILD/findings/$t" -newer "$RUN_STAMP" \( -name 'crash-*' -o -name 'leak-*' -o -name 'oom-*' \
+                              -o -name 'timeout-*' \) | sort)
+    crashes=${#found[@]}
+    # A target that fails without saving an input (it did not start, or died outside an input) fails too.
+    [ "$crashes" -eq 0 ] && [ "$rc" -ne 0 ] && crashes=1
+    {
+        echo "$t: $runs executions, $cov, $crashes finding(s)"
+        for f in "${found[@]}"; do
+            echo "  input: $f"
+            echo "  again: $BUILD/fuzz/$t $f"
+        done
+        if [ "$crashes" -gt 0 ]; then
+            [ "${#found[@]}" -eq 0 ] && echo "  ended with code $rc and saved no input"
+            grep -m 1 -E '^(SUMMARY: |==[0-9]+== ?ERROR: )' "$log" | sed 's/^/  /' || true
+            echo "  log: $log"
+        fi
+    } > "$summary"
 }
 
 # FUZZ_JOBS targets run side by side (default 1: one at a time).
@@ -177,6 +203,7 @@ wait
 total=0
 for t in "${TARGETS[@]}"; do
     cat "$BUILD/findings/$t/summary.txt"
-    total=$((total + $(grep -o '[0-9]* finding' "$BUILD/findings/$t/summary.txt" | grep -o '^[0-9]*')))
+    total=$((total + $(head -n 1 "$BUILD/findings/$t/summary.txt" | grep -o '[0-9]* finding(s)$' | grep -o '^[0-9]*')))
 done
+[ "$total" -eq 0 ] || echo "$total finding(s): the inputs above make their targets fail" >&2
 [ "$total" -eq 0 ]
