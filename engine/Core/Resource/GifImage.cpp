@@ -40,9 +40,21 @@ bool readSubBlocks(const std::vector<std::uint8_t>& b, std::size_t& pos, std::ve
     return false;
 }
 
-// Decodes LZW data into at most out.size() palette indices. A stream that stops early leaves the
-// rest of out as it was.
-void decodeLzw(const std::vector<std::uint8_t>& data, int minCodeSize, std::vector<std::uint8_t>& out)
+// The most pixels LZW data of that many bytes can give: the k-th code after a clear gives at most
+// k pixels, and no string is longer than the table. A frame larger than this cannot be filled by
+// its data, so it is refused before anything is allocated for it.
+std::uint64_t lzwOutputBound(std::size_t dataBytes, int minCodeSize)
+{
+    const std::uint64_t codes = std::uint64_t(dataBytes) * 8u / std::uint64_t(minCodeSize + 1);
+    const std::uint64_t longest = (1u << kMaxCodeBits) + 1;
+    if (codes <= longest)
+        return codes * (codes + 1) / 2;
+    return longest * (longest + 1) / 2 + (codes - longest) * longest;
+}
+
+// Decodes LZW data into at most out.size() palette indices and returns how many it wrote. A stream
+// that stops early leaves the rest of out as it was.
+std::size_t decodeLzw(const std::vector<std::uint8_t>& data, int minCodeSize, std::vector<std::uint8_t>& out)
 {
     const int clear = 1 << minCodeSize;
     const int end = clear + 1;
@@ -70,7 +82,7 @@ void decodeLzw(const std::vector<std::uint8_t>& data, int minCodeSize, std::vect
             bits += 8;
         }
         if (bits < codeSize)
-            return;
+            return written;
         const int code = static_cast<int>(bitBuffer & ((1u << codeSize) - 1));
         bitBuffer >>= codeSize;
         bits -= codeSize;
@@ -83,11 +95,11 @@ void decodeLzw(const std::vector<std::uint8_t>& data, int minCodeSize, std::vect
             continue;
         }
         if (code == end)
-            return;
+            return written;
         if (previous < 0)
         {
             if (code >= clear)
-                return; // the first code after a clear must be a literal
+                return written; // the first code after a clear must be a literal
             out[written++] = static_cast<std::uint8_t>(code);
             previous = code;
             first = static_cast<std::uint8_t>(code);
@@ -96,7 +108,7 @@ void decodeLzw(const std::vector<std::uint8_t>& data, int minCodeSize, std::vect
         int depth = 0;
         int walk = code;
         if (code > next || (code == next && next >= (1 << kMaxCodeBits)))
-            return; // a code that cannot exist yet
+            return written; // a code that cannot exist yet
         if (code == next)
         {
             stack[depth++] = first;
@@ -105,7 +117,7 @@ void decodeLzw(const std::vector<std::uint8_t>& data, int minCodeSize, std::vect
         while (walk >= clear)
         {
             if (depth >= (1 << kMaxCodeBits))
-                return;
+                return written;
             stack[depth++] = suffix[walk];
             walk = prefix[walk];
         }
@@ -123,6 +135,7 @@ void decodeLzw(const std::vector<std::uint8_t>& data, int minCodeSize, std::vect
         }
         previous = code;
     }
+    return written;
 }
 
 } // namespace
@@ -176,8 +189,14 @@ CVResultEnum ImageDataGif::openBytes(std::vector<std::uint8_t> bytes, const std:
         if (!readSubBlocks(b, pos, &data))
             return CV_FAIL;
 
-        std::vector<std::uint8_t> indices(std::size_t(w) * std::size_t(h), 0);
-        decodeLzw(data, minCodeSize, indices);
+        // A frame its data cannot fill is damage; refusing it before decoding keeps the work of a
+        // small file small, whatever size its header announces.
+        const std::size_t pixelCount = std::size_t(w) * std::size_t(h);
+        if (lzwOutputBound(data.size(), minCodeSize) < pixelCount)
+            return CV_FAIL;
+        std::vector<std::uint8_t> indices(pixelCount, 0);
+        if (decodeLzw(data, minCodeSize, indices) < pixelCount)
+            return CV_FAIL;
 
         // Interlaced images store rows in four passes.
         std::vector<std::uint32_t> rowOf(h);

@@ -505,6 +505,66 @@ TEST(ImageDecode, ARefusedFileIsNamedInTheLog)
         << imagetest::LogCapture::text();
 }
 
+// A GIF of one frame of w x h pixels (on a screen of its size) with a two-colour palette and the
+// given LZW data (minimum code size 2) in one sub-block.
+std::vector<std::uint8_t> gifOfOneFrame(std::uint32_t w, std::uint32_t h, const std::vector<std::uint8_t>& lzw)
+{
+    std::vector<std::uint8_t> b = bytesOf("GIF89a");
+    b.resize(13 + 6, 0);
+    put16le(b, 6, w);
+    put16le(b, 8, h);
+    b[10] = 0x80; // a global palette of two colours: black and white
+    b[16] = b[17] = b[18] = 255;
+    const std::uint8_t descriptor[] = {0x2C, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2};
+    b.insert(b.end(), std::begin(descriptor), std::end(descriptor));
+    put16le(b, 19 + 5, w);
+    put16le(b, 19 + 7, h);
+    b.push_back(static_cast<std::uint8_t>(lzw.size()));
+    b.insert(b.end(), lzw.begin(), lzw.end());
+    b.push_back(0);
+    b.push_back(0x3B);
+    return b;
+}
+
+// A frame its data cannot fill is refused: one that announces more pixels than data of its length
+// could give (a 208-byte file of 2368 x 2313 pixels took seconds to decode), and one whose LZW stream
+// ends early.
+TEST(ImageDecode, GifFramesTheirDataDoNotFillAreRefused)
+{
+    std::vector<std::uint8_t> onePixel(40, 0);
+    onePixel[0] = 0x44; // codes clear, 0, end
+    onePixel[1] = 0x01;
+    struct Case
+    {
+        const char* what;
+        std::uint32_t w, h;
+        std::vector<std::uint8_t> lzw;
+        CVResultEnum expected;
+    };
+    const Case cases[] = {
+        {"one pixel, filled", 1, 1, onePixel, CV_OK},
+        {"a stream that ends after its first pixel", 16, 16, onePixel, CV_FAIL},
+        {"more pixels than the data can give", 2368, 2313, std::vector<std::uint8_t>(180, 0x55), CV_FAIL},
+        {"no data", 4, 4, {}, CV_FAIL},
+    };
+    for (const Case& c : cases)
+    {
+        render::TextureNull tex;
+        EXPECT_EQ(decode(gifOfOneFrame(c.w, c.h, c.lzw), L".gif", tex), c.expected) << c.what;
+    }
+    // The fixture with its image data cut to half (one sub-block after the descriptor at 74 and the
+    // code size), the terminator and trailer put back: a well-formed file of half a picture.
+    std::vector<std::uint8_t> cut = readFixture("blocks.gif");
+    ASSERT_EQ(cut.size(), 296u);
+    ASSERT_EQ(cut[74], 0x2C);
+    cut[74 + 11] = 100;
+    cut.resize(74 + 12 + 100);
+    cut.push_back(0);
+    cut.push_back(0x3B);
+    render::TextureNull tex;
+    EXPECT_EQ(decode(cut, L".gif", tex), CV_FAIL);
+}
+
 // Truncations and byte flips of every fixture: each decode either fails or gives a sane picture.
 TEST(ImageDecode, DamagedFilesFailCleanly)
 {
