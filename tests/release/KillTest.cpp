@@ -93,6 +93,7 @@ TEST_F(KillTest, ProfilesSurviveKillsDuringPlayAndAtLevelEnd)
 {
     // First run: how long until the level ends and its result is saved.
     Clock::duration levelEnd{};
+    pid_t killedPid = 0;
     {
         const release::SavedResults results = release::readResults(user / "profiles.xml");
         Child game = start();
@@ -105,6 +106,7 @@ TEST_F(KillTest, ProfilesSurviveKillsDuringPlayAndAtLevelEnd)
         ASSERT_TRUE(saveSeen(user)) << "the level did not end in 300 s";
         game.kill(SIGKILL);
         (void)game.waitFor(10s);
+        killedPid = game.pid();
         ASSERT_TRUE(intact(results, 0));
     }
 
@@ -139,6 +141,26 @@ TEST_F(KillTest, ProfilesSurviveKillsDuringPlayAndAtLevelEnd)
         std::printf("kill %u %s after %.2f s%s: profiles intact\n", run, run % 2 == 0 ? "at the level end" : "in play", at,
                     wasRunning ? "" : " (had ended)");
         std::fflush(stdout);
+    }
+    // A last start clears what the kills left: the temporary file of a save cut off by a kill goes,
+    // one of a process still running (pid 1) stays, and nothing else is touched.
+    {
+        const std::string dead = "profiles.xml.tmp" + std::to_string(killedPid) + "-0";
+        std::ofstream(user / dead) << "<Profiles";
+        std::ofstream(user / "profiles.xml.tmp1-0") << "<Profiles";
+        std::ofstream(work / "short.txt") << "5 quit\n";
+        Child game({testsupport::gameDir() / "fenrow",
+                    {"--headless", "10", "--script", (work / "short.txt").string()},
+                    work,
+                    work / "home",
+                    work / "err.txt"});
+        ASSERT_TRUE(game.started());
+        EXPECT_EQ(game.waitFor(60s), 0) << readFile(work / "err.txt");
+        EXPECT_FALSE(fs::exists(user / dead));
+        EXPECT_TRUE(fs::exists(user / "profiles.xml.tmp1-0"));
+        EXPECT_NE(readFile(work / "err.txt").find("left by a save that did not finish"), std::string::npos)
+            << readFile(work / "err.txt");
+        EXPECT_TRUE(fs::exists(user / "profiles.xml"));
     }
     RecordProperty("kills", static_cast<int>(runs) + 1);
     RecordProperty("killsAtLevelEnd", atSave);

@@ -209,8 +209,8 @@ CVResultEnum Profiles::write()
         ++failedWrites;
         mLastFailure = std::chrono::steady_clock::now();
         if (!mFailing)
-            CV_LOG_ERROR(L"Cannot write '%s': %s. Progress is kept while the game runs and saved when the folder "
-                         L"takes it again (tried at most every %d s, at each level's end and at exit)\n",
+            CV_LOG_ERROR(L"Cannot write '%s': %s. Progress is kept while the game runs and saved as soon as writing "
+                         L"works again (tried at most every %d s, at each level's end and at exit)\n",
                          path, why, static_cast<int>(retryDelay.count() / 1000));
         mFailing = true;
         return CV_FAIL;
