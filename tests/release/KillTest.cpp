@@ -32,15 +32,18 @@ unsigned fromEnv(const char* name, unsigned fallback)
     return value ? static_cast<unsigned>(std::strtoul(value, nullptr, 10)) : fallback;
 }
 
-/// The level's result is being saved (a temporary file beside profiles.xml) or has been (the log
-/// says how the level ended; the result is saved before that line is written).
+/// The level's result is being saved (a temporary file beside profiles.xml once the level has
+/// started: the saves of start-up come before it) or has been (the log says how the level ended;
+/// the result is saved before that line is written).
 bool saveSeen(const fs::path& user)
 {
+    const std::string log = readFile(user / "log.html");
+    if (log.find("Starting level 1-1") == std::string::npos)
+        return false;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(user, ec))
         if (entry.path().filename().string().rfind("profiles.xml.tmp", 0) == 0)
             return true;
-    const std::string log = readFile(user / "log.html");
     return log.find("Level 1-1 lost") != std::string::npos || log.find("Level 1-1 won") != std::string::npos;
 }
 
