@@ -38,14 +38,15 @@ protected:
     void SetUp() override { ASSERT_TRUE(installed) << readFile(root / "install.txt"); }
 
     /// Runs the installed fenrow from a folder outside the build, with a fresh per-user folder.
-    int runInstalled(const std::vector<std::string>& args, const std::string& tag, std::chrono::seconds limit = 60s)
+    int runInstalled(const std::vector<std::string>& args, const std::string& tag, std::chrono::seconds limit = 60s,
+                     const fs::path& program = {})
     {
         const fs::path cwd = root / tag;
         fs::create_directories(cwd);
         home = cwd / "home";
         err = cwd / "err.txt";
         out = cwd / "out.txt";
-        Child game({prefix / "bin/fenrow", args, cwd, home, err, out});
+        Child game({program.empty() ? prefix / "bin/fenrow" : program, args, cwd, home, err, out});
         return game.started() ? game.waitFor(limit) : -1;
     }
 
@@ -54,6 +55,76 @@ protected:
     static inline bool installed = false;
     fs::path home, err, out;
 };
+
+/// The program and arguments of a desktop entry's Exec line, read as a launcher reads them: the
+/// value's string escapes first (\\, \s...), then the command line's quoting (double quotes, with
+/// a backslash before ", `, $ and \ inside them). Field codes are not expected: empty when found.
+std::vector<std::string> execCommand(const std::string& entry)
+{
+    const std::size_t at = entry.find("\nExec=");
+    if (at == std::string::npos)
+        return {};
+    const std::size_t from = at + 6;
+    const std::string raw = entry.substr(from, entry.find('\n', from) - from);
+    std::string value;
+    for (std::size_t i = 0; i < raw.size(); ++i)
+    {
+        if (raw[i] != '\\' || i + 1 == raw.size())
+        {
+            value += raw[i];
+            continue;
+        }
+        const char c = raw[++i];
+        value += c == 's' ? ' ' : c == 'n' ? '\n' : c == 't' ? '\t' : c == 'r' ? '\r' : c;
+    }
+    std::vector<std::string> args;
+    std::string arg;
+    bool quoted = false, any = false;
+    for (std::size_t i = 0; i < value.size(); ++i)
+    {
+        const char c = value[i];
+        if (quoted && c == '\\' && i + 1 < value.size())
+            arg += value[++i];
+        else if (c == '"')
+            quoted = !quoted, any = true;
+        else if (c == '%' && i + 1 < value.size() && value[i + 1] == '%')
+            arg += value[++i];
+        else if (c == '%')
+            return {};
+        else if (c == ' ' && !quoted)
+        {
+            if (any || !arg.empty())
+                args.push_back(arg);
+            arg.clear();
+            any = false;
+        }
+        else
+            arg += c, any = true;
+    }
+    if (quoted)
+        return {};
+    if (any || !arg.empty())
+        args.push_back(arg);
+    return args;
+}
+
+TEST(DesktopEntryExec, IsReadAsALauncherReadsIt)
+{
+    struct Case
+    {
+        const char* line;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"Exec=/usr/bin/fenrow", {"/usr/bin/fenrow"}},
+        {"Exec=\"/opt/fen row/bin/fenrow\" --level 1", {"/opt/fen row/bin/fenrow", "--level", "1"}},
+        {"Exec=\"/a/\\\\$x\\\\\"q\\\\\\\\b%%/fenrow\"", {"/a/$x\"q\\b%/fenrow"}},
+        {"Exec=/opt/fen row/bin/fenrow", {"/opt/fen", "row/bin/fenrow"}},
+        {"Exec=fenrow %f", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(execCommand(std::string("[Desktop Entry]\n") + c.line + "\n"), c.args) << c.line;
+}
 
 bool isPng(const fs::path& file)
 {
@@ -84,10 +155,14 @@ TEST_F(InstalledGame, HoldsProgramsDataIconsManualAndDesktopEntry)
     EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u) << entry;
     const std::vector<std::string> keys = {
         "Type=Application\n", "Name=Fenrow\n", "Categories=Game;StrategyGame;\n",
-        "Exec=" + (prefix / "bin/fenrow").string() + "\n",
+        "TryExec=" + (prefix / "bin/fenrow").string() + "\n",
         "Icon=" + (prefix / "share/icons/hicolor/256x256/apps/fenrow.png").string() + "\n"};
     for (const std::string& key : keys)
         EXPECT_NE(entry.find(key), std::string::npos) << key << "\n" << entry;
+    // The prefix holds a space: a launcher must still find one program there, and start it.
+    const std::vector<std::string> command = execCommand(entry);
+    ASSERT_EQ(command, std::vector<std::string>{(prefix / "bin/fenrow").string()}) << entry;
+    ASSERT_EQ(runInstalled({"--headless", "20"}, "desktop", 60s, command[0]), 0) << readFile(err);
 
     // The manual page names every option that --help lists.
     ASSERT_EQ(runInstalled({"--help"}, "help"), 0) << readFile(err);

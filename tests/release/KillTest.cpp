@@ -32,15 +32,18 @@ unsigned fromEnv(const char* name, unsigned fallback)
     return value ? static_cast<unsigned>(std::strtoul(value, nullptr, 10)) : fallback;
 }
 
-/// The level's result is being saved (a temporary file beside profiles.xml) or has been (the log
-/// says how the level ended; the result is saved before that line is written).
+/// The level's result is being saved (a temporary file beside profiles.xml once the level has
+/// started: the saves of start-up come before it) or has been (the log says how the level ended;
+/// the result is saved before that line is written).
 bool saveSeen(const fs::path& user)
 {
+    const std::string log = readFile(user / "log.html");
+    if (log.find("Starting level 1-1") == std::string::npos)
+        return false;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(user, ec))
         if (entry.path().filename().string().rfind("profiles.xml.tmp", 0) == 0)
             return true;
-    const std::string log = readFile(user / "log.html");
     return log.find("Level 1-1 lost") != std::string::npos || log.find("Level 1-1 won") != std::string::npos;
 }
 
@@ -93,6 +96,7 @@ TEST_F(KillTest, ProfilesSurviveKillsDuringPlayAndAtLevelEnd)
 {
     // First run: how long until the level ends and its result is saved.
     Clock::duration levelEnd{};
+    pid_t killedPid = 0;
     {
         const release::SavedResults results = release::readResults(user / "profiles.xml");
         Child game = start();
@@ -105,6 +109,7 @@ TEST_F(KillTest, ProfilesSurviveKillsDuringPlayAndAtLevelEnd)
         ASSERT_TRUE(saveSeen(user)) << "the level did not end in 300 s";
         game.kill(SIGKILL);
         (void)game.waitFor(10s);
+        killedPid = game.pid();
         ASSERT_TRUE(intact(results, 0));
     }
 
@@ -139,6 +144,26 @@ TEST_F(KillTest, ProfilesSurviveKillsDuringPlayAndAtLevelEnd)
         std::printf("kill %u %s after %.2f s%s: profiles intact\n", run, run % 2 == 0 ? "at the level end" : "in play", at,
                     wasRunning ? "" : " (had ended)");
         std::fflush(stdout);
+    }
+    // A last start clears what the kills left: the temporary file of a save cut off by a kill goes,
+    // one of a process still running (pid 1) stays, and nothing else is touched.
+    {
+        const std::string dead = "profiles.xml.tmp" + std::to_string(killedPid) + "-0";
+        std::ofstream(user / dead) << "<Profiles";
+        std::ofstream(user / "profiles.xml.tmp1-0") << "<Profiles";
+        std::ofstream(work / "short.txt") << "5 quit\n";
+        Child game({testsupport::gameDir() / "fenrow",
+                    {"--headless", "10", "--script", (work / "short.txt").string()},
+                    work,
+                    work / "home",
+                    work / "err.txt"});
+        ASSERT_TRUE(game.started());
+        EXPECT_EQ(game.waitFor(60s), 0) << readFile(work / "err.txt");
+        EXPECT_FALSE(fs::exists(user / dead));
+        EXPECT_TRUE(fs::exists(user / "profiles.xml.tmp1-0"));
+        EXPECT_NE(readFile(work / "err.txt").find("left by a save that did not finish"), std::string::npos)
+            << readFile(work / "err.txt");
+        EXPECT_TRUE(fs::exists(user / "profiles.xml"));
     }
     RecordProperty("kills", static_cast<int>(runs) + 1);
     RecordProperty("killsAtLevelEnd", atSave);

@@ -72,6 +72,10 @@ TEST_P(SavingFailuresTest, TheLevelPlaysToItsEndAndTheSavedProfilesStayAsTheyWer
     EXPECT_EQ(code, 0) << err;
     EXPECT_NE(err.find("Level 1-1 lost"), std::string::npos) << err;
     EXPECT_NE(err.find(c.logLine), std::string::npos) << err;
+    // Said once, not at every save that followed (the level's result, exit), and at exit the
+    // player learns that the latest progress is not on disk.
+    EXPECT_EQ(release::countOf(err, "profiles.xml': "), 1u) << err;
+    EXPECT_NE(err.find("The latest progress could not be saved"), std::string::npos) << err;
     EXPECT_EQ(readFile(user / "profiles.xml"), before);
     // Nothing half-written is left behind.
     for (const auto& entry : fs::directory_iterator(user))

@@ -51,11 +51,11 @@ ProfileProgress::ProfileProgress(file::Profiles& profiles) : mProfiles(profiles)
 
 void ProfileProgress::commit() { (void)mProfiles.save(); }
 
-void ProfileProgress::save()
+void ProfileProgress::save(bool urgent)
 {
-    // A failed write is logged by the file layer; the document in memory stays as it is.
+    // A failed write is logged once by the profiles; the document in memory keeps the change.
     if (autoSave)
-        (void)mProfiles.save();
+        (void)mProfiles.save(urgent ? file::Profiles::SaveWhen::Now : file::Profiles::SaveWhen::Soon);
 }
 
 XMLElement* ProfileProgress::child(const char* name, bool create)
@@ -118,7 +118,7 @@ void ProfileProgress::saveLevelResult(int episode, int level, int mode, const Le
         const long long sum = static_cast<long long>(xml::intAttr(g, "amount")) + result.gems;
         g->SetAttribute("amount", static_cast<int>(std::clamp<long long>(sum, 0, kMaxGems)));
     }
-    save();
+    save(true);
 }
 
 int ProfileProgress::firstUnstarredLevel(int episode, int mode, int levelCount)

@@ -125,7 +125,9 @@ private:
     tinyxml2::XMLElement* child(const char* name, bool create);
     float volume(const char* element);
     void setVolume(const char* element, float v);
-    void save();
+    /// Saves when autoSave is on; urgent saves (a level's result) are tried even while saving
+    /// fails, the others may wait (see file::Profiles::save).
+    void save(bool urgent = false);
 
     file::Profiles& mProfiles;
     tinyxml2::XMLElement* mCurrent = nullptr;

@@ -26,7 +26,12 @@ Profiles::Profiles() : mDoc(std::make_unique<tinyxml2::XMLDocument>())
     fresh();
 }
 
-Profiles::~Profiles() = default;
+Profiles::~Profiles()
+{
+    if (mUnsaved && !readOnly)
+        CV_LOG_ERROR(L"The latest progress could not be saved to '%s%s'\n",
+                     UserDataFileContainer::instance().getRootPath(), kFile);
+}
 
 void Profiles::fresh()
 {
@@ -173,25 +178,51 @@ std::string Profiles::text() const
     return std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0));
 }
 
-CVResultEnum Profiles::save()
+CVResultEnum Profiles::save(SaveWhen when)
 {
     if (readOnly)
         return CV_OK;
+    mUnsaved = true;
+    if (mFailing && when == SaveWhen::Soon && std::chrono::steady_clock::now() - mLastFailure < retryDelay)
+        return CV_FAIL;
+    return write();
+}
+
+CVResultEnum Profiles::write()
+{
     UserDataFileContainer& user = UserDataFileContainer::instance();
+    const std::wstring path = user.getRootPath() + kFile;
     const std::string bytes = text();
     // The file being replaced becomes the backup, but only a readable one.
     std::string previous;
+    std::wstring backupFailure;
     if (user.readFile(kFile, previous) == CV_OK && previous != bytes)
     {
         tinyxml2::XMLDocument check;
         if (check.Parse(previous.data(), previous.size()) == tinyxml2::XML_SUCCESS &&
             check.FirstChildElement("Profiles"))
-            (void)user.writeFile(kBackup, previous);
+            (void)user.writeFile(kBackup, previous, &backupFailure);
     }
-    const CVResultEnum written = user.writeFile(kFile, bytes);
-    if (written == CV_OK)
-        ++writes;
-    return written;
+    std::wstring why;
+    if (user.writeFile(kFile, bytes, &why) != CV_OK)
+    {
+        ++failedWrites;
+        mLastFailure = std::chrono::steady_clock::now();
+        if (!mFailing)
+            CV_LOG_ERROR(L"Cannot write '%s': %s. Progress is kept while the game runs and saved as soon as writing "
+                         L"works again (tried at most every %d s, at each level's end and at exit)\n",
+                         path, why, static_cast<int>(retryDelay.count() / 1000));
+        mFailing = true;
+        return CV_FAIL;
+    }
+    if (mFailing)
+        CV_LOG(L"'%s' is written again: progress is saved\n", path);
+    if (!backupFailure.empty())
+        CV_LOG_ERROR(L"Cannot keep the backup '%s%s': %s\n", user.getRootPath(), kBackup, backupFailure);
+    mFailing = false;
+    mUnsaved = false;
+    ++writes;
+    return CV_OK;
 }
 
 } // namespace file

@@ -114,31 +114,52 @@ CVResultEnum createFolderTree(const std::wstring& folder)
     return fm.folderExistsOnDisk(path) ? CV_OK : CV_FAIL;
 }
 
-CVResultEnum writeFileAtomic(const std::wstring& path, const void* data, std::size_t size)
+CVResultEnum writeFileAtomic(const std::wstring& path, const void* data, std::size_t size, std::wstring* why)
 {
     FileManager& fm = FileManager::instance();
-    const std::wstring temp = fm.temporaryPathBeside(path);
-    if (size > 0xFFFFFFFFu)
-    {
-        CV_LOG_ERROR(L"Cannot write '%s': %d bytes is too large\n", path, size);
+    const auto fail = [&](const std::wstring& reason) {
+        if (why)
+            *why = reason;
+        else
+            CV_LOG_ERROR(L"Cannot write '%s': %s; the previous file is kept\n", path, reason);
         return CV_FAIL;
-    }
+    };
+    if (size > 0xFFFFFFFFu)
+        return fail(std::to_wstring(size) + L" bytes is too large");
+    const std::wstring temp = fm.temporaryPathBeside(path);
     base::FileStream out;
     if (out.open(toWide(fm.nativePath(temp)), AccessWrite, CreateOrTruncate) != CV_OK)
-    {
-        CV_LOG_ERROR(L"Cannot create '%s'\n", toWide(fm.nativePath(temp)));
-        return CV_FAIL;
-    }
+        return fail(L"cannot create a file in its folder (" + FileManager::lastErrorText() + L")");
     const auto count = static_cast<std::uint32_t>(size);
     const bool written = (count == 0 || out.write(data, count) == count) && out.sync() == CV_OK;
+    const std::wstring reason = FileManager::lastErrorText();
     out.close();
     if (!written || fm.renameFile(temp, path) != CV_OK)
     {
-        CV_LOG_ERROR(L"Cannot write '%s'; the previous file is kept\n", path);
+        const std::wstring failure = written ? L"cannot replace it (" + FileManager::lastErrorText() + L")"
+                                             : L"the disk took only part of it (" + reason + L")";
         (void)fm.deleteFile(temp);
-        return CV_FAIL;
+        return fail(failure);
     }
     return CV_OK;
+}
+
+void removeLeftoverTemporaries(const std::wstring& folder)
+{
+    FileManager& fm = FileManager::instance();
+    const std::wstring root = normalizeFolder(folder);
+    std::vector<std::wstring> names;
+    (void)fm.listFiles(root, names, false, true);
+    for (const std::wstring& name : names)
+    {
+        if (!FileManager::isLeftoverTemporary(name))
+            continue;
+        if (fm.deleteFile(root + name) == CV_OK)
+            CV_LOG(L"Removed '%s%s', left by a save that did not finish\n", root, name);
+        else
+            CV_LOG_ERROR(L"Cannot remove '%s%s', left by a save that did not finish (%s)\n", root, name,
+                         FileManager::lastErrorText());
+    }
 }
 
 } // namespace file

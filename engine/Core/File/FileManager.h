@@ -68,11 +68,17 @@ CVResultEnum createFolderTree(const std::wstring& folder);
 
 /// Writes a whole file so that a reader sees either the old content or the new one, never a mix:
 /// the bytes go to a temporary file beside it, which is synced and then renamed over the target.
-/// Logs and returns CV_FAIL on any failure; the old file then stays as it was.
-CVResultEnum writeFileAtomic(const std::wstring& path, const void* data, std::size_t size);
-inline CVResultEnum writeFileAtomic(const std::wstring& path, const std::string& bytes)
+/// Returns CV_FAIL on any failure, the old file then staying as it was; the reason is logged, or
+/// given in *why (not logged) when why is set.
+CVResultEnum writeFileAtomic(const std::wstring& path, const void* data, std::size_t size, std::wstring* why = nullptr);
+inline CVResultEnum writeFileAtomic(const std::wstring& path, const std::string& bytes, std::wstring* why = nullptr)
 {
-    return writeFileAtomic(path, bytes.data(), bytes.size());
+    return writeFileAtomic(path, bytes.data(), bytes.size(), why);
 }
+
+/// Deletes, with a log line each, the temporary files of writeFileAtomic that a killed or crashed
+/// writer left in the folder (not its subfolders). Other files, and those of a writer still
+/// running, are left alone.
+void removeLeftoverTemporaries(const std::wstring& folder);
 
 } // namespace file

@@ -14,6 +14,7 @@ CVResultEnum UserDataFileContainer::setPath(const std::wstring& folder)
     mRoot = normalizeFolder(folder);
     if (createFolderTree(mRoot) != CV_OK)
         return CV_FAIL;
+    removeLeftoverTemporaries(mRoot);
     return FileManager::instance().folderWritable(mRoot) ? CV_OK : CV_FAIL;
 }
 
@@ -64,9 +65,9 @@ CVResultEnum UserDataFileContainer::readFile(const std::wstring& path, std::stri
     return base::readWhole(*stream, out);
 }
 
-CVResultEnum UserDataFileContainer::writeFile(const std::wstring& path, const std::string& bytes)
+CVResultEnum UserDataFileContainer::writeFile(const std::wstring& path, const std::string& bytes, std::wstring* why)
 {
-    return writeFileAtomic(full(path), bytes);
+    return writeFileAtomic(full(path), bytes, why);
 }
 
 CVResultEnum UserDataFileContainer::deleteFile(const std::wstring& path)

@@ -16,7 +16,8 @@ public:
     UserDataFileContainer();
     ~UserDataFileContainer() override;
 
-    /// Stores the folder (a trailing "/" is added when missing) and creates it when absent.
+    /// Stores the folder (a trailing "/" is added when missing) and creates it when absent; the
+    /// temporary files that saves cut off by a kill left there are removed.
     /// CV_FAIL when it cannot be made or written into; the folder is stored anyway, so that what
     /// it already holds can still be read.
     CVResultEnum setPath(const std::wstring& folder);
@@ -33,8 +34,9 @@ public:
 
     /// The whole file, CV_FAIL (not logged) when missing or unreadable.
     CVResultEnum readFile(const std::wstring& path, std::string& out);
-    /// Replaces the file atomically (see writeFileAtomic). Logs and returns CV_FAIL on failure.
-    CVResultEnum writeFile(const std::wstring& path, const std::string& bytes);
+    /// Replaces the file atomically (see writeFileAtomic). CV_FAIL on failure, with the reason
+    /// logged, or given in *why when why is set.
+    CVResultEnum writeFile(const std::wstring& path, const std::string& bytes, std::wstring* why = nullptr);
     CVResultEnum deleteFile(const std::wstring& path);
 
 protected:

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 using file::FileManager;
@@ -201,6 +205,47 @@ TEST_F(FileManagerTest, UserDataIsWrittenAtomicallyInItsOwnFolder)
     EXPECT_NE(user.writeFile(L"no/such/folder.xml", "x"), CV_OK);
     EXPECT_EQ(user.readFile(L"profiles.xml", text), CV_OK);
     EXPECT_EQ(text, "<Profiles v=\"2\"/>");
+}
+
+TEST_F(FileManagerTest, SavesCutOffByAKillAreClearedWhenTheUserFolderIsSet)
+{
+    // A process that has ended: its pid names no running process (until the system reuses it).
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string dead = std::to_string(child);
+    const std::string self = std::to_string(::getpid());
+
+    struct Case
+    {
+        std::string name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"profiles.xml.tmp" + dead + "-0", true},
+        {"profiles.xml.bak.tmp" + dead + "-12", true},
+        {"profiles.xml.tmp" + self + "-3", false}, // this process's own
+        {"profiles.xml.tmp1-0", false},            // a process that is running
+        {"profiles.xml", false},
+        {"notes.tmp", false},
+        {"profiles.xml.tmp" + dead, false},
+        {"profiles.xml.tmp" + dead + "-", false},
+        {"profiles.xml.tmp" + dead + "-1x", false},
+        {"profiles.xml.tmpx" + dead + "-1", false},
+        {".tmp" + dead + "-1", false},
+        {"a.tmp-" + dead, false},
+    };
+    const std::filesystem::path home = mRoot / "home";
+    for (const Case& c : cases)
+        filetest::writeFile(home, filetest::wide(c.name), "kept");
+    filetest::writeFile(home, filetest::wide("sub/profiles.xml.tmp" + dead + "-0"), "not looked into");
+
+    EXPECT_EQ(file::UserDataFileContainer::instance().setPath(filetest::wide(home)), CV_OK);
+    for (const Case& c : cases)
+        EXPECT_EQ(std::filesystem::exists(home / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(std::filesystem::exists(home / "sub" / ("profiles.xml.tmp" + dead + "-0")));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "td/Profile/ProfileProgress.h"
 #include "td/Profile/Profiles.h"
 
+#include "Core/App/MainLog.h"
 #include "Core/File/UserDataFileContainer.h"
 #include "Support/TestPaths.h"
 
@@ -216,4 +217,85 @@ TEST_F(ProfilesTest, AKilledSaveLeavesALoadableFile)
         EXPECT_FALSE(fs::exists(mDir / "profiles.xml.damaged-1")) << "round " << round;
         EXPECT_EQ(after.listNames().size(), 1u);
     }
+}
+
+namespace {
+
+// Error lines of the main log (kept for the whole test program: the log owns its outputs).
+std::vector<std::wstring>& loggedLines()
+{
+    static std::vector<std::wstring> lines;
+    class Capture final : public base::LogOutput
+    {
+    public:
+        void write(const std::wstring& text) override { lines.push_back(text); }
+    };
+    static const bool added = (base::MainLog::instance().addTextOutput(new Capture), true);
+    (void)added;
+    return lines;
+}
+
+std::size_t countLines(const std::wstring& part)
+{
+    std::size_t n = 0;
+    for (const std::wstring& line : loggedLines())
+        n += line.find(part) != std::wstring::npos ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST_F(ProfilesTest, AFolderThatCannotBeWrittenIsToldOnceAndTriedAgainAtTheRightMoments)
+{
+    // A per-user folder below a plain file cannot be made or written, whoever runs the test.
+    write("blocked", "a file where the folder should be");
+    const fs::path folder = mDir / "blocked" / "Fenrow";
+    (void)file::UserDataFileContainer::instance().setPath(folder.wstring());
+    loggedLines().clear();
+
+    file::Profiles p;
+    p.load();
+    ProfileProgress progress(p);
+    progress.setGems(5);
+    progress.setSoundVolume(0.5f);
+    progress.setGems(6);
+    EXPECT_EQ(p.writes, 0);
+    EXPECT_EQ(p.failedWrites, 1) << "changes within the retry delay are not tried";
+    EXPECT_TRUE(p.unsaved());
+    EXPECT_EQ(countLines(L"Cannot write"), 1u);
+    EXPECT_EQ(p.save(file::Profiles::SaveWhen::Soon), CV_FAIL) << "a save not tried is no success";
+
+    // The folder can be written again: the next Soon save still waits, a level's result does not.
+    fs::remove(mDir / "blocked");
+    fs::create_directories(folder);
+    progress.setGems(7);
+    EXPECT_FALSE(fs::exists(folder / "profiles.xml"));
+    progress.saveLevelResult(0, 0, 1, LevelResult{10, 1, 100, 2, 3, 1});
+    EXPECT_EQ(p.writes, 1);
+    EXPECT_FALSE(p.unsaved());
+    EXPECT_EQ(countLines(L"is written again"), 1u);
+    file::Profiles reread;
+    reread.load();
+    ProfileProgress after(reread);
+    EXPECT_EQ(after.gems(), 10);
+    EXPECT_FLOAT_EQ(after.soundVolume(), 0.5f);
+    EXPECT_EQ(after.levelResult(0, 0, 1).result.stars, 2);
+
+    // After the delay a Soon save is tried again, and a new failure is told again.
+    fs::remove_all(folder);
+    write("blocked2", "");
+    (void)file::UserDataFileContainer::instance().setPath((mDir / "blocked2" / "Fenrow").wstring());
+    p.retryDelay = std::chrono::milliseconds(0);
+    progress.setGems(8);
+    progress.setGems(9);
+    EXPECT_EQ(p.failedWrites, 3);
+    EXPECT_EQ(countLines(L"Cannot write"), 2u);
+    EXPECT_EQ(countLines(L"could not be saved"), 0u);
+    {
+        file::Profiles lost;
+        lost.load();
+        ProfileProgress lostProgress(lost);
+        lostProgress.setGems(1);
+    }
+    EXPECT_EQ(countLines(L"The latest progress could not be saved"), 1u);
 }

@@ -7,7 +7,9 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -126,6 +128,32 @@ std::wstring FileManagerPosix::temporaryPathBeside(const std::wstring& path) con
     static std::atomic<unsigned> counter{0};
     return path + L".tmp" + std::to_wstring(::getpid()) + L"-" + std::to_wstring(counter++);
 }
+
+bool FileManagerPosix::isLeftoverTemporary(const std::wstring& fileName)
+{
+    // "<name>.tmp<pid>-<counter>", as temporaryPathBeside makes them.
+    const std::size_t tmp = fileName.rfind(L".tmp");
+    if (tmp == std::wstring::npos || tmp == 0)
+        return false;
+    const std::size_t dash = fileName.find(L'-', tmp);
+    const auto digits = [&](std::size_t from, std::size_t to) {
+        if (from >= to || to - from > 10)
+            return false;
+        for (std::size_t i = from; i < to; ++i)
+            if (fileName[i] < L'0' || fileName[i] > L'9')
+                return false;
+        return true;
+    };
+    if (dash == std::wstring::npos || !digits(tmp + 4, dash) || !digits(dash + 1, fileName.size()))
+        return false;
+    const unsigned long pid = std::wcstoul(fileName.c_str() + tmp + 4, nullptr, 10);
+    if (pid == 0 || pid > static_cast<unsigned long>(INT_MAX) || static_cast<pid_t>(pid) == ::getpid())
+        return false;
+    // A process of another user answers EPERM: it is running, and may be writing that file.
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+std::wstring FileManagerPosix::lastErrorText() { return toWide(std::strerror(errno)); }
 
 std::wstring FileManagerPosix::installedDataFolder(const std::wstring& executableFolder, const std::wstring& program)
 {

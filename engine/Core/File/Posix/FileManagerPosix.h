@@ -32,6 +32,11 @@ public:
     /// A name beside path that no other writer of this process or another one picks, for a file
     /// that is written whole and then renamed over path.
     std::wstring temporaryPathBeside(const std::wstring& path) const;
+    /// Whether a file name is one of temporaryPathBeside's whose writer has ended: a save cut off
+    /// by a kill or a crash. Names of other forms, and those of a process still running, are not.
+    static bool isLeftoverTemporary(const std::wstring& fileName);
+    /// The system's text for the last failed call (errno), for log lines.
+    static std::wstring lastErrorText();
     /// The data folder of an installed program: "<prefix>/share/<program>/" for an executable in
     /// "<prefix>/bin/" (any folder name: the one above the executable's counts), absolute and
     /// without "." or ".." parts; empty when that folder does not exist.
