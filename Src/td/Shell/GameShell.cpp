@@ -4,6 +4,7 @@
 #include "Core/Input/KeyMap.h"
 #include "td/Battle/TDMap.h"
 #include "td/Campaign/CampaignFlow.h"
+#include "td/Data/DataFiles.h"
 #include "td/Data/LocalStrings.h"
 #include "td/Data/TDResources.h"
 #include "td/Menus/HUDMainMenu.h"
@@ -56,6 +57,9 @@ GameShell::GameShell(std::unique_ptr<ShellProfiles> profiles, bool loadTables, b
     mMap->purse.addGems(mProfiles->gems());
     mMap->purse.onGemsChanged = [this](int gems) { mProfiles->setGems(gems); };
     mProfiles->onSwitched = [this] { profileSwitched(); };
+    mMap->localText = [](const char* key, int value) {
+        return withNumber(LocalStrings::instance().get(td::widen(key)), value, L" ");
+    };
     mMap->onSound = [](const std::string& tag) { ShellResources::playSound(tag); };
     mMap->onMusic = [](const std::string& track) { ShellResources::playMusic(track); };
 }

@@ -180,6 +180,12 @@ TEST_F(LevelHudTest, RingMenuBuildsUpgradesAndMovesToAnotherSpotInOneClick)
     click(x, y);
     ASSERT_NE(map.towerAt(5), nullptr);
     EXPECT_EQ(map.towerAt(5)->tierLevel, 1);
+    // What the upgrade changed floats above the tower in the player's words.
+    ASSERT_FALSE(map.floatingTexts.empty());
+    const std::wstring& info = map.floatingTexts.back().text;
+    EXPECT_EQ(info.find(L"towerUpgradeInfo"), std::wstring::npos) << std::string(info.begin(), info.end());
+    EXPECT_NE(info.find(L"%"), std::wstring::npos);
+    EXPECT_EQ(info.find(L"%%"), std::wstring::npos);
 }
 
 TEST(LevelResultWindowTest, StarsByLivesKept)
