@@ -575,9 +575,9 @@ void paintLevelMap(cairo_t* cr, Surface& target)
     bridge(cr, 840, 262, 0.0);
     bridge(cr, 846, 386, 0.05);
     // villages by the roadside and the keep the roads defend
-    cottage(cr, 470, 150, 1.2, pal("crimson"));
-    cottage(cr, 505, 160, 1.0, pal("royal"));
-    cottage(cr, 540, 148, 1.1, pal("autumn"));
+    cottage(cr, 250, 478, 1.2, pal("crimson"));
+    cottage(cr, 285, 488, 1.0, pal("royal"));
+    cottage(cr, 320, 476, 1.1, pal("autumn"));
     cottage(cr, 930, 320, 1.1, pal("crimson"));
     cottage(cr, 965, 330, 0.95, pal("autumn"));
     keep(cr, 700, 520, 1.1, pal("crimson"), pal("gold"));
