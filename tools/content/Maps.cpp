@@ -30,26 +30,49 @@ void smoothPath(cairo_t* cr, const std::vector<P2>& pts)
     }
 }
 
-/// A dirt road with a dark edge and a dashed middle along the points.
-void road(cairo_t* cr, const std::vector<P2>& pts, double width)
+/// A band along the points in three strokes: an edge, the body and a dashed middle line.
+struct BandStyle
+{
+    Color edge;
+    double edgeAlpha;
+    double edgeExtra;
+    Color body;
+    Color middle;
+    double middleAlpha;
+    double middleWidth;
+    double dash[2];
+    double dashOffset;
+};
+
+void band(cairo_t* cr, const std::vector<P2>& pts, double width, const BandStyle& st)
 {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    smoothPath(cr, pts);
-    setColor(cr, pal("dirt_dark"), 0.8);
-    cairo_set_line_width(cr, width + 8);
-    cairo_stroke(cr);
-    smoothPath(cr, pts);
-    setColor(cr, pal("dirt").lighter(0.1));
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
-    smoothPath(cr, pts);
-    const double dash[2] = {10, 9};
-    cairo_set_dash(cr, dash, 2, 0);
-    setColor(cr, pal("dirt_dark").darker(0.2), 0.7);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    const struct
+    {
+        Color c;
+        double alpha, width;
+        bool dashed;
+    } strokes[] = {{st.edge, st.edgeAlpha, width + st.edgeExtra, false},
+                   {st.body, 1.0, width, false},
+                   {st.middle, st.middleAlpha, st.middleWidth, true}};
+    for (const auto& k : strokes)
+    {
+        smoothPath(cr, pts);
+        if (k.dashed)
+            cairo_set_dash(cr, st.dash, 2, st.dashOffset);
+        setColor(cr, k.c, k.alpha);
+        cairo_set_line_width(cr, k.width);
+        cairo_stroke(cr);
+    }
     cairo_set_dash(cr, nullptr, 0, 0);
+}
+
+/// A dirt road with a dark edge and a dashed middle along the points.
+void road(cairo_t* cr, const std::vector<P2>& pts, double width)
+{
+    band(cr, pts, width,
+         {pal("dirt_dark"), 0.8, 8, pal("dirt").lighter(0.1), pal("dirt_dark").darker(0.2), 0.7, 3, {10, 9}, 0});
 }
 
 void mountain(cairo_t* cr, double x, double footY, double w, double h, const Color& rockC, bool snowCap)
@@ -173,23 +196,7 @@ void cottage(cairo_t* cr, double x, double footY, double s, const Color& roofC)
 /// A river along the points: a dark bank, the water and a pale glint down its middle.
 void river(cairo_t* cr, const std::vector<P2>& pts, double width)
 {
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    smoothPath(cr, pts);
-    setColor(cr, pal("ink"), 0.5);
-    cairo_set_line_width(cr, width + 5);
-    cairo_stroke(cr);
-    smoothPath(cr, pts);
-    setColor(cr, pal("water"));
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
-    smoothPath(cr, pts);
-    const double dash[2] = {14, 18};
-    cairo_set_dash(cr, dash, 2, 4);
-    setColor(cr, {1, 1, 1}, 0.35);
-    cairo_set_line_width(cr, width * 0.25);
-    cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
+    band(cr, pts, width, {pal("ink"), 0.5, 5, pal("water"), {1, 1, 1}, 0.35, width * 0.25, {14, 18}, 4});
 }
 
 /// A plank bridge across a road's crossing with a river, along the road's direction.
@@ -575,9 +582,9 @@ void paintLevelMap(cairo_t* cr, Surface& target)
     bridge(cr, 840, 262, 0.0);
     bridge(cr, 846, 386, 0.05);
     // villages by the roadside and the keep the roads defend
-    cottage(cr, 470, 150, 1.2, pal("crimson"));
-    cottage(cr, 505, 160, 1.0, pal("royal"));
-    cottage(cr, 540, 148, 1.1, pal("autumn"));
+    cottage(cr, 250, 478, 1.2, pal("crimson"));
+    cottage(cr, 285, 488, 1.0, pal("royal"));
+    cottage(cr, 320, 476, 1.1, pal("autumn"));
     cottage(cr, 930, 320, 1.1, pal("crimson"));
     cottage(cr, 965, 330, 0.95, pal("autumn"));
     keep(cr, 700, 520, 1.1, pal("crimson"), pal("gold"));

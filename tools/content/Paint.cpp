@@ -270,32 +270,45 @@ void panel(cairo_t* cr, double x, double y, double w, double h, PanelKind kind, 
             sphere(cr, px, py, std::max(2.5, b * 0.38), pal("gold"));
 }
 
-void inkFigure(Surface& s, const Color& ink, double width, double rim)
+FigureMask figureMask(const Surface& s)
 {
-    const int w = s.width(), h = s.height();
-    if (w <= 0 || h <= 0)
-        return;
+    FigureMask m;
+    m.width = std::max(0, s.width());
+    m.height = std::max(0, s.height());
+    if (m.width == 0 || m.height == 0)
+        return m;
     s.flush();
-    uint32_t* px = s.pixels();
+    const uint32_t* px = s.pixels();
     const int stride = s.stride();
-    std::vector<int> alpha(static_cast<size_t>(w) * h);
-    int x0 = w, y0 = h, x1 = -1, y1 = -1;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
+    m.alpha.resize(static_cast<size_t>(m.width) * m.height);
+    m.x0 = m.width;
+    m.y0 = m.height;
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x)
         {
             const int a = static_cast<int>(px[y * stride + x] >> 24);
-            alpha[static_cast<size_t>(y) * w + x] = a;
+            m.alpha[static_cast<size_t>(y) * m.width + x] = a;
             if (a > 0)
             {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
+                m.x0 = std::min(m.x0, x);
+                m.x1 = std::max(m.x1, x);
+                m.y0 = std::min(m.y0, y);
+                m.y1 = std::max(m.y1, y);
             }
         }
-    if (x1 < 0)
+    return m;
+}
+
+void inkFigure(Surface& s, const Color& ink, double width, double rim)
+{
+    const FigureMask mask = figureMask(s);
+    if (mask.empty())
         return;
-    auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0 : alpha[static_cast<size_t>(y) * w + x]; };
+    const int w = mask.width, h = mask.height;
+    const int x0 = mask.x0, y0 = mask.y0, x1 = mask.x1, y1 = mask.y1;
+    uint32_t* px = s.pixels();
+    const int stride = s.stride();
+    auto at = [&mask](int x, int y) { return mask.at(x, y); };
     // rim light and shade, on the painted pixels only (premultiplied: mixing towards white is a
     // mix towards the pixel's own alpha)
     const int rimK = static_cast<int>(std::lround(std::clamp(rim, 0.0, 1.0) * 256));

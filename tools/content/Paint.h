@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace gen {
 
@@ -37,6 +38,21 @@ void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 
 /// Soft dark ellipse used under everything that stands on the ground.
 void groundShadow(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha = 0.35);
+
+/// The alpha of every pixel of a painted figure and the box round its painted pixels.
+struct FigureMask
+{
+    int width = 0, height = 0;
+    std::vector<int> alpha;
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1; // x1 < 0: nothing is painted
+    bool empty() const { return x1 < 0; }
+    int at(int x, int y) const
+    {
+        return x < 0 || y < 0 || x >= width || y >= height ? 0 : alpha[static_cast<size_t>(y) * width + x];
+    }
+};
+/// Reads the mask of a surface (flushing it first).
+FigureMask figureMask(const Surface& s);
 
 /// Finishes a painted figure the way every sprite is finished: edges facing the light (upper left)
 /// get a thin bright rim, edges facing away a shade, and the whole silhouette a dark outline of

@@ -1005,28 +1005,13 @@ uint32_t lookSeed(const UnitLook& u)
 /// Mostly vertical, so the figure stays lit from above when the game mirrors it.
 void shadeFigure(Surface& s, double band, uint32_t seed)
 {
-    const int w = s.width(), h = s.height();
-    s.flush();
+    const FigureMask mask = figureMask(s);
+    if (mask.empty())
+        return;
+    const int x0 = mask.x0, y0 = mask.y0, x1 = mask.x1, y1 = mask.y1;
     uint32_t* px = s.pixels();
     const int stride = s.stride();
-    std::vector<uint8_t> alpha(static_cast<size_t>(w) * h);
-    int x0 = w, y0 = h, x1 = -1, y1 = -1;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-        {
-            const uint8_t a = static_cast<uint8_t>(px[y * stride + x] >> 24);
-            alpha[static_cast<size_t>(y) * w + x] = a;
-            if (a > 0)
-            {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
-            }
-        }
-    if (x1 < 0)
-        return;
-    auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0 : alpha[static_cast<size_t>(y) * w + x]; };
+    auto at = [&mask](int x, int y) { return mask.at(x, y); };
     const int d = std::max(2, static_cast<int>(std::lround(band)));
     const double bw = std::max(1, x1 - x0), bh = std::max(1, y1 - y0);
     const double grain = std::max(1.6, band * 0.55);
