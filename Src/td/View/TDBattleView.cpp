@@ -221,35 +221,56 @@ const render::Image* TDBattleView::shadowPicture(const char* path)
     return it->second.get();
 }
 
-const base::ImageRect& TDBattleView::contentRect(const render::Image& image)
+const std::vector<base::ImageRect>& TDBattleView::contentPieces(const render::Image& image, bool banded)
 {
-    auto it = mContent.find(&image);
-    if (it != mContent.end())
+    auto& cache = banded ? mBands : mContent;
+    auto it = cache.find(&image);
+    if (it != cache.end())
         return it->second;
     const int w = image.width();
     const int h = image.height();
-    int left = w, top = h, right = -1, bottom = -1;
+    // The mask leaves out the faintest edge pixels: everything within kMargin pixels of a mask
+    // pixel is kept.
+    constexpr int kMargin = 4;
+    std::vector<int> rowLeft(static_cast<size_t>(std::max(h, 0)), w);
+    std::vector<int> rowRight(static_cast<size_t>(std::max(h, 0)), -1);
+    int first = h;
+    int last = -1;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             if (image.hitTest(x, y))
             {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
+                rowLeft[size_t(y)] = std::min(rowLeft[size_t(y)], x);
+                rowRight[size_t(y)] = std::max(rowRight[size_t(y)], x);
+                first = std::min(first, y);
+                last = std::max(last, y);
             }
-    base::ImageRect r{0.0f, 0.0f, float(w), float(h)};
-    if (right >= 0)
+    std::vector<base::ImageRect> pieces;
+    if (last < 0)
+        pieces.push_back({0.0f, 0.0f, float(w), float(h)}); // a faint picture keeps all of it
+    else
     {
-        // The mask leaves out the faintest edge pixels: keep a margin around it.
-        constexpr int kMargin = 4;
-        left = std::max(0, left - kMargin);
-        top = std::max(0, top - kMargin);
-        right = std::min(w - 1, right + kMargin);
-        bottom = std::min(h - 1, bottom + kMargin);
-        r = {float(left), float(top), float(right - left + 1), float(bottom - top + 1)};
+        const int top = std::max(0, first - kMargin);
+        const int bottom = std::min(h, last + kMargin + 1);
+        const int band = banded ? kCoverageBand : bottom - top;
+        for (int y0 = top; y0 < bottom; y0 += band)
+        {
+            const int y1 = std::min(bottom, y0 + band);
+            int left = w;
+            int right = -1;
+            for (int y = std::max(0, y0 - kMargin); y < std::min(h, y1 + kMargin); ++y)
+            {
+                left = std::min(left, rowLeft[size_t(y)]);
+                right = std::max(right, rowRight[size_t(y)]);
+            }
+            if (right < 0)
+                continue;
+            left = std::max(0, left - kMargin);
+            right = std::min(w - 1, right + kMargin);
+            pieces.push_back({float(left), float(y0), float(right - left + 1), float(y1 - y0)});
+        }
     }
-    return mContent.emplace(&image, r).first->second;
+    return cache.emplace(&image, std::move(pieces)).first->second;
 }
 
 void TDBattleView::queueUnit(const TDUnit& unit, std::vector<TDViewEntry>& ground,
@@ -458,24 +479,30 @@ void TDBattleView::drawEntries(render::Graphics& g, const std::vector<TDViewEntr
         }
         const float w = static_cast<float>(e.image->width());
         const float h = static_cast<float>(e.image->height());
-        base::ImageRect part{0.0f, 0.0f, w, h};
-        if (e.trim && opaqueLayers)
-            part = contentRect(*e.image);
-        // The cut part keeps its place in the picture (mirrored with it).
-        const float dx = part.x + part.width / 2.0f - w / 2.0f;
-        const float dy = part.y + part.height / 2.0f - h / 2.0f;
-        Transform2D t;
-        t.Translate(e.flip ? -dx : dx, dy);
-        t.Scale(e.scale, e.scale);
-        t.RotateDegrees(e.rotation);
-        t.Translate(e.x, e.y);
-        t.Scale(zoom, zoom);
-        t.Translate(offsetX, offsetY);
-        g.DrawImage(*e.image, render::SourceRect{{part.x, part.y, part.width, part.height}})
-            .SetAnchor(render::AnchorCenter, render::AnchorCenter)
-            .SetFlip(e.flip, false)
-            .Transform(t);
-        countPixels(e, static_cast<double>(part.width * part.height * zoom * zoom * e.scale * e.scale));
+        const base::ImageRect whole{0.0f, 0.0f, w, h};
+        const bool banded = e.kind == TDViewEntryKind::Unit || e.kind == TDViewEntryKind::Tower;
+        const std::vector<base::ImageRect>* cut = e.trim && opaqueLayers ? &contentPieces(*e.image, banded) : nullptr;
+        const base::ImageRect* parts = cut ? cut->data() : &whole;
+        const size_t partCount = cut ? cut->size() : 1;
+        for (size_t i = 0; i < partCount; ++i)
+        {
+            const base::ImageRect& part = parts[i];
+            // Each part keeps its place in the picture (mirrored with it).
+            const float dx = part.x + part.width / 2.0f - w / 2.0f;
+            const float dy = part.y + part.height / 2.0f - h / 2.0f;
+            Transform2D t;
+            t.Translate(e.flip ? -dx : dx, dy);
+            t.Scale(e.scale, e.scale);
+            t.RotateDegrees(e.rotation);
+            t.Translate(e.x, e.y);
+            t.Scale(zoom, zoom);
+            t.Translate(offsetX, offsetY);
+            g.DrawImage(*e.image, render::SourceRect{{part.x, part.y, part.width, part.height}})
+                .SetAnchor(render::AnchorCenter, render::AnchorCenter)
+                .SetFlip(e.flip, false)
+                .Transform(t);
+            countPixels(e, static_cast<double>(part.width * part.height * zoom * zoom * e.scale * e.scale));
+        }
         if (e.hem > 0.0f)
         {
             // The picture's last rows, upside down, right under it.

@@ -112,9 +112,10 @@ private:
     void drawGems(render::Graphics& g, TDMap& map);
     void buildPathHighlight(const TDMap& map);
     const render::Image* shadowPicture(const char* path);
-    /// The part of a sprite picture with content: its alpha mask's bounds widened by a few pixels;
+    /// The parts of a sprite picture with content: its alpha mask's bounds widened by a few
+    /// pixels, as one rectangle, or banded: bands of rows each cut to the mask's columns near it;
     /// the whole picture when the mask is empty (a faint picture keeps all of it).
-    const base::ImageRect& contentRect(const render::Image& image);
+    const std::vector<base::ImageRect>& contentPieces(const render::Image& image, bool banded);
 
     render::Render* mRender = nullptr;
     TDResources* mResources = nullptr;
@@ -122,7 +123,8 @@ private:
     std::unique_ptr<render::RenderTarget> mPathHighlight;
     base::ImageRect mHighlightBounds; // the part of the texture the brush touched
     std::map<std::string, std::unique_ptr<render::Image>> mShadows;
-    std::map<const render::Image*, base::ImageRect> mContent;
+    std::map<const render::Image*, std::vector<base::ImageRect>> mContent;
+    std::map<const render::Image*, std::vector<base::ImageRect>> mBands;
     std::unique_ptr<TDSpriteClip> mGemClip;
     std::vector<TDViewEntry> mEntries;
     std::vector<TDViewEntry> mGround;

@@ -6,6 +6,7 @@
 
 #include <epoxy/gl.h>
 
+#include <memory>
 #include <vector>
 
 namespace render {
@@ -115,15 +116,16 @@ CVResultEnum TextureGL::CreateFromImage(ImageData& image)
         mHeight = h;
         return glGetError() == GL_NO_ERROR ? CV_OK : CV_FAIL;
     }
-    std::vector<std::uint32_t> pixels;
     if (format == PixelFormat::ARGB32)
     {
-        pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-        CV_RETURN_IF_FAILED(image.copyPixels(reinterpret_cast<std::uint8_t*>(pixels.data()),
+        // Every pixel is written by the copy: no need to clear the buffer first.
+        std::unique_ptr<std::uint32_t[]> argb(new std::uint32_t[static_cast<std::size_t>(w) * static_cast<std::size_t>(h)]);
+        CV_RETURN_IF_FAILED(image.copyPixels(reinterpret_cast<std::uint8_t*>(argb.get()),
                                              static_cast<std::size_t>(w) * 4, mAlphaMask));
+        return createStorage(w, h, argb.get());
     }
-    else
-        CV_RETURN_IF_FAILED(decodeToArgb32(image, pixels, mAlphaMask));
+    std::vector<std::uint32_t> pixels;
+    CV_RETURN_IF_FAILED(decodeToArgb32(image, pixels, mAlphaMask));
     // 0xAARRGGBB little-endian is B, G, R, A in memory: GL_BGRA bytes.
     return createStorage(w, h, pixels.data());
 }
