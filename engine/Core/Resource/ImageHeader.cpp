@@ -206,7 +206,82 @@ bool tga(const std::uint8_t* d, std::size_t n, std::int64_t& w, std::int64_t& h)
     return true;
 }
 
+// Bytes per row of an uncompressed picture whose rows are padded to a multiple of align bytes.
+std::uint64_t rowBytes(std::int64_t width, std::uint32_t bitsPerPixel, std::uint32_t align)
+{
+    const std::uint64_t bits = std::uint64_t(width) * std::max<std::uint32_t>(bitsPerPixel, 1);
+    return (bits + 8u * align - 1) / (8u * align) * align;
+}
+
+bool bmpHolds(const std::uint8_t* d, std::size_t n, std::int64_t w, std::int64_t h)
+{
+    const std::uint32_t headerSize = le32(d + 14);
+    if (n < (headerSize == 12 ? 26u : 34u))
+        return false;
+    const std::uint32_t bits = headerSize == 12 ? le16(d + 24) : le16(d + 28);
+    const std::uint32_t compression = headerSize == 12 ? 0 : le32(d + 30);
+    // Run-length rows may skip to the end of a line or of the picture, so their length bounds
+    // nothing; plain and bit-field rows are stored whole.
+    if (compression != 0 && compression != 3 && compression != 6)
+        return true;
+    return rowBytes(w, bits, 4) * std::uint64_t(h) <= n;
+}
+
+bool tgaHolds(const std::uint8_t* d, std::size_t n, std::int64_t w, std::int64_t h)
+{
+    const std::uint64_t pixelBytes = (d[16] + 7u) / 8u;
+    const std::uint64_t pixels = std::uint64_t(w) * std::uint64_t(h);
+    if (d[2] >= 9) // run-length packets: a header byte and one value for up to 128 pixels
+        return pixels <= 128u * std::uint64_t(n) / (1u + pixelBytes);
+    return pixels * pixelBytes <= n;
+}
+
+bool pngHolds(const std::uint8_t* d, std::size_t n, std::int64_t w, std::int64_t h)
+{
+    std::uint32_t channels = 1;
+    switch (d[25]) // colour type: grey, RGB, palette, grey + alpha, RGBA
+    {
+    case 2:
+        channels = 3;
+        break;
+    case 4:
+        channels = 2;
+        break;
+    case 6:
+        channels = 4;
+        break;
+    default:
+        break;
+    }
+    // Each row is a filter byte and its pixels; deflate gives at most 1032 bytes per byte.
+    const std::uint64_t raw = (1u + rowBytes(w, d[24] * channels, 1)) * std::uint64_t(h);
+    return raw <= 1032u * std::uint64_t(n);
+}
+
 } // namespace
+
+bool dataCanHoldImage(ImageFormat format, const std::uint8_t* data, std::size_t size, std::int64_t width,
+                      std::int64_t height)
+{
+    if (width <= 0 || height <= 0)
+        return true;
+    switch (format)
+    {
+    case ImageFormat::Bmp:
+        return size >= 18 && bmpHolds(data, size, width, height);
+    case ImageFormat::Tga:
+        return size >= 18 && tgaHolds(data, size, width, height);
+    case ImageFormat::Png:
+        return size >= 26 && pngHolds(data, size, width, height);
+    case ImageFormat::Jpeg: // every 8 x 8 block of the picture takes at least one bit
+        return std::uint64_t(width) * std::uint64_t(height) <= 512u * std::uint64_t(size);
+    case ImageFormat::Dds:
+    case ImageFormat::Gif:
+    case ImageFormat::None:
+        break;
+    }
+    return true;
+}
 
 ImageFormat imageFormatOf(const std::wstring& extension)
 {
@@ -304,7 +379,11 @@ ImageScreen screenImage(ImageFormat format, const std::uint8_t* data, std::size_
     screen.verdict = ImageVerdict::NoSize;
     if (!readImageSize(format, data, size, screen.width, screen.height))
         return screen;
-    screen.verdict = imageSizeAcceptable(screen.width, screen.height) ? ImageVerdict::Accepted : ImageVerdict::TooLarge;
+    screen.verdict = ImageVerdict::TooLarge;
+    if (!imageSizeAcceptable(screen.width, screen.height))
+        return screen;
+    screen.verdict = dataCanHoldImage(format, data, size, screen.width, screen.height) ? ImageVerdict::Accepted
+                                                                                       : ImageVerdict::TooLittleData;
     return screen;
 }
 

@@ -50,6 +50,7 @@ enum class ImageVerdict
     WrongSignature, // the bytes are not a file of the declared format
     NoSize,         // the header gives no pixel size
     TooLarge,       // the announced size is zero or beyond the limits (imageSizeAcceptable)
+    TooLittleData,  // the file is too short to hold a picture of the announced size
 };
 
 struct ImageScreen
@@ -59,8 +60,16 @@ struct ImageScreen
     std::int64_t height = 0;
 };
 
-/// Every check made before decoding, in order: a known format, its signature, a readable size, and
-/// that size within the limits.
+/// False when the data are too short to hold a picture of width x height in the format's densest
+/// coding: uncompressed BMP and TGA rows, run-length TGA packets, 1032:1 for PNG's deflate, one bit
+/// per 8 x 8 block for JPEG. Decoders allocate the whole picture before they find the data short,
+/// and JPEG's fills in what is missing, so a small file must not announce a large picture. GIF's
+/// bound depends on its LZW data and is applied by its decoder; DDS's decoder checks its data.
+bool dataCanHoldImage(ImageFormat format, const std::uint8_t* data, std::size_t size, std::int64_t width,
+                      std::int64_t height);
+
+/// Every check made before decoding, in order: a known format, its signature, a readable size,
+/// that size within the limits, and data enough for it.
 ImageScreen screenImage(ImageFormat format, const std::uint8_t* data, std::size_t size);
 
 /// True when a PNG file's chunks lie wholly within the data up to and including IEND. The PNG

@@ -55,6 +55,10 @@ CVResultEnum ImageLoader::admit(const std::vector<std::uint8_t>& bytes, const st
         CV_LOG_ERROR(L"image '%s' announces %d x %d pixels, outside 1 to %d per side and %d in all; refused\n",
                      source, screen.width, screen.height, kMaxImageDimension, kMaxImagePixels);
         break;
+    case ImageVerdict::TooLittleData:
+        CV_LOG_ERROR(L"image '%s' announces %d x %d pixels, more than its %d bytes can hold; refused\n", source,
+                     screen.width, screen.height, bytes.size());
+        break;
     }
     return CV_FAIL;
 }

@@ -432,6 +432,58 @@ std::vector<std::uint8_t> tgaHeader(std::uint8_t mapType, std::uint8_t type, std
     return b;
 }
 
+// The fixtures with headers that announce 8192 x 8192 pixels, within the limits but far more than
+// their few hundred bytes can hold: refused before decoding (the JPEG and TGA decoders made a whole
+// picture of them, the others allocated one before failing).
+TEST(ImageDecode, SmallFilesThatAnnounceLargePicturesAreRefused)
+{
+    struct Case
+    {
+        const char* file;
+        const wchar_t* ext;
+        void (*patch)(std::vector<std::uint8_t>&);
+    };
+    const Case cases[] = {
+        {"blocks.png", L".png",
+         [](std::vector<std::uint8_t>& b) {
+             put32be(b, 16, 8192);
+             put32be(b, 20, 8192);
+             put32be(b, 29, static_cast<std::uint32_t>(crc32(0, b.data() + 12, 17)));
+         }},
+        {"blocks.jpg", L".jpg",
+         [](std::vector<std::uint8_t>& b) {
+             const std::size_t sof = jpegFrameAt(b);
+             put16le(b, sof + 5, 0x0020); // 8192, big-endian
+             put16le(b, sof + 7, 0x0020);
+         }},
+        {"blocks.tga", L".tga", [](std::vector<std::uint8_t>& b) { put16le(b, 12, 8192), put16le(b, 14, 8192); }},
+        {"blocks.bmp", L".bmp", [](std::vector<std::uint8_t>& b) { put16le(b, 18, 8192), put16le(b, 22, 8192); }},
+        {"blocks_24.bmp", L".bmp", [](std::vector<std::uint8_t>& b) { put16le(b, 18, 8192), put16le(b, 22, 8192); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        auto bytes = readFixture(c.file);
+        c.patch(bytes);
+        const render::ImageScreen screen =
+            render::screenImage(render::imageFormatOf(c.ext), bytes.data(), bytes.size());
+        EXPECT_EQ(screen.verdict, render::ImageVerdict::TooLittleData);
+        EXPECT_EQ(screen.width, 8192);
+        EXPECT_EQ(screen.height, 8192);
+        render::TextureNull tex;
+        EXPECT_EQ(decode(bytes, c.ext, tex), CV_FAIL);
+    }
+    // A run-length TGA's packets give up to 128 pixels each; a 4 x 4 one is held by its header's
+    // spare bytes, a 4096 x 4096 one is not.
+    auto rle = tgaHeader(0, 10, 24);
+    EXPECT_EQ(render::screenImage(render::ImageFormat::Tga, rle.data(), rle.size()).verdict,
+              render::ImageVerdict::Accepted);
+    put16le(rle, 12, 4096);
+    put16le(rle, 14, 4096);
+    EXPECT_EQ(render::screenImage(render::ImageFormat::Tga, rle.data(), rle.size()).verdict,
+              render::ImageVerdict::TooLittleData);
+}
+
 // What the screen reads from each header, and the headers it refuses.
 TEST(ImageDecode, HeadersAreScreenedBeforeDecoding)
 {
