@@ -15,6 +15,7 @@
 #include "td/View/TDViewArt.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -41,7 +42,7 @@ constexpr float kWholeShare = 0.9f;
 
 /// What a layer covers, from its decoded pixels (see layerCoverage). False when the pixels cannot
 /// be read (the layer is then drawn whole).
-bool measureCoverage(file::ImageContainer& container, const std::wstring& layer, bool& opaque,
+bool measureCoverage(file::ImageContainer& container, const std::wstring& layer, int top, bool& opaque,
                      std::vector<base::ImageRect>& pieces)
 {
     int index = 0;
@@ -65,7 +66,7 @@ bool measureCoverage(file::ImageContainer& container, const std::wstring& layer,
     render::AlphaMask mask;
     if (image->copyPixels(bytes.data(), static_cast<size_t>(w) * 4, mask) != CV_OK)
         return false;
-    layerCoverage(bytes.data(), w, h, opaque, pieces);
+    layerCoverage(bytes.data(), w, h, top, opaque, pieces);
     return true;
 }
 
@@ -83,7 +84,8 @@ const render::Image* spotPicture(TDResources& resources, const BuildSpot& spot)
 
 } // namespace
 
-void layerCoverage(const std::uint8_t* bgra, int width, int height, bool& opaque, std::vector<base::ImageRect>& pieces)
+void layerCoverage(const std::uint8_t* bgra, int width, int height, int top, bool& opaque,
+                   std::vector<base::ImageRect>& pieces)
 {
     pieces.clear();
     opaque = width > 0 && height > 0;
@@ -91,11 +93,13 @@ void layerCoverage(const std::uint8_t* bgra, int width, int height, bool& opaque
         return bgra[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + 3];
     };
     std::vector<std::uint8_t> used(static_cast<size_t>(std::max(width, 0)));
-    for (int top = 0; top < height; top += kCoverageBand)
+    // Band edges at the rows whose screen row top + y is a multiple of kCoverageBand.
+    const int shift = ((top % kCoverageBand) + kCoverageBand) % kCoverageBand;
+    for (int bandTop = 0, bottom = 0; bandTop < height; bandTop = bottom)
     {
-        const int bottom = std::min(height, top + kCoverageBand);
+        bottom = std::min(height, bandTop - (bandTop + shift) % kCoverageBand + kCoverageBand);
         std::fill(used.begin(), used.end(), 0);
-        for (int y = top; y < bottom; ++y)
+        for (int y = bandTop; y < bottom; ++y)
             for (int x = 0; x < width; ++x)
             {
                 const std::uint8_t a = alpha(x, y);
@@ -119,7 +123,7 @@ void layerCoverage(const std::uint8_t* bgra, int width, int height, bool& opaque
                 else
                     ++gap;
             }
-            pieces.push_back({float(start), float(top), float(end - start), float(bottom - top)});
+            pieces.push_back({float(start), float(bandTop), float(end - start), float(bottom - bandTop)});
             x = end;
         }
     }
@@ -165,7 +169,7 @@ void TDLevelScene::build(const TDMap& map, render::TextureFactory* textures, TDR
                 resource::loadImage(textures, info->name, container.get(), d.ownImage) == CV_OK)
                 d.image = d.ownImage.get();
             bool covers = false;
-            if (d.image && measureCoverage(*container, info->name, covers, d.pieces))
+            if (d.image && measureCoverage(*container, info->name, static_cast<int>(std::floor(d.rect.y)), covers, d.pieces))
             {
                 d.opaque = covers && d.opacity >= 1.0f && isStaticName(d.name);
                 // Not worth cutting up when the pieces cover most of it anyway.

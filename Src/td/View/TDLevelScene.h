@@ -54,8 +54,11 @@ constexpr int kCoverageGap = 24;
 
 /// What a picture's pixels (width x height, 4 bytes each with alpha last, rows packed) cover:
 /// `opaque` when every pixel is fully opaque (no pieces then); otherwise the parts with a visible
-/// pixel, as bands of kCoverageBand rows each cut to the runs of columns that have one.
-void layerCoverage(const std::uint8_t* bgra, int width, int height, bool& opaque, std::vector<base::ImageRect>& pieces);
+/// pixel, as bands of kCoverageBand rows each cut to the runs of columns that have one. The bands
+/// start where the row's screen position top + y is a multiple of kCoverageBand, so their edges
+/// fall on the rasteriser's pixel blocks.
+void layerCoverage(const std::uint8_t* bgra, int width, int height, int top, bool& opaque,
+                   std::vector<base::ImageRect>& pieces);
 
 class TDLevelScene
 {

@@ -28,6 +28,7 @@ struct CoverageCase
 {
     const char* name;
     std::vector<std::string> rows;
+    int top; // the layer's screen row
     bool opaque;
     std::vector<base::ImageRect> pieces;
 };
@@ -39,14 +40,17 @@ TEST(LayerCoverage, OpaqueOrVisiblePieces)
     std::vector<std::string> tall(kCoverageBand + 2, "....");
     tall[1] = ".#..";
     tall[kCoverageBand + 1] = "..+.";
+    const float band = float(kCoverageBand);
     const CoverageCase cases[] = {
-        {"every pixel opaque", {"###", "###"}, true, {}},
-        {"one faint pixel", {"###", "#+#"}, false, {{0, 0, 3, 2}}},
-        {"nothing visible", {"...", "..."}, false, {}},
-        {"cut to the visible columns", {"..#.", ".+.."}, false, {{1, 0, 2, 2}}},
-        {"a wide gap splits a band", {"#" + gap + "#"}, false, {{0, 0, 1, 1}, {float(gap.size() + 1), 0, 1, 1}}},
-        {"a narrow gap stays inside", {"#" + shortGap + "#"}, false, {{0, 0, float(shortGap.size() + 2), 1}}},
-        {"bands of rows", tall, false, {{1, 0, 1, float(kCoverageBand)}, {2, float(kCoverageBand), 1, 2}}},
+        {"every pixel opaque", {"###", "###"}, 0, true, {}},
+        {"one faint pixel", {"###", "#+#"}, 0, false, {{0, 0, 3, 2}}},
+        {"nothing visible", {"...", "..."}, 0, false, {}},
+        {"cut to the visible columns", {"..#.", ".+.."}, 0, false, {{1, 0, 2, 2}}},
+        {"a wide gap splits a band", {"#" + gap + "#"}, 0, false, {{0, 0, 1, 1}, {float(gap.size() + 1), 0, 1, 1}}},
+        {"a narrow gap stays inside", {"#" + shortGap + "#"}, 0, false, {{0, 0, float(shortGap.size() + 2), 1}}},
+        {"bands of rows", tall, 0, false, {{1, 0, 1, band}, {2, band, 1, 2}}},
+        {"bands start on the screen's band rows", tall, kCoverageBand * 3 - 2, false, {{1, 0, 1, 2}, {2, 2, 1, band}}},
+        {"above the screen's top", tall, -1, false, {{1, 1, 1, band}, {2, band + 1, 1, 1}}},
     };
     for (const CoverageCase& c : cases)
     {
@@ -54,7 +58,7 @@ TEST(LayerCoverage, OpaqueOrVisiblePieces)
         const std::vector<std::uint8_t> bgra = pixels(c.rows);
         bool opaque = !c.opaque;
         std::vector<base::ImageRect> pieces{{9, 9, 9, 9}};
-        layerCoverage(bgra.data(), int(c.rows[0].size()), int(c.rows.size()), opaque, pieces);
+        layerCoverage(bgra.data(), int(c.rows[0].size()), int(c.rows.size()), c.top, opaque, pieces);
         EXPECT_EQ(opaque, c.opaque);
         ASSERT_EQ(pieces.size(), c.pieces.size());
         for (size_t i = 0; i < pieces.size(); ++i)
