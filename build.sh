@@ -47,8 +47,8 @@ run_tests() { # <build dir>
     (cd "$1" && ctest --output-on-failure -j "$JOBS" --timeout 600)
 }
 
-# The sanitizer and fuzz builds are run, not stepped through in a debugger: line tables are all
-# their reports need, and those compile and link in far less time than full debug information.
+# The test and fuzz builds are run, not stepped through in a debugger: line tables are all their
+# reports need, and those compile and link in far less time than full debug information.
 LINE_TABLES=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
 
 run_sanitizer_tests() {
@@ -89,7 +89,7 @@ case "$mode" in
         configure_and_build build
         ;;
     test)
-        phase "plain build" configure_and_build build -DTD_WERROR=ON
+        phase "plain build" configure_and_build build -DTD_WERROR=ON "${LINE_TABLES[@]}"
         phase "plain tests" run_tests build
         phase "sanitizer build" configure_and_build build-sanitize -DTD_WERROR=ON -DTD_SANITIZE=ON -DTD_BUILD_BENCHMARKS=OFF \
             "${LINE_TABLES[@]}"

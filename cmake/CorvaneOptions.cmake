@@ -7,7 +7,7 @@ option(TD_BUILD_FUZZERS "Build libFuzzer targets (needs clang)" OFF)
 
 add_library(corvane_options INTERFACE)
 target_compile_options(corvane_options INTERFACE
-    -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual
+    -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wnon-virtual-dtor -Woverloaded-virtual
     $<$<BOOL:${TD_WERROR}>:-Werror>)
 target_compile_definitions(corvane_options INTERFACE
     CV_SOURCE_ROOT="${CMAKE_SOURCE_DIR}/")

@@ -173,7 +173,8 @@ run_target() { # <target>
     [ -n "$dict" ] && args+=(-dict="$dict")
     TMPDIR=/dev/shm "$BUILD/fuzz/$t" "${args[@]}" "$BUILD/corpus/$t" "$BUILD/seeds/$t" > "$log" 2>&1 || rc=$?
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
-    cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -n 1 || echo 'cov: ?')
+    cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -n 1)
+    cov=${cov:-cov: ?}
     local found=()
     mapfile -t found < <(find "$BUILD/findings/$t" -newer "$RUN_STAMP" \( -name 'crash-*' -o -name 'leak-*' -o -name 'oom-*' \
                               -o -name 'timeout-*' \) | sort)
@@ -205,5 +206,5 @@ for t in "${TARGETS[@]}"; do
     cat "$BUILD/findings/$t/summary.txt"
     total=$((total + $(head -n 1 "$BUILD/findings/$t/summary.txt" | grep -o '[0-9]* finding(s)$' | grep -o '^[0-9]*')))
 done
-[ "$total" -eq 0 ] || echo "$total finding(s): the inputs above make their targets fail" >&2
+[ "$total" -eq 0 ] || echo "fuzzing failed: $total finding(s), listed above" >&2
 [ "$total" -eq 0 ]
