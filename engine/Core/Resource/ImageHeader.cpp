@@ -220,9 +220,10 @@ bool bmpHolds(const std::uint8_t* d, std::size_t n, std::int64_t w, std::int64_t
         return false;
     const std::uint32_t bits = headerSize == 12 ? le16(d + 24) : le16(d + 28);
     const std::uint32_t compression = headerSize == 12 ? 0 : le32(d + 30);
-    // Run-length rows may skip to the end of a line or of the picture, so their length bounds
-    // nothing; plain and bit-field rows are stored whole.
-    if (compression != 0 && compression != 3 && compression != 6)
+    // Run-length rows (compression 1 and 2) may skip to the end of a line or of the picture, so
+    // their length bounds nothing; rows of every other kind are held to the plain layout, which
+    // the bit-field kinds share and the decoder also falls back to for kinds it does not know.
+    if (compression == 1 || compression == 2)
         return true;
     return rowBytes(w, bits, 4) * std::uint64_t(h) <= n;
 }

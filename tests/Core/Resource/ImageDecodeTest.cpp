@@ -459,6 +459,8 @@ TEST(ImageDecode, SmallFilesThatAnnounceLargePicturesAreRefused)
         {"blocks.tga", L".tga", [](std::vector<std::uint8_t>& b) { put16le(b, 12, 8192), put16le(b, 14, 8192); }},
         {"blocks.bmp", L".bmp", [](std::vector<std::uint8_t>& b) { put16le(b, 18, 8192), put16le(b, 22, 8192); }},
         {"blocks_24.bmp", L".bmp", [](std::vector<std::uint8_t>& b) { put16le(b, 18, 8192), put16le(b, 22, 8192); }},
+        {"blocks.bmp", L".bmp", // a compression kind the decoder does not know reads as plain rows
+         [](std::vector<std::uint8_t>& b) { put16le(b, 18, 8192), put16le(b, 22, 8192), put16le(b, 30, 3), put16le(b, 32, 0x60); }},
     };
     for (const Case& c : cases)
     {
