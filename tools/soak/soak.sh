@@ -57,6 +57,7 @@ while [ "$(date +%s)" -lt "$end" ]; do
         minute=$((minute + 1))
         rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
         echo "$minute $rss $run"
+        echo "$run $rss" >> "$WORK/samples.txt"
     fi
 done
 kill -TERM "$pid" 2>/dev/null || true
@@ -64,5 +65,12 @@ finish_run "closed at the end"
 profiles_ok=yes
 if [ -f "$USER_DIR/profiles.xml" ] && ! grep -q '<Profiles' "$USER_DIR/profiles.xml"; then profiles_ok=no; fi
 ls "$USER_DIR" | grep -q 'damaged' && profiles_ok=no
+# Per run: the first sample after its start-up (the run's second minute; its first when it had
+# only one) and the last one. A run whose memory stays flat shows the same figure twice.
+if [ -f "$WORK/samples.txt" ]; then
+    awk '{ n[$1]++; if (n[$1] <= 2) first[$1] = $2; last[$1] = $2 }
+         END { for (r in n) printf "run %d: %d samples, %d kB after start-up, %d kB at its end (%+d kB)\n",
+                                   r, n[r], first[r], last[r], last[r] - first[r] }' "$WORK/samples.txt" | sort -n -k2
+fi
 echo "summary: $MINUTES minutes, $run run(s), $failures failure(s), profiles load: $profiles_ok, work folder $WORK"
 [ "$failures" -eq 0 ] && [ "$profiles_ok" = yes ]
