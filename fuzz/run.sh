@@ -118,6 +118,7 @@ make_seeds() {
     printf '<Game>\n  <DialogEffects>\n    <Effect name="fade" time="0.25" show="1"/>\n  </DialogEffects>\n</Game>\n' \
         > "$BUILD/seeds/fuzz_game_config/written.xml"
     cp "$HERE"/seeds/tutorial/* "$BUILD/seeds/fuzz_tutorial/"
+    cp "$HERE"/seeds/image_load/* "$BUILD/seeds/fuzz_image_load/"
 }
 
 # Player data, upgrades and effects: the generated files where the data folder has them, and a
