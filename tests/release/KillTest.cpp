@@ -55,8 +55,9 @@ protected:
         fs::create_directories(user);
         fs::copy_file(testsupport::sourceDir() / "tests/release/data/profiles_progress.xml", user / "profiles.xml");
         // The hardcore level has one life: with no tower built, the first unit at the goal ends it.
-        // Headless, the script runs the frames flat out.
-        std::ofstream(work / "wait.txt") << "60000 quit\n";
+        // Headless, the script runs the frames flat out; the level's announcement holds the battle
+        // until it is closed.
+        std::ofstream(work / "wait.txt") << "60 key escape\n60000 quit\n";
     }
     void TearDown() override { fs::remove_all(work); }
 

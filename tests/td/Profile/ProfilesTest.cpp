@@ -221,18 +221,19 @@ TEST_F(ProfilesTest, AKilledSaveLeavesALoadableFile)
 
 namespace {
 
-// Error lines of the main log (kept for the whole test program: the log owns its outputs).
+// Error lines of the main log (kept for the whole test program: the log owns its outputs and
+// still writes to them while it closes at exit, after this file's statics are gone).
 std::vector<std::wstring>& loggedLines()
 {
-    static std::vector<std::wstring> lines;
+    static auto* const lines = new std::vector<std::wstring>;
     class Capture final : public base::LogOutput
     {
     public:
-        void write(const std::wstring& text) override { lines.push_back(text); }
+        void write(const std::wstring& text) override { lines->push_back(text); }
     };
     static const bool added = (base::MainLog::instance().addTextOutput(new Capture), true);
     (void)added;
-    return lines;
+    return *lines;
 }
 
 std::size_t countLines(const std::wstring& part)
