@@ -308,22 +308,27 @@ std::size_t jpegFrameAt(const std::vector<std::uint8_t>& b)
     return 0;
 }
 
+// A fixture's header patched to announce its picture as side x side pixels.
+struct PatchedFixture
+{
+    const char* file;
+    const wchar_t* ext;
+    void (*patch)(std::vector<std::uint8_t>&);
+};
+
+// Sets a PNG's width and height and keeps its header's CRC valid.
+void setPngSize(std::vector<std::uint8_t>& b, std::uint32_t side)
+{
+    put32be(b, 16, side);
+    put32be(b, 20, side);
+    put32be(b, 29, static_cast<std::uint32_t>(crc32(0, b.data() + 12, 17)));
+}
+
 // Headers that announce huge pictures are refused before any decoder allocates for them.
 TEST(ImageDecode, HugeDimensionsAreRefused)
 {
-    struct Case
-    {
-        const char* file;
-        const wchar_t* ext;
-        void (*patch)(std::vector<std::uint8_t>&);
-    };
-    const Case cases[] = {
-        {"blocks.png", L".png",
-         [](std::vector<std::uint8_t>& b) {
-             put32be(b, 16, 200000);
-             put32be(b, 20, 200000);
-             put32be(b, 29, static_cast<std::uint32_t>(crc32(0, b.data() + 12, 17))); // keep the CRC valid
-         }},
+    const PatchedFixture cases[] = {
+        {"blocks.png", L".png", [](std::vector<std::uint8_t>& b) { setPngSize(b, 200000); }},
         {"blocks.tga", L".tga", [](std::vector<std::uint8_t>& b) { put16le(b, 12, 65535), put16le(b, 14, 65535); }},
         {"blocks.bmp", L".bmp",
          [](std::vector<std::uint8_t>& b) { put16le(b, 18, 60000), put16le(b, 22, 60000); }},
@@ -346,7 +351,7 @@ TEST(ImageDecode, HugeDimensionsAreRefused)
              b[sof + 5] = b[sof + 6] = b[sof + 7] = b[sof + 8] = 0xFF;
          }},
     };
-    for (const Case& c : cases)
+    for (const PatchedFixture& c : cases)
     {
         auto bytes = readFixture(c.file);
         c.patch(bytes);
@@ -437,19 +442,8 @@ std::vector<std::uint8_t> tgaHeader(std::uint8_t mapType, std::uint8_t type, std
 // picture of them, the others allocated one before failing).
 TEST(ImageDecode, SmallFilesThatAnnounceLargePicturesAreRefused)
 {
-    struct Case
-    {
-        const char* file;
-        const wchar_t* ext;
-        void (*patch)(std::vector<std::uint8_t>&);
-    };
-    const Case cases[] = {
-        {"blocks.png", L".png",
-         [](std::vector<std::uint8_t>& b) {
-             put32be(b, 16, 8192);
-             put32be(b, 20, 8192);
-             put32be(b, 29, static_cast<std::uint32_t>(crc32(0, b.data() + 12, 17)));
-         }},
+    const PatchedFixture cases[] = {
+        {"blocks.png", L".png", [](std::vector<std::uint8_t>& b) { setPngSize(b, 8192); }},
         {"blocks.jpg", L".jpg",
          [](std::vector<std::uint8_t>& b) {
              const std::size_t sof = jpegFrameAt(b);
@@ -462,7 +456,7 @@ TEST(ImageDecode, SmallFilesThatAnnounceLargePicturesAreRefused)
         {"blocks.bmp", L".bmp", // a compression kind the decoder does not know reads as plain rows
          [](std::vector<std::uint8_t>& b) { put16le(b, 18, 8192), put16le(b, 22, 8192), put16le(b, 30, 3), put16le(b, 32, 0x60); }},
     };
-    for (const Case& c : cases)
+    for (const PatchedFixture& c : cases)
     {
         SCOPED_TRACE(c.file);
         auto bytes = readFixture(c.file);
