@@ -169,6 +169,74 @@ TEST(LogTest, UnwritableFileDropsTextSilently)
     EXPECT_EQ(log.htmlOutputCount(), 1u);
 }
 
+// A log file that fails for a while (a full disk, a folder that is not there yet) keeps its text
+// and writes it once the file can be written again: the file ends up whole, in order.
+TEST(LogTest, FileThatFailsForAWhileIsWrittenWholeOnceItWorksAgain)
+{
+    struct Case
+    {
+        const char* name;
+        bool folderMissing; // else the path leads to a full device at first
+    };
+    for (const Case c : {Case{"full device", false}, Case{"missing folder", true}})
+    {
+        const std::filesystem::path dir = testsupport::makeTempDir("logfail");
+        const std::filesystem::path folder = dir / "user";
+        const std::filesystem::path path = folder / "log.html";
+        if (!c.folderMissing)
+        {
+            std::filesystem::create_directories(folder);
+            std::filesystem::create_symlink("/dev/full", path);
+        }
+        std::string expected = app::utf8FromWide(base::kLogHtmlHeader);
+        {
+            base::Log log;
+            auto* file = new base::LogUtf8File(path.wstring());
+            log.addHtmlOutput(file);
+            EXPECT_FALSE(file->good()) << c.name;
+            for (int i = 0; i < 3; ++i)
+                log.write(L"while failing %d\n", CV_LOG_SOURCE_HERE, {base::plainBlock(), std::int64_t{i}});
+            expected += "<div class=\"\">while failing 0\n</div><div class=\"\">while failing 1\n</div>"
+                        "<div class=\"\">while failing 2\n</div>";
+            if (c.folderMissing)
+                std::filesystem::create_directories(folder);
+            else
+                std::filesystem::remove(path);
+            // Retries come with later records, a few records apart at most after a short failure.
+            for (int i = 0; i < 4; ++i)
+            {
+                log.write(L"later %d\n", CV_LOG_SOURCE_HERE, {base::plainBlock(), std::int64_t{i}});
+                expected += "<div class=\"\">later " + std::to_string(i) + "\n</div>";
+            }
+            EXPECT_TRUE(file->good()) << c.name;
+            EXPECT_EQ(readAll(path), expected) << c.name;
+        }
+        EXPECT_EQ(readAll(path), expected + "</body></html>") << c.name;
+        std::filesystem::remove_all(dir);
+    }
+}
+
+// Text beyond what a failing file keeps is counted, and the file says how much was lost.
+TEST(LogTest, FileFailingLongSaysHowManyRecordsWereLost)
+{
+    const std::filesystem::path dir = testsupport::makeTempDir("loglost");
+    const std::filesystem::path path = dir / "log.html";
+    std::filesystem::create_symlink("/dev/full", path);
+    const std::wstring record(1023, L'x');
+    const std::size_t kept = base::LogUtf8File::kMaxKept / 1024;
+    {
+        base::LogUtf8File file(path.wstring());
+        for (std::size_t i = 0; i < kept + 40; ++i)
+            file.write(record + L"\n");
+        std::filesystem::remove(path);
+    }
+    const std::string text = readAll(path);
+    EXPECT_EQ(text.substr(0, 2048), std::string(1023, 'x') + "\n" + std::string(1023, 'x') + "\n");
+    EXPECT_NE(text.find("\n(40 log records were lost: the file could not be written)\n"), std::string::npos);
+    EXPECT_LE(text.size(), base::LogUtf8File::kMaxKept + 100);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(LogTest, RecordKeepsItsShortSource)
 {
     base::Log log;
