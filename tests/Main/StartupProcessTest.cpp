@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -133,6 +135,25 @@ TEST_F(StartupProcessTest, HeadlessRunOnCompleteDataEndsWithCodeZero)
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err.find("cannot be written"), std::string::npos) << r.err;
     EXPECT_NE(readAll(log).find("</body></html>"), std::string::npos);
+    std::filesystem::remove_all(data);
+}
+
+// SIGTERM during start-up (here as soon as the log exists, long before any window could) ends the
+// run as a later one does: a log line, the log closed, exit code 0.
+TEST_F(StartupProcessTest, TerminationDuringStartUpEndsNormally)
+{
+    const std::filesystem::path data = testsupport::makeTempDir("termdata");
+    testsupport::writeStartupData(data);
+    GameProcess game({"--data_path", data.string(), "--headless", "0"}, {home, home / "err.txt"});
+    ASSERT_TRUE(game.started());
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (readAll(log).empty() && game.running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    game.signal(SIGTERM);
+    EXPECT_EQ(game.waitFor(20s), 0) << readAll(home / "err.txt");
+    const std::string text = readAll(log);
+    EXPECT_NE(text.find("SIGTERM received: shutting down"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with("</body></html>")) << text;
     std::filesystem::remove_all(data);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Core/App/CriticalSection.h"
 #include "Core/App/DeferredDeletable.h"
+#include "Core/App/Posix/TerminationSignalPosix.h"
 #include "Core/App/Delegate.h"
 #include "Core/App/Sdl/ApplicationSdl.h"
 #include "Core/App/TimerLocal.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <thread>
 #include <vector>
 
@@ -141,6 +143,21 @@ TEST(DeferredDeleteTest, FlushDeletesInQueueOrderIncludingObjectsQueuedDuringThe
     manager.flush();
     EXPECT_EQ(log, (std::vector<int>{1, 2, 10}));
     EXPECT_EQ(manager.queuedCount(), 0u);
+}
+
+// A caught termination signal is only recorded (the process goes on) and taken once.
+TEST(TerminationSignalTest, SignalsAreRecordedAndTakenOnce)
+{
+    app::catchTerminationSignals();
+    for (const int signal : {SIGTERM, SIGINT})
+    {
+        EXPECT_EQ(app::takeTerminationSignal(), 0);
+        ASSERT_EQ(std::raise(signal), 0);
+        EXPECT_EQ(app::takeTerminationSignal(), signal) << app::terminationSignalName(signal);
+        EXPECT_EQ(app::takeTerminationSignal(), 0);
+    }
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
 }
 
 TEST(UserFolderTest, NormalisedWithOneTrailingSlash)

@@ -3,6 +3,7 @@
 #include "Core/App/Log.h"
 #include "Core/App/LogOutput.h"
 #include "Core/App/MainLog.h"
+#include "Core/App/Posix/TerminationSignalPosix.h"
 #include "Core/App/WideText.h"
 
 #include <SDL.h>
@@ -63,6 +64,8 @@ ApplicationSdl::~ApplicationSdl()
 
 CVResultEnum ApplicationSdl::platformInit()
 {
+    // A termination request from here on ends the run normally, even before the window exists.
+    catchTerminationSignals();
     // The debugger output comes first so that a failure below can be reported.
     base::MainLog::instance().addTextOutput(new base::LogDebugOutput());
 
@@ -160,7 +163,13 @@ void ApplicationSdl::registerThread(Thread* thread, bool owned)
 CVResultEnum ApplicationSdl::taskUpdate(float)
 {
     // Events are pumped by the window task (SDL has one queue for the whole process), so the
-    // application's own step only reaps finished threads.
+    // application's own step only turns a termination signal into a shutdown and reaps finished
+    // threads.
+    if (const int signal = takeTerminationSignal(); signal != 0)
+    {
+        CV_LOG(L"%s received: shutting down\n", terminationSignalName(signal));
+        finishAll();
+    }
     for (auto it = mThreads.begin(); it != mThreads.end();)
     {
         if (it->thread->isFinished() && it->thread->isDone())

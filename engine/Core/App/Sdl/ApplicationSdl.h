@@ -20,8 +20,8 @@ public:
     ApplicationSdl();
     ~ApplicationSdl() override;
 
-    /// Finds the executable folder and the per-user folder, attaches the debugger output (stderr)
-    /// to the main log. CV_FAIL when the executable's folder cannot be found; without a per-user
+    /// Catches termination signals (see TerminationSignalPosix.h), finds the executable folder and
+    /// the per-user folder, attaches the debugger output (stderr) to the main log. CV_FAIL when the executable's folder cannot be found; without a per-user
     /// folder (neither XDG_DATA_HOME nor HOME) userAppFolder() stays empty.
     virtual CVResultEnum platformInit();
     /// Shows an error in a message box and waits until the player closes it. False, without
