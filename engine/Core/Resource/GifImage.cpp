@@ -3,6 +3,7 @@
 #include "Core/Resource/Texture.h"
 
 #include <cstring>
+#include <string>
 
 namespace render {
 namespace {
@@ -143,13 +144,14 @@ std::size_t decodeLzw(const std::vector<std::uint8_t>& data, int minCodeSize, st
 CVResultEnum ImageDataGif::openBytes(std::vector<std::uint8_t> bytes, const std::wstring&)
 {
     mPixels.clear();
+    mFailure.clear();
     const std::vector<std::uint8_t>& b = bytes;
     if (b.size() < 13 || (std::memcmp(b.data(), "GIF87a", 6) != 0 && std::memcmp(b.data(), "GIF89a", 6) != 0))
-        return CV_FAIL;
+        return refuse(L"not a GIF file");
     std::size_t pos = 13;
     std::vector<std::uint32_t> globalPalette;
     if ((b[10] & 0x80) && !readPalette(b, pos, b[10] & 7, globalPalette))
-        return CV_FAIL;
+        return refuse(L"the file ends inside its colour table");
     int transparent = -1;
     while (pos < b.size())
     {
@@ -157,46 +159,52 @@ CVResultEnum ImageDataGif::openBytes(std::vector<std::uint8_t> bytes, const std:
         if (kind == 0x21) // extension
         {
             if (pos >= b.size())
-                return CV_FAIL;
+                return refuse(L"the file ends inside an extension block");
             const std::uint8_t label = b[pos++];
             std::vector<std::uint8_t> data;
             if (!readSubBlocks(b, pos, &data))
-                return CV_FAIL;
+                return refuse(L"the file ends inside an extension block");
             if (label == 0xF9 && data.size() >= 4)
                 transparent = (data[0] & 1) ? data[3] : -1;
             continue;
         }
-        if (kind != 0x2C) // the trailer, or damage, before any image
-            return CV_FAIL;
+        if (kind == 0x3B)
+            return refuse(L"the file ends without an image frame");
+        if (kind != 0x2C)
+            return refuse(L"an unknown block (" + std::to_wstring(kind) + L") comes before the first frame");
         if (b.size() - pos < 9)
-            return CV_FAIL;
+            return refuse(L"the file ends inside the frame descriptor");
         const std::uint32_t w = le16(&b[pos + 4]);
         const std::uint32_t h = le16(&b[pos + 6]);
         const std::uint8_t flags = b[pos + 8];
         pos += 9;
+        const std::wstring size = std::to_wstring(w) + L" x " + std::to_wstring(h);
         if (!imageSizeAcceptable(w, h))
-            return CV_FAIL;
+            return refuse(L"its frame of " + size + L" pixels is outside the size limits");
         std::vector<std::uint32_t> localPalette;
         if ((flags & 0x80) && !readPalette(b, pos, flags & 7, localPalette))
-            return CV_FAIL;
+            return refuse(L"the file ends inside the frame's colour table");
         const std::vector<std::uint32_t>& palette = (flags & 0x80) ? localPalette : globalPalette;
         if (pos >= b.size())
-            return CV_FAIL;
+            return refuse(L"the file ends before the frame's image data");
         const int minCodeSize = b[pos++];
         if (minCodeSize < 1 || minCodeSize > 11)
-            return CV_FAIL;
+            return refuse(L"the LZW code size " + std::to_wstring(minCodeSize) + L" is outside 1 to 11");
         std::vector<std::uint8_t> data;
         if (!readSubBlocks(b, pos, &data))
-            return CV_FAIL;
+            return refuse(L"the file ends inside the frame's image data");
 
         // A frame its data cannot fill is damage; refusing it before decoding keeps the work of a
         // small file small, whatever size its header announces.
         const std::size_t pixelCount = std::size_t(w) * std::size_t(h);
         if (lzwOutputBound(data.size(), minCodeSize) < pixelCount)
-            return CV_FAIL;
+            return refuse(L"its frame of " + size + L" pixels is more than its " + std::to_wstring(data.size()) +
+                          L" bytes of LZW data can give");
         std::vector<std::uint8_t> indices(pixelCount, 0);
-        if (decodeLzw(data, minCodeSize, indices) < pixelCount)
-            return CV_FAIL;
+        const std::size_t filled = decodeLzw(data, minCodeSize, indices);
+        if (filled < pixelCount)
+            return refuse(L"its LZW data end after " + std::to_wstring(filled) + L" of the frame's " + size +
+                          L" pixels");
 
         // Interlaced images store rows in four passes.
         std::vector<std::uint32_t> rowOf(h);
@@ -231,7 +239,7 @@ CVResultEnum ImageDataGif::openBytes(std::vector<std::uint8_t> bytes, const std:
         }
         return CV_OK;
     }
-    return CV_FAIL;
+    return refuse(L"the file ends without an image frame");
 }
 
 CVResultEnum ImageDataGif::copyPixels(std::uint8_t* dest, std::size_t rowPitch, AlphaMask& mask)

@@ -50,6 +50,12 @@ CVResultEnum ImageData::open(base::Stream& stream, const std::wstring& extension
     return openBytes(std::move(bytes), extension);
 }
 
+CVResultEnum ImageData::refuse(std::wstring reason)
+{
+    mFailure = std::move(reason);
+    return CV_FAIL;
+}
+
 std::size_t ImageData::destinationBytes(std::size_t rowPitch) const
 {
     const std::size_t rows = blockBytes(mFormat) == 0 ? std::size_t(mHeight) : std::size_t((mHeight + 3) / 4);

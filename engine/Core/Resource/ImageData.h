@@ -72,8 +72,14 @@ public:
     PixelFormat format() const { return mFormat; }
     /// Bytes copyPixels writes with the given pitch.
     std::size_t destinationBytes(std::size_t rowPitch) const;
+    /// Why the last open failed, in words for a log line ("" when the decoder gave no reason).
+    const std::wstring& failure() const { return mFailure; }
 
 protected:
+    /// Records why the data are refused; returns CV_FAIL.
+    CVResultEnum refuse(std::wstring reason);
+
+    std::wstring mFailure;
     int mWidth = 0;
     int mHeight = 0;
     int mBytesPerPixel = 4;

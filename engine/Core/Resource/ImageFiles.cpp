@@ -3,6 +3,9 @@
 #include "Core/App/Log.h"
 #include "Core/File/Container.h"
 #include "Core/File/ImageContainer.h"
+#include "Core/File/PathUtil.h"
+#include "Core/File/Stream.h"
+#include "Core/Resource/ImageLoader.h"
 
 #include <set>
 
@@ -24,6 +27,26 @@ std::wstring imageFileName(const std::wstring& stem, int extensionIndex)
     if (extensionIndex < 0 || std::size_t(extensionIndex) >= extensions.size())
         return stem;
     return stem + extensions[std::size_t(extensionIndex)];
+}
+
+std::wstring imageDecoderExtension(int extensionIndex, const std::wstring& name)
+{
+    const file::ExtensionList& list = file::imageExtensions();
+    if (extensionIndex >= 0 && std::size_t(extensionIndex) < list.size() && !list[std::size_t(extensionIndex)].empty())
+        return list[std::size_t(extensionIndex)];
+    return file::extensionOf(name);
+}
+
+bool imageFileDecodes(file::FileContainer& source, const std::wstring& stem, int extensionIndex)
+{
+    const std::wstring path = imageFileName(stem, extensionIndex);
+    std::unique_ptr<base::Stream> stream = source.openStream(path);
+    if (!stream)
+        return false;
+    CVResultEnum opened = CV_FAIL;
+    const std::unique_ptr<render::ImageData> image = render::ImageLoader::instance().create(
+        *stream, imageDecoderExtension(extensionIndex, stem), nullptr, &opened, path);
+    return image && opened == CV_OK;
 }
 
 void logShadowedImageFiles(const std::wstring& stem, const std::vector<int>& candidates)

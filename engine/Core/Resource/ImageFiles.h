@@ -24,6 +24,14 @@ std::vector<int> imageFileCandidates(file::FileContainer& source, const std::wst
 /// stem + the extension at that position of file::imageExtensions().
 std::wstring imageFileName(const std::wstring& stem, int extensionIndex);
 
+/// The extension that picks the decoder for the file found at that extension position: the list's
+/// extension, or the name's own when the name matched as given.
+std::wstring imageDecoderExtension(int extensionIndex, const std::wstring& name);
+
+/// True when the file stem + the extension at that position opens and decodes the way a texture
+/// load reads it; a refusal is logged with its reason.
+bool imageFileDecodes(file::FileContainer& source, const std::wstring& stem, int extensionIndex);
+
 /// Logs each file that the first candidate shadows, once per process for each file.
 void logShadowedImageFiles(const std::wstring& stem, const std::vector<int>& candidates);
 

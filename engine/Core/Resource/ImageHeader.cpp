@@ -1,5 +1,6 @@
 #include "Core/Resource/ImageHeader.h"
 
+#include "Core/Resource/BmpRunLength.h"
 #include "Core/Resource/ImageData.h"
 
 #include <algorithm>
@@ -220,11 +221,14 @@ bool bmpHolds(const std::uint8_t* d, std::size_t n, std::int64_t w, std::int64_t
         return false;
     const std::uint32_t bits = headerSize == 12 ? le16(d + 24) : le16(d + 28);
     const std::uint32_t compression = headerSize == 12 ? 0 : le32(d + 30);
-    // Run-length rows (compression 1 and 2) may skip to the end of a line or of the picture, so
-    // their length bounds nothing; rows of every other kind are held to the plain layout, which
-    // the bit-field kinds share and the decoder also falls back to for kinds it does not know.
+    // Run-length data are held to what their codes can paint; rows of every other kind to the
+    // plain layout, which the bit-field kinds share and the decoder also falls back to for kinds
+    // it does not know.
     if (compression == 1 || compression == 2)
-        return true;
+    {
+        const std::size_t offset = std::min<std::size_t>(le32(d + 10), n);
+        return std::uint64_t(w) * std::uint64_t(h) <= bmpRunLengthPixelBound(n - offset);
+    }
     return rowBytes(w, bits, 4) * std::uint64_t(h) <= n;
 }
 
@@ -383,8 +387,12 @@ ImageScreen screenImage(ImageFormat format, const std::uint8_t* data, std::size_
     screen.verdict = ImageVerdict::TooLarge;
     if (!imageSizeAcceptable(screen.width, screen.height))
         return screen;
-    screen.verdict = dataCanHoldImage(format, data, size, screen.width, screen.height) ? ImageVerdict::Accepted
-                                                                                       : ImageVerdict::TooLittleData;
+    screen.verdict = ImageVerdict::TooLittleData;
+    if (!dataCanHoldImage(format, data, size, screen.width, screen.height))
+        return screen;
+    if (format == ImageFormat::Bmp && bmpIsRunLength(data, size))
+        screen.problem = bmpRunLengthProblem(data, size, screen.width, screen.height);
+    screen.verdict = screen.problem ? ImageVerdict::Inconsistent : ImageVerdict::Accepted;
     return screen;
 }
 

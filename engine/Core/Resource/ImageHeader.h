@@ -51,6 +51,7 @@ enum class ImageVerdict
     NoSize,         // the header gives no pixel size
     TooLarge,       // the announced size is zero or beyond the limits (imageSizeAcceptable)
     TooLittleData,  // the file is too short to hold a picture of the announced size
+    Inconsistent,   // the data contradict the header (ImageScreen::problem says how)
 };
 
 struct ImageScreen
@@ -58,10 +59,11 @@ struct ImageScreen
     ImageVerdict verdict = ImageVerdict::NoDecoder;
     std::int64_t width = 0; // as announced, when read
     std::int64_t height = 0;
+    const wchar_t* problem = nullptr; // for Inconsistent
 };
 
 /// False when the data are too short to hold a picture of width x height in the format's densest
-/// coding: uncompressed BMP and TGA rows, run-length TGA packets, 1032:1 for PNG's deflate, one bit
+/// coding: uncompressed BMP and TGA rows, run-length BMP codes and TGA packets, 1032:1 for PNG's deflate, one bit
 /// per 8 x 8 block for JPEG. Decoders allocate the whole picture before they find the data short,
 /// and JPEG's fills in what is missing, so a small file must not announce a large picture. GIF's
 /// bound depends on its LZW data and is applied by its decoder; DDS's decoder checks its data.
@@ -69,7 +71,8 @@ bool dataCanHoldImage(ImageFormat format, const std::uint8_t* data, std::size_t 
                       std::int64_t height);
 
 /// Every check made before decoding, in order: a known format, its signature, a readable size,
-/// that size within the limits, and data enough for it.
+/// that size within the limits, data enough for it, and for run-length BMP data a walk that finds
+/// every code inside the picture (BmpRunLength.h).
 ImageScreen screenImage(ImageFormat format, const std::uint8_t* data, std::size_t size);
 
 /// True when a PNG file's chunks lie wholly within the data up to and including IEND. The PNG

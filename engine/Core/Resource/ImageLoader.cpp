@@ -59,6 +59,9 @@ CVResultEnum ImageLoader::admit(const std::vector<std::uint8_t>& bytes, const st
         CV_LOG_ERROR(L"image '%s' announces %d x %d pixels, more than its %d bytes can hold; refused\n", source,
                      screen.width, screen.height, bytes.size());
         break;
+    case ImageVerdict::Inconsistent:
+        CV_LOG_ERROR(L"image '%s': %s; refused\n", source, screen.problem);
+        break;
     }
     return CV_FAIL;
 }
@@ -71,6 +74,7 @@ std::unique_ptr<ImageData> ImageLoader::create(base::Stream& stream, const std::
     if (!image)
         return nullptr;
     CVResultEnum result = CV_FAIL;
+    bool decoded = false;
     if (info && info->fromLayeredFile)
     {
         result = image->open(stream, extension);
@@ -82,8 +86,15 @@ std::unique_ptr<ImageData> ImageLoader::create(base::Stream& stream, const std::
         if (result == CV_OK)
             result = admit(bytes, extension, source);
         if (result == CV_OK)
+        {
+            decoded = true;
             result = image->openBytes(std::move(bytes), extension);
+        }
     }
+    // A refusal by the screening has been logged; one by the decoder is logged here, with its reason.
+    if (decoded && result != CV_OK)
+        CV_LOG_ERROR(L"image '%s' cannot be decoded: %s; refused\n", source,
+                     image->failure().empty() ? std::wstring(L"its data are damaged") : image->failure());
     if (openResult)
         *openResult = result;
     return image;

@@ -8,19 +8,6 @@
 #include "Core/Resource/ImageLoader.h"
 
 namespace resource {
-namespace {
-
-// The extension that picks the decoder: the one from the list that matched, or the name's own when
-// the name matched as given.
-std::wstring decoderExtension(int index, const std::wstring& name)
-{
-    const file::ExtensionList& list = file::imageExtensions();
-    if (index >= 0 && std::size_t(index) < list.size() && !list[std::size_t(index)].empty())
-        return list[std::size_t(index)];
-    return file::extensionOf(name);
-}
-
-} // namespace
 
 ResourceTexture::~ResourceTexture() = default;
 
@@ -67,7 +54,7 @@ CVResultEnum ResourceTexture::loadLayer()
             continue;
         CVResultEnum opened = CV_FAIL;
         std::unique_ptr<render::ImageData> image = render::ImageLoader::instance().create(
-            *stream, decoderExtension(candidate, mLayerName), info.get(), &opened, imageFileName(stem, candidate));
+            *stream, imageDecoderExtension(candidate, mLayerName), info.get(), &opened, imageFileName(stem, candidate));
         if (image && opened == CV_OK)
             return createDeviceTexture(*image);
     }
@@ -93,7 +80,7 @@ CVResultEnum ResourceTexture::loadFile()
             continue;
         CVResultEnum opened = CV_FAIL;
         std::unique_ptr<render::ImageData> image = render::ImageLoader::instance().create(
-            *stream, decoderExtension(candidate, resourceName()), nullptr, &opened, path);
+            *stream, imageDecoderExtension(candidate, resourceName()), nullptr, &opened, path);
         if (image && opened == CV_OK)
         {
             rect = {0.0f, 0.0f, float(image->width()), float(image->height())};

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -588,17 +589,28 @@ TEST(ImageDecode, GifFramesTheirDataDoNotFillAreRefused)
         std::uint32_t w, h;
         std::vector<std::uint8_t> lzw;
         CVResultEnum expected;
+        const wchar_t* said; // the reason the log gives for a refusal
     };
     const Case cases[] = {
-        {"one pixel, filled", 1, 1, onePixel, CV_OK},
-        {"a stream that ends after its first pixel", 16, 16, onePixel, CV_FAIL},
-        {"more pixels than the data can give", 2368, 2313, std::vector<std::uint8_t>(180, 0x55), CV_FAIL},
-        {"no data", 4, 4, {}, CV_FAIL},
+        {"one pixel, filled", 1, 1, onePixel, CV_OK, nullptr},
+        {"a stream that ends after its first pixel", 16, 16, onePixel, CV_FAIL,
+         L"its LZW data end after 1 of the frame's 16 x 16 pixels"},
+        {"more pixels than the data can give", 2368, 2313, std::vector<std::uint8_t>(180, 0x55), CV_FAIL,
+         L"its frame of 2368 x 2313 pixels is more than its 180 bytes of LZW data can give"},
+        {"no data", 4, 4, {}, CV_FAIL, L"its frame of 4 x 4 pixels is more than its 0 bytes of LZW data can give"},
     };
     for (const Case& c : cases)
     {
         render::TextureNull tex;
+        imagetest::LogCapture::install();
         EXPECT_EQ(decode(gifOfOneFrame(c.w, c.h, c.lzw), L".gif", tex), c.expected) << c.what;
+        if (c.said)
+        {
+            EXPECT_NE(imagetest::LogCapture::text().find(L"image '' cannot be decoded: " + std::wstring(c.said) +
+                                                          L"; refused"),
+                      std::wstring::npos)
+                << c.what << ": " << imagetest::LogCapture::text();
+        }
     }
     // The fixture with its image data cut to half (one sub-block after the descriptor at 74 and the
     // code size), the terminator and trailer put back: a well-formed file of half a picture.
@@ -611,6 +623,93 @@ TEST(ImageDecode, GifFramesTheirDataDoNotFillAreRefused)
     cut.push_back(0x3B);
     render::TextureNull tex;
     EXPECT_EQ(decode(cut, L".gif", tex), CV_FAIL);
+}
+
+// A BMP of w x h pixels with a palette of black and white, run-length coded (compression 1 with 8
+// bits a pixel, 2 with 4) by the given codes.
+std::vector<std::uint8_t> bmpRunLength(std::int32_t w, std::int32_t h, const std::vector<std::uint8_t>& codes,
+                                       std::uint32_t compression = 1)
+{
+    constexpr std::size_t kHeaders = 14 + 40 + 8;
+    std::vector<std::uint8_t> b(kHeaders + codes.size(), 0);
+    std::copy(codes.begin(), codes.end(), b.begin() + kHeaders);
+    b[0] = 'B';
+    b[1] = 'M';
+    put16le(b, 10, std::uint32_t(kHeaders));
+    b[14] = 40;
+    put16le(b, 18, std::uint32_t(w) & 0xFFFF);
+    put16le(b, 20, std::uint32_t(w) >> 16);
+    put16le(b, 22, std::uint32_t(h) & 0xFFFF);
+    put16le(b, 24, std::uint32_t(h) >> 16);
+    b[26] = 1;
+    b[28] = compression == 2 ? 4 : 8;
+    b[30] = static_cast<std::uint8_t>(compression);
+    b[46] = 2; // colours used
+    b[58] = b[59] = b[60] = 255;
+    put16le(b, 2, std::uint32_t(b.size()));
+    return b;
+}
+
+// Run-length BMP data are walked before decoding: the announced size must be one the codes could
+// paint, and every code must stay inside the picture and the data end with their end mark.
+TEST(ImageDecode, RunLengthBmpDataAreHeldToTheirPicture)
+{
+    using render::ImageVerdict;
+    struct Case
+    {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        ImageVerdict verdict;
+        const wchar_t* said;
+    };
+    const Case cases[] = {
+        {"two rows of four: a run, then a literal block of four", bmpRunLength(4, 2, {4, 1, 0, 0, 0, 4, 0, 1, 0, 1, 0, 1}),
+         ImageVerdict::Accepted, nullptr},
+        {"four bits a pixel", bmpRunLength(4, 1, {4, 0x11, 0, 1}, 2), ImageVerdict::Accepted, nullptr},
+        {"a skip over blank pixels", bmpRunLength(4, 2, {0, 2, 1, 1, 2, 1, 0, 1}), ImageVerdict::Accepted, nullptr},
+        {"8192 x 8192 pixels of end mark", bmpRunLength(8192, 8192, {0, 1}), ImageVerdict::TooLittleData,
+         L"announces 8192 x 8192 pixels, more than its 64 bytes can hold"},
+        {"256 x 256 pixels of skips", bmpRunLength(256, 256, {0, 2, 255, 255, 0, 2, 1, 1, 0, 1}),
+         ImageVerdict::TooLittleData, L"announces 256 x 256 pixels"},
+        {"a run past the end of its row", bmpRunLength(4, 2, {5, 1, 0, 1}), ImageVerdict::Inconsistent,
+         L"a run of its run-length data passes the end of its row"},
+        {"a literal block past the end of its row", bmpRunLength(4, 2, {3, 1, 0, 3, 1, 1, 1, 0, 0, 1}),
+         ImageVerdict::Inconsistent, L"a run of its run-length data passes the end of its row"},
+        {"more rows than the picture", bmpRunLength(4, 1, {4, 1, 0, 0, 0, 0, 0, 1}), ImageVerdict::Inconsistent,
+         L"its run-length data hold more rows than the picture"},
+        {"a run below the last row", bmpRunLength(4, 1, {4, 1, 0, 0, 1, 1, 0, 1}), ImageVerdict::Inconsistent,
+         L"its run-length data paint below the last row"},
+        {"a skip out of the picture", bmpRunLength(4, 2, {0, 2, 9, 0, 0, 1}), ImageVerdict::Inconsistent,
+         L"a skip of its run-length data leaves the picture"},
+        {"no end mark", bmpRunLength(4, 2, {4, 1, 0, 0, 4, 1}), ImageVerdict::Inconsistent,
+         L"its run-length data end without the end-of-picture mark"},
+        {"a literal block cut short", bmpRunLength(4, 1, {0, 4, 1, 1}), ImageVerdict::Inconsistent,
+         L"its run-length data end inside a literal block"},
+        {"8-bit runs in a 4-bit file", [] { auto b = bmpRunLength(4, 1, {4, 1, 0, 1}); b[28] = 4; return b; }(),
+         ImageVerdict::Inconsistent, L"its run-length compression does not match its bits per pixel"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(render::screenImage(render::ImageFormat::Bmp, c.bytes.data(), c.bytes.size()).verdict, c.verdict);
+        imagetest::LogCapture::install();
+        base::MemoryStream stream(c.bytes);
+        CVResultEnum opened = CV_FAIL;
+        const auto image = render::ImageLoader::instance().create(stream, L".bmp", nullptr, &opened, L"rle.bmp");
+        ASSERT_TRUE(image);
+        if (c.verdict == ImageVerdict::Accepted)
+        {
+            EXPECT_EQ(opened, CV_OK) << imagetest::LogCapture::text();
+            continue;
+        }
+        EXPECT_EQ(opened, CV_FAIL);
+        EXPECT_NE(imagetest::LogCapture::text().find(L"image 'rle.bmp'"), std::wstring::npos);
+        EXPECT_NE(imagetest::LogCapture::text().find(c.said), std::wstring::npos) << imagetest::LogCapture::text();
+    }
+    render::TextureNull tex;
+    ASSERT_EQ(decode(cases[0].bytes, L".bmp", tex), CV_OK);
+    EXPECT_EQ(tex.width(), 4);
+    EXPECT_EQ(tex.height(), 2);
 }
 
 // Truncations and byte flips of every fixture: each decode either fails or gives a sane picture.

@@ -1,5 +1,6 @@
 #include "Core/Resource/Sdl/ImageDataSdl.h"
 
+#include "Core/App/WideText.h"
 #include "Core/Resource/ImageHeader.h"
 #include "Core/Resource/Texture.h"
 
@@ -7,6 +8,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <string>
 
 namespace render {
 namespace {
@@ -42,6 +44,15 @@ SDL_Surface* decodeAs(ImageFormat format, SDL_RWops* rw)
     return nullptr;
 }
 
+// The decoder's own words for its last failure.
+std::wstring sdlError()
+{
+    const char* error = SDL_GetError();
+    if (!error || !*error)
+        return L"its data are damaged";
+    return L"the decoder says \"" + app::wideFromUtf8(error) + L"\"";
+}
+
 bool decodedBySdl(ImageFormat format)
 {
     return format == ImageFormat::Bmp || format == ImageFormat::Jpeg || format == ImageFormat::Png ||
@@ -53,35 +64,41 @@ bool decodedBySdl(ImageFormat format)
 CVResultEnum ImageDataSdl::openBytes(std::vector<std::uint8_t> bytes, const std::wstring& extension)
 {
     mPixels.clear();
+    mFailure.clear();
     const ImageFormat format = imageFormatOf(extension);
-    if (!decodedBySdl(format) || bytes.size() > 0x7FFFFFFF)
-        return CV_FAIL;
+    if (!decodedBySdl(format))
+        return refuse(L"no decoder for the extension '" + extension + L"'");
+    if (bytes.size() > 0x7FFFFFFF)
+        return refuse(L"the file is larger than 2 GB");
     // The loader screens files before they come here; the decoder repeats the check so that no
     // caller can hand it bytes of another format or of an unacceptable size.
     const ImageScreen screen = screenImage(format, bytes.data(), bytes.size());
     if (screen.verdict != ImageVerdict::Accepted)
-        return CV_FAIL;
+        return refuse(L"its header does not pass the screening");
     if (format == ImageFormat::Png && !pngChunksComplete(bytes.data(), bytes.size()))
-        return CV_FAIL;
+        return refuse(L"the file ends inside a PNG chunk");
 
     initDecoders();
+    SDL_ClearError();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw)
-        return CV_FAIL;
+        return refuse(sdlError());
     SDL_Surface* loaded = decodeAs(format, rw);
     SDL_RWclose(rw);
     if (!loaded)
-        return CV_FAIL;
+        return refuse(sdlError());
     // A picture of another size than its header announced is damage the decoder did not notice.
     if (loaded->w != screen.width || loaded->h != screen.height)
     {
+        const std::wstring given = std::to_wstring(loaded->w) + L" x " + std::to_wstring(loaded->h);
         SDL_FreeSurface(loaded);
-        return CV_FAIL;
+        return refuse(L"it decodes to " + given + L" pixels, not the " + std::to_wstring(screen.width) + L" x " +
+                      std::to_wstring(screen.height) + L" its header announces");
     }
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (!argb)
-        return CV_FAIL;
+        return refuse(sdlError());
     mWidth = argb->w;
     mHeight = argb->h;
     mBytesPerPixel = 4;
@@ -100,7 +117,7 @@ CVResultEnum ImageDataSdl::openBytes(std::vector<std::uint8_t> bytes, const std:
     if (!locked)
     {
         mPixels.clear();
-        return CV_FAIL;
+        return refuse(sdlError());
     }
     return CV_OK;
 }
