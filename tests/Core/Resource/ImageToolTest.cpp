@@ -142,17 +142,36 @@ TEST_F(ImageToolTest, DisguisedImagesAreRefusedWithALogLine)
     }
 }
 
-// check-data names a layer picture that another file of the same name shadows.
+// check-data names each layer picture that the game does not load because another file of the same
+// name comes first, and says what the game does instead: load the first file, skip a first file it
+// refuses, or show nothing when no file decodes.
 TEST_F(ImageToolTest, CheckDataReportsShadowedLayerPictures)
 {
+    std::ofstream(mDir / "menu/layers.xml")
+        << R"(<Layers><Layer name="a/b" x="1" y="2" width="3" height="4" opacity="255" ind="7"/>)"
+        << R"(<Layer name="gif" x="0" y="0" width="64" height="32" opacity="255"/>)"
+        << R"(<Layer name="junk" x="0" y="0" width="64" height="32" opacity="255"/>)"
+        << R"(<Layer name="cell" x="0" y="0" width="16" height="16" opacity="255" ind="1" atlas="blocks.png")"
+        << R"( tu1="0.25" tv1="0.5" tu2="0.5" tv2="1"/></Layers>)";
     fs::create_directories(mDir / "menu/a");
     fs::copy_file(mDir / "blocks.png", mDir / "menu/a/b.png");
     std::ofstream(mDir / "menu/a/b.jpg") << "stray";
+    fs::copy_file(mDir / "blocks.png", mDir / "menu/gif.png");
+    fs::copy_file(mDir / "blocks.gif", mDir / "menu/gif.gif");
+    std::ofstream(mDir / "menu/junk.jpg") << "stray";
+    std::ofstream(mDir / "menu/junk.png") << "stray";
     const ToolRun run = runTool("check-data " + data());
-    EXPECT_NE(run.out.find("error: menu: layer \"a/b\": \"a/b.png\" is shadowed by \"a/b.jpg\", which the game loads "
-                           "instead\n"),
-              std::string::npos)
-        << run.out;
+    for (const char* line : {
+             "error: menu: layer \"a/b\": \"a/b.jpg\" is found first but cannot be decoded; the game skips it and "
+             "loads \"a/b.png\"\n",
+             "error: menu: layer \"gif\": \"gif.png\" is shadowed by \"gif.gif\", which the game loads instead\n",
+             "error: menu: layer \"junk\": \"junk.jpg\" cannot be decoded, and no other file of this picture can be "
+             "used; the game shows nothing for it\n",
+             "error: menu: layer \"junk\": \"junk.png\" cannot be decoded, and no other file of this picture can be "
+             "used; the game shows nothing for it\n",
+         })
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    EXPECT_EQ(run.out.find("\"a/b.png\" is shadowed"), std::string::npos) << "the game loads a/b.png";
     EXPECT_EQ(run.out.find("is shadowed by \"blocks"), std::string::npos) << "an atlas is not a layer picture";
 }
 
