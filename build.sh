@@ -56,13 +56,29 @@ run_sanitizer_tests() {
         run_tests build-sanitize
 }
 
-# Runs one step and says how long it took, so that a slow step shows in the log.
+# Sets CHILDREN_CPU to the CPU seconds (user + system) used so far by the finished child processes
+# of this shell. `times` must run in this shell: in a command substitution it would count the
+# children of a subshell.
+children_cpu() {
+    local file
+    file=$(mktemp)
+    times > "$file"
+    CHILDREN_CPU=$(tail -n 1 "$file" |
+        awk '{ n = 0; for (i = 1; i <= 2; i++) { split($i, p, "m"); sub("s", "", p[2]); n += p[1] * 60 + p[2] } printf "%.0f\n", n }')
+    rm -f "$file"
+}
+
+# Runs one step and says how long it took, in wall time and in CPU time (on a shared machine the
+# wall time depends on the other users; the CPU time does not), so that a slow step shows in the log.
 phase() { # <name> <command...>
-    local name=$1 start=$SECONDS
+    local name=$1 start=$SECONDS cpu
+    children_cpu
+    cpu=$CHILDREN_CPU
     shift
     echo "==> $name"
     "$@"
-    echo "==> $name: $((SECONDS - start)) s"
+    children_cpu
+    echo "==> $name: $((SECONDS - start)) s, CPU $((CHILDREN_CPU - cpu)) s"
 }
 
 # The fuzz targets: a clang build of their own (the instrumented libraries link nowhere else), run

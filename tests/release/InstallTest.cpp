@@ -24,18 +24,30 @@ using release::readFile;
 class InstalledGame : public ::testing::Test
 {
 protected:
+    // The cases share the install that the ctest fixture makes (FENROW_INSTALL_ROOT); run on their
+    // own, they make one with the same script. Each process has its own scratch folder.
     static void SetUpTestSuite()
     {
         root = testsupport::makeTempDir("install");
-        prefix = root / "Spiele für alle" / "fen row";
-        const std::string command = "'" + std::string(FENROW_CMAKE) + "' --install '" + FENROW_BUILD_DIR +
-                                    "' --prefix '" + prefix.string() + "' > '" + (root / "install.txt").string() +
-                                    "' 2>&1";
-        installed = std::system(command.c_str()) == 0;
+        const char* shared = std::getenv("FENROW_INSTALL_ROOT");
+        installRoot = shared && *shared ? fs::path(shared) : root / "install";
+        if (!fs::exists(installRoot / "prefix.txt"))
+        {
+            installRoot = root / "install";
+            const std::string command = "'" + std::string(FENROW_CMAKE) + "' -DBUILD='" + FENROW_BUILD_DIR +
+                                        "' -DROOT='" + installRoot.string() + "' -P '" + FENROW_INSTALL_SCRIPT +
+                                        "' > '" + (root / "script.txt").string() + "' 2>&1";
+            (void)std::system(command.c_str());
+        }
+        prefix = readFile(installRoot / "prefix.txt");
+        installed = !prefix.empty() && fs::exists(prefix / "bin/fenrow");
     }
     static void TearDownTestSuite() { fs::remove_all(root); }
 
-    void SetUp() override { ASSERT_TRUE(installed) << readFile(root / "install.txt"); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(installed) << readFile(installRoot / "install.txt") << readFile(root / "script.txt");
+    }
 
     /// Runs the installed fenrow from a folder outside the build, with a fresh per-user folder.
     int runInstalled(const std::vector<std::string>& args, const std::string& tag, std::chrono::seconds limit = 60s,
@@ -51,6 +63,7 @@ protected:
     }
 
     static inline fs::path root;
+    static inline fs::path installRoot;
     static inline fs::path prefix;
     static inline bool installed = false;
     fs::path home, err, out;
