@@ -107,8 +107,10 @@ case "$mode" in
     test)
         phase "plain build" configure_and_build build -DTD_WERROR=ON "${LINE_TABLES[@]}"
         phase "plain tests" run_tests build
+        # The content generator has no sanitizer flags: the sanitizer build takes it and its data
+        # folder from the plain build instead of compiling and running it again.
         phase "sanitizer build" configure_and_build build-sanitize -DTD_WERROR=ON -DTD_SANITIZE=ON -DTD_BUILD_BENCHMARKS=OFF \
-            "${LINE_TABLES[@]}"
+            -DTD_CONTENT_FROM="$PWD/build" "${LINE_TABLES[@]}"
         phase "sanitizer tests" run_sanitizer_tests
         phase "fuzz build" build_fuzzers
         phase "fuzzing, 20 s a target" run_fuzzers 20

@@ -4,6 +4,8 @@ option(TD_BUILD_BENCHMARKS "Build the Google Benchmark programs" ON)
 option(TD_WERROR "Treat compiler warnings as errors" OFF)
 option(TD_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(TD_BUILD_FUZZERS "Build libFuzzer targets (needs clang)" OFF)
+set(TD_CONTENT_FROM "" CACHE PATH
+    "Another build tree of these sources whose content generator and data folder this tree uses (cmake/ContentFromTree.cmake)")
 
 add_library(corvane_options INTERFACE)
 target_compile_options(corvane_options INTERFACE
