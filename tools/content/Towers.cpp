@@ -73,6 +73,21 @@ void cylinder(cairo_t* cr, double cx, double y0, double y1, double rTop, double 
     }
 }
 
+// Fanned strokes from a top row to a bottom row: planks of a wooden body, thatch of a roof.
+// Stroke i (-n..n) runs from (cx + i * stepTop, yTop) to (cx + i * stepBottom, yBottom).
+void fanStrokes(cairo_t* cr, double cx, double yTop, double yBottom, int n, double stepTop, double stepBottom,
+                const Color& c, double width)
+{
+    setColor(cr, c, 0.8);
+    cairo_set_line_width(cr, width);
+    for (int i = -n; i <= n; ++i)
+    {
+        cairo_move_to(cr, cx + i * stepTop, yTop);
+        cairo_line_to(cr, cx + i * stepBottom, yBottom);
+    }
+    cairo_stroke(cr);
+}
+
 // The plinth of a first tower: packed earth held by a ring of stakes.
 void palisade(cairo_t* cr, double cx, double by, double s)
 {
@@ -260,7 +275,7 @@ void bowman(cairo_t* cr, double fx, double fy, double s, double a, int pose, con
     cairo_curve_to(cr, gx + nx * half * 0.5 + ux * 5 * s, gy + ny * half * 0.5 + uy * 5 * s,
                    gx - nx * half * 0.5 + ux * 5 * s, gy - ny * half * 0.5 + uy * 5 * s, ex2, ey2);
     setColor(cr, pal("trunk").darker(0.35));
-    cairo_set_line_width(cr, 3 * s);
+    cairo_set_line_width(cr, 3.6 * s);
     cairo_stroke(cr);
     // string
     cairo_move_to(cr, ex1, ey1);
@@ -273,13 +288,13 @@ void bowman(cairo_t* cr, double fx, double fy, double s, double a, int pose, con
     {
         // the arrow, its head well past the bow
         cairo_move_to(cr, sx, sy);
-        cairo_line_to(cr, gx + ux * 10 * s, gy + uy * 10 * s);
+        cairo_line_to(cr, gx + ux * 12 * s, gy + uy * 12 * s);
         setColor(cr, pal("ink"));
-        cairo_set_line_width(cr, 1.8 * s);
+        cairo_set_line_width(cr, 2.4 * s);
         cairo_stroke(cr);
-        cairo_move_to(cr, gx + ux * 14 * s, gy + uy * 14 * s);
-        cairo_line_to(cr, gx + ux * 9 * s + nx * 3 * s, gy + uy * 9 * s + ny * 3 * s);
-        cairo_line_to(cr, gx + ux * 9 * s - nx * 3 * s, gy + uy * 9 * s - ny * 3 * s);
+        cairo_move_to(cr, gx + ux * 18 * s, gy + uy * 18 * s);
+        cairo_line_to(cr, gx + ux * 11 * s + nx * 4 * s, gy + uy * 11 * s + ny * 4 * s);
+        cairo_line_to(cr, gx + ux * 11 * s - nx * 4 * s, gy + uy * 11 * s - ny * 4 * s);
         cairo_close_path(cr);
         setColor(cr, pal("stone_light"));
         cairo_fill(cr);
@@ -325,14 +340,7 @@ void archerTurretTower(cairo_t* cr, int tier, double cx, double by, double s, do
     cylinder(cr, cx, gy, by - 24 * s, 25 * s, 30 * s, stoneBody ? pal("stone_light") : pal("wood"), stoneBody);
     if (!stoneBody)
     {
-        setColor(cr, pal("wood_dark"), 0.7);
-        cairo_set_line_width(cr, 1.5 * s);
-        for (int i = -2; i <= 2; ++i)
-        {
-            cairo_move_to(cr, cx + i * 11 * s, gy + 2 * s);
-            cairo_line_to(cr, cx + i * 13 * s, by - 25 * s);
-        }
-        cairo_stroke(cr);
+        fanStrokes(cr, cx, gy + 2 * s, by - 25 * s, 2, 11 * s, 13 * s, pal("wood_dark"), 1.5 * s);
     }
     if (tier >= 1)
         cylinder(cr, cx, by - 40 * s, by - 24 * s, 29 * s, 31 * s, pal("stone_light").darker(0.1), true);
@@ -364,7 +372,7 @@ void archerTurretTower(cairo_t* cr, int tier, double cx, double by, double s, do
     const Color post = stoneBody ? pal("stone_light") : pal("wood");
     auto postAt = [&](double pa) {
         const double px = cx + std::cos(pa) * ringR, py = gy + std::sin(pa) * 10 * s;
-        cairo_rectangle(cr, px - 2.5 * s, roofY + 2 * s, 5 * s, py - roofY - 2 * s);
+        cairo_rectangle(cr, px - 1.8 * s, roofY + 2 * s, 3.6 * s, py - roofY - 2 * s);
         fillVertical(cr, roofY, py, post.lighter(0.2), post.darker(0.4));
     };
     // back posts and rail
@@ -381,27 +389,27 @@ void archerTurretTower(cairo_t* cr, int tier, double cx, double by, double s, do
     // the bowmen: one, two from the third tier on; the ranger carries a longbow
     double ux, uy;
     turretDir(a, ux, uy);
-    const double bowLen = tier == 4 ? 30 : tier >= 2 ? 26 : tier == 1 ? 24 : 22;
+    const double bowLen = tier == 4 ? 36 : tier >= 2 ? 30 : tier == 1 ? 28 : 26;
     std::vector<std::pair<double, double>> feet;
     if (tier >= 2)
     {
         const double nx = -uy, ny = ux;
         for (int sgn = -1; sgn <= 1; sgn += 2)
-            feet.push_back({cx + ux * 7 * s + nx * sgn * 12 * s, gy + 2 * s + (uy * 7 + ny * sgn * 12) * 0.45 * s});
+            feet.push_back({cx + ux * 10 * s + nx * sgn * 11 * s, gy + (uy * 10 + ny * sgn * 11) * 0.45 * s});
     }
     else
-        feet.push_back({cx + ux * 8 * s, gy + 2 * s + uy * 8 * 0.45 * s});
+        feet.push_back({cx + ux * 13 * s, gy + uy * 13 * 0.45 * s});
     std::sort(feet.begin(), feet.end(), [](const auto& l, const auto& r) { return l.second < r.second; });
     for (const auto& f : feet)
         bowman(cr, f.first, f.second, s * (tier >= 2 ? 1.3 : 1.25), a, pose, hood, bowLen);
     // front rail and posts
     cairo_save(cr);
-    cairo_translate(cr, cx, gy - 6 * s);
+    cairo_translate(cr, cx, gy + 1 * s);
     cairo_scale(cr, 1, 10.0 / 32);
     cairo_arc(cr, 0, 0, ringR, 0, M_PI);
     cairo_restore(cr);
     setColor(cr, pal("wood_dark"));
-    cairo_set_line_width(cr, 3 * s);
+    cairo_set_line_width(cr, 2.2 * s);
     cairo_stroke(cr);
     postAt(M_PI * 0.25);
     postAt(M_PI * 0.75);
@@ -437,14 +445,7 @@ void cannonTurretTower(cairo_t* cr, int tier, double cx, double by, double s, do
     {
         palisade(cr, cx, by, s);
         cylinder(cr, cx, by - 54 * s, by - 22 * s, 34 * s, 38 * s, pal("wood"), false);
-        setColor(cr, pal("wood_dark"), 0.8);
-        cairo_set_line_width(cr, 1.5 * s);
-        for (int i = -3; i <= 3; ++i)
-        {
-            cairo_move_to(cr, cx + i * 10 * s, by - 54 * s);
-            cairo_line_to(cr, cx + i * 11 * s, by - 22 * s);
-        }
-        cairo_stroke(cr);
+        fanStrokes(cr, cx, by - 54 * s, by - 22 * s, 3, 10 * s, 11 * s, pal("wood_dark"), 1.5 * s);
         for (const double y : {by - 46 * s, by - 30 * s})
         {
             cairo_rectangle(cr, cx - 37 * s, y, 74 * s, 3.5 * s);
@@ -784,14 +785,7 @@ void paintTower(cairo_t* cr, int family, int tier, double cx, double by, double 
         if (tier == 0)
         {
             // thatch strokes
-            setColor(cr, pal("autumn_dark"), 0.8);
-            cairo_set_line_width(cr, 1.2 * s);
-            for (int i = -5; i <= 5; ++i)
-            {
-                cairo_move_to(cr, cx + i * 2 * s, by - 104 * s);
-                cairo_line_to(cr, cx + i * 7.5 * s, by - 71 * s);
-            }
-            cairo_stroke(cr);
+            fanStrokes(cr, cx, by - 104 * s, by - 71 * s, 5, 2 * s, 7.5 * s, pal("autumn_dark"), 1.2 * s);
         }
         else
         {
