@@ -17,6 +17,13 @@ void paintBallista(cairo_t* cr, double cx, double baseY, double s, double angleD
 /// Sprite frames of the same: the figure with its ink outline and rim light over its shadow.
 void paintTowerFrame(Surface& target, int family, int tier, double cx, double baseY, double s, double phase, bool firing);
 void paintBallistaFrame(Surface& target, double cx, double baseY, double s, double angleDeg, double recoil);
+/// Towers whose weapon turns (archers, cannons; family 1 tier 3 is the siege bow): angleDeg as
+/// for the siege bow; pose 0 ready, 1 just fired, 2 reloading.
+void paintTurretTower(cairo_t* cr, int family, int tier, double cx, double baseY, double s, double angleDeg, int pose, double phase);
+void paintTurretTowerFrame(Surface& target, int family, int tier, double cx, double baseY, double s, double angleDeg, int pose,
+                           double phase);
+/// Muzzle of a turning tower's weapon relative to its base centre; false for families that do not turn.
+bool turretMuzzle(int family, int tier, double s, double angleDeg, double& dx, double& dy);
 
 /// Icon of the item with the given game id (tower row or spell row), drawn into (0,0,size,size).
 void paintItemIcon(cairo_t* cr, int id, double size);

@@ -220,37 +220,56 @@ void writeTowerGroup(LayeredFolder& f, const TowerArt& t, Sheet& sheet, int& ind
     f.addMarker(g + "/s_point/base", kTowerW / 2, kTowerBaseY - 4, ind++);
 }
 
-void writeBallista(LayeredFolder& f, Sheet& sheet, int& ind)
+// A tower whose weapon turns: 32 directions x 4 frames in one atlas, frame d*4+k showing the
+// weapon at direction index d = 31 - floor(angle / 11.25), where the battle's angle counts from
+// straight down turning towards the right (so on screen the weapon points at 90 - angle degrees,
+// clockwise from the right). k 0 ready, 1 just fired, 2 reloading, 3 ready again (shares 0's picture).
+void writeTurretGroup(LayeredFolder& f, const TowerArt& t, Sheet& sheet, int& ind)
 {
-    const std::string g = "ballista";
-    // 32 directions x 4 frames in one atlas; frame d*4+k shows the turret at the direction
-    // index d = 31 - floor(angle / 11.25), i.e. angle = (31 - d + 0.5) * 11.25 degrees.
+    const std::string g = t.group;
+    const std::string atlas = g + "_atlas.png";
+    const double scale = t.family == 1 && t.tier == 3 ? kTowerScale * 1.06 : kTowerScale;
+    auto screenAngle = [](int d) { return 90.0 - (31 - d + 0.5) * 11.25; };
     for (int d = 0; d < 32; ++d)
     {
-        const double angle = (31 - d + 0.5) * 11.25;
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < 3; ++k)
         {
             Surface s(kTowerW, kTowerH);
-            paintBallistaFrame(s, kTowerW / 2.0, kTowerBaseY, kTowerScale * 1.06, angle, k == 0 ? 0.0 : k / 3.0);
-            if (k == 0 && d % 8 == 0)
+            paintTurretTowerFrame(s, t.family, t.tier, kTowerW / 2.0, kTowerBaseY, scale, screenAngle(d), k, d / 8.0);
+            if (k == 0 && d % 8 == 4)
                 sheet.add(s);
-            f.addAtlased(g + "/rotate/" + num(d * 4 + k, 3), 0, 0, std::move(s), ind++, "ballista_atlas.png");
+            f.addAtlased(g + "/rotate/" + num(d * 4 + k, 3), 0, 0, std::move(s), ind++, atlas);
         }
+        f.addAlias(g + "/rotate/" + num(d * 4 + 3, 3), g + "/rotate/" + num(d * 4, 3), ind++);
     }
     // The same frames as the set's unnamed sequence, for readers that take the default one.
     for (int i = 0; i < 128; ++i)
         f.addAlias(g + "/" + num(i, 3), g + "/rotate/" + num(i, 3), ind++);
-    // Muzzle markers: marker m serves direction index (32 - m) mod 32.
-    const double pivotX = kTowerW / 2.0, pivotY = kTowerBaseY - 76 * kTowerScale * 1.06;
+    // Muzzle markers: marker m serves direction index (32 - m) mod 32. The first marker is also
+    // the set's pivot, which must sit where every tower's does (the foot of the frame), so all
+    // markers are moved together by that much: a muzzle's place against base_point is unchanged.
+    auto muzzle = [&](int d, double& x, double& y) {
+        double dx = 0, dy = 0;
+        turretMuzzle(t.family, t.tier, scale, screenAngle(d), dx, dy);
+        x = kTowerW / 2.0 + dx;
+        y = kTowerBaseY + dy;
+    };
+    double m0x = 0, m0y = 0;
+    muzzle(0, m0x, m0y);
+    const double shiftX = kTowerW / 2.0 - m0x, shiftY = kTowerBaseY - 4 - m0y;
     for (int m = 0; m < 32; ++m)
     {
-        const int d = (32 - m) % 32;
-        const double a = (31 - d + 0.5) * 11.25 * M_PI / 180.0;
-        const double r = 52 * kTowerScale * 1.06;
-        f.addMarker(g + "/s_point/" + num(m), static_cast<int>(std::lround(pivotX + std::cos(a) * r)),
-                    static_cast<int>(std::lround(pivotY + std::sin(a) * r * 0.7)), ind++);
+        double x = 0, y = 0;
+        muzzle((32 - m) % 32, x, y);
+        f.addMarker(g + "/s_point/" + num(m), static_cast<int>(std::lround(x + shiftX)), static_cast<int>(std::lround(y + shiftY)),
+                    ind++);
     }
-    f.addMarker(g + "/base_point/base", static_cast<int>(pivotX), static_cast<int>(pivotY), ind++);
+    // the turret's pivot, straight above the base centre (a weapon aiming right has no vertical offset)
+    double px = 0, py = 0;
+    turretMuzzle(t.family, t.tier, scale, 0.0, px, py);
+    const double pivotY = kTowerBaseY + py;
+    f.addMarker(g + "/base_point/base", static_cast<int>(std::lround(kTowerW / 2.0 + shiftX)),
+                static_cast<int>(std::lround(pivotY + shiftY)), ind++);
 }
 
 } // namespace
@@ -314,9 +333,14 @@ bool writeTowerFolders(const Output& out)
         int ind = 0;
         for (const TowerArt& t : kTowers)
             if (std::string(t.folder) == folder)
-                writeTowerGroup(f, t, sheet, ind);
+            {
+                if (t.family == 1 || t.family == 2)
+                    writeTurretGroup(f, t, sheet, ind);
+                else
+                    writeTowerGroup(f, t, sheet, ind);
+            }
         if (std::string(folder) == "dart")
-            writeBallista(f, sheet, ind);
+            writeTurretGroup(f, {"dart", "ballista", 1, 3}, sheet, ind);
         for (const AmmoArt& a : kAmmo)
         {
             if (std::string(a.folder) != folder)

@@ -1,6 +1,8 @@
 #include "Art.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace gen {
 
@@ -69,6 +71,21 @@ void cylinder(cairo_t* cr, double cx, double y0, double y1, double rTop, double 
         }
         cairo_stroke(cr);
     }
+}
+
+// Fanned strokes from a top row to a bottom row: planks of a wooden body, thatch of a roof.
+// Stroke i (-n..n) runs from (cx + i * stepTop, yTop) to (cx + i * stepBottom, yBottom).
+void fanStrokes(cairo_t* cr, double cx, double yTop, double yBottom, int n, double stepTop, double stepBottom,
+                const Color& c, double width)
+{
+    setColor(cr, c, 0.8);
+    cairo_set_line_width(cr, width);
+    for (int i = -n; i <= n; ++i)
+    {
+        cairo_move_to(cr, cx + i * stepTop, yTop);
+        cairo_line_to(cr, cx + i * stepBottom, yBottom);
+    }
+    cairo_stroke(cr);
 }
 
 // The plinth of a first tower: packed earth held by a ring of stakes.
@@ -186,28 +203,6 @@ void flag(cairo_t* cr, double x, double y, double s, const Color& c, double phas
     cairo_fill(cr);
 }
 
-void archer(cairo_t* cr, double cx, double y, double s, bool drawing, const Color& hood)
-{
-    // a small figure in a window: head, hood, bow
-    ellipse(cr, cx, y, 7 * s, 7 * s);
-    setColor(cr, hood);
-    cairo_fill(cr);
-    ellipse(cr, cx + 1.5 * s, y + 1 * s, 4 * s, 4.5 * s);
-    setColor(cr, {0.96, 0.8, 0.62});
-    cairo_fill(cr);
-    cairo_arc(cr, cx + 6 * s, y + 4 * s, 11 * s, -1.2, 1.2);
-    setColor(cr, pal("trunk").darker(0.3));
-    cairo_set_line_width(cr, 2 * s);
-    cairo_stroke(cr);
-    const double pull = drawing ? 6 * s : 0;
-    cairo_move_to(cr, cx + 6 * s + 11 * s * std::cos(-1.2), y + 4 * s + 11 * s * std::sin(-1.2));
-    cairo_line_to(cr, cx + 4 * s - pull, y + 4 * s);
-    cairo_line_to(cr, cx + 6 * s + 11 * s * std::cos(1.2), y + 4 * s + 11 * s * std::sin(1.2));
-    setColor(cr, {0.95, 0.95, 0.9});
-    cairo_set_line_width(cr, 0.8 * s);
-    cairo_stroke(cr);
-}
-
 void glowOrb(cairo_t* cr, double cx, double cy, double r, const Color& c, double intensity)
 {
     cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r * 2.4);
@@ -218,19 +213,6 @@ void glowOrb(cairo_t* cr, double cx, double cy, double r, const Color& c, double
     cairo_fill(cr);
     cairo_pattern_destroy(g);
     sphere(cr, cx, cy, r, c.lighter(0.2 * intensity));
-}
-
-void cannonBarrel(cairo_t* cr, double x, double y, double s, double len, double thick, const Color& c, double angle, double recoil)
-{
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_rotate(cr, angle);
-    cairo_translate(cr, -recoil * 6 * s, 0);
-    roundRect(cr, -thick * 0.6, -thick / 2, len, thick, thick * 0.3);
-    fillVertical(cr, -thick / 2, thick / 2, c.lighter(0.4), c.darker(0.5));
-    roundRect(cr, len - thick * 0.8, -thick * 0.62, thick * 0.5, thick * 1.24, 2 * s);
-    fillVertical(cr, -thick * 0.62, thick * 0.62, c.lighter(0.3), c.darker(0.5));
-    cairo_restore(cr);
 }
 
 void muzzleFlash(cairo_t* cr, double x, double y, double s, double t)
@@ -246,188 +228,405 @@ void muzzleFlash(cairo_t* cr, double x, double y, double s, double t)
     cairo_fill(cr);
 }
 
+// Screen direction of a turret at cairo angle a (0 right, clockwise), squashed for the 3/4 view.
+void turretDir(double a, double& ux, double& uy)
+{
+    ux = std::cos(a);
+    uy = std::sin(a) * 0.7;
+    const double len = std::hypot(ux, uy);
+    ux /= len;
+    uy /= len;
+}
+
+// One bowman standing at (fx, fy) (his feet), aiming along the screen direction a.
+// pose 0: arrow nocked and drawn; 1: just loosed; 2: reaching for the next arrow.
+void bowman(cairo_t* cr, double fx, double fy, double s, double a, int pose, const Color& hood, double bowLen)
+{
+    double ux, uy;
+    turretDir(a, ux, uy);
+    const double nx = -uy, ny = ux;
+    const double tx = fx, ty = fy - 12 * s; // chest
+    // legs and body
+    cairo_move_to(cr, fx - 4 * s, fy);
+    cairo_line_to(cr, tx, ty + 2 * s);
+    cairo_line_to(cr, fx + 4 * s, fy);
+    setColor(cr, pal("wood_dark").darker(0.3));
+    cairo_set_line_width(cr, 3 * s);
+    cairo_stroke(cr);
+    ellipse(cr, tx, ty, 6.5 * s, 8.5 * s);
+    fillVertical(cr, ty - 9 * s, ty + 9 * s, hood.lighter(0.25), hood.darker(0.35));
+    // bow held out towards the aim, perpendicular to it
+    const double gx = tx + ux * 11 * s, gy = ty - 2 * s + uy * 11 * s;
+    const double half = bowLen * 0.5 * s;
+    const double ex1 = gx + nx * half - ux * 3 * s, ey1 = gy + ny * half - uy * 3 * s;
+    const double ex2 = gx - nx * half - ux * 3 * s, ey2 = gy - ny * half - uy * 3 * s;
+    // arms
+    const double pull = pose == 0 ? 9 : pose == 2 ? 4 : 0;
+    const double sx = gx - ux * (3 + pull) * s, sy = gy - uy * (3 + pull) * s; // string hand
+    cairo_move_to(cr, tx, ty - 4 * s);
+    cairo_line_to(cr, gx, gy);
+    cairo_move_to(cr, tx, ty - 4 * s);
+    cairo_line_to(cr, sx, sy);
+    setColor(cr, hood.darker(0.2));
+    cairo_set_line_width(cr, 2.6 * s);
+    cairo_stroke(cr);
+    // the bow: two curved limbs bulging towards the aim
+    cairo_move_to(cr, ex1, ey1);
+    cairo_curve_to(cr, gx + nx * half * 0.5 + ux * 5 * s, gy + ny * half * 0.5 + uy * 5 * s,
+                   gx - nx * half * 0.5 + ux * 5 * s, gy - ny * half * 0.5 + uy * 5 * s, ex2, ey2);
+    setColor(cr, pal("trunk").darker(0.35));
+    cairo_set_line_width(cr, 3.6 * s);
+    cairo_stroke(cr);
+    // string
+    cairo_move_to(cr, ex1, ey1);
+    cairo_line_to(cr, sx, sy);
+    cairo_line_to(cr, ex2, ey2);
+    setColor(cr, {0.95, 0.93, 0.85});
+    cairo_set_line_width(cr, 1.0 * s);
+    cairo_stroke(cr);
+    if (pose == 0)
+    {
+        // the arrow, its head well past the bow
+        cairo_move_to(cr, sx, sy);
+        cairo_line_to(cr, gx + ux * 12 * s, gy + uy * 12 * s);
+        setColor(cr, pal("ink"));
+        cairo_set_line_width(cr, 2.4 * s);
+        cairo_stroke(cr);
+        cairo_move_to(cr, gx + ux * 18 * s, gy + uy * 18 * s);
+        cairo_line_to(cr, gx + ux * 11 * s + nx * 4 * s, gy + uy * 11 * s + ny * 4 * s);
+        cairo_line_to(cr, gx + ux * 11 * s - nx * 4 * s, gy + uy * 11 * s - ny * 4 * s);
+        cairo_close_path(cr);
+        setColor(cr, pal("stone_light"));
+        cairo_fill(cr);
+    }
+    else if (pose == 1)
+    {
+        // a streak where the arrow flew
+        cairo_move_to(cr, gx + ux * 14 * s, gy + uy * 14 * s);
+        cairo_line_to(cr, gx + ux * 30 * s, gy + uy * 30 * s);
+        setColor(cr, {1, 1, 0.9}, 0.8);
+        cairo_set_line_width(cr, 2 * s);
+        cairo_stroke(cr);
+    }
+    // head and face, turned towards the aim
+    const double hx = tx, hy = ty - 12 * s;
+    ellipse(cr, hx, hy, 5.5 * s, 5.5 * s);
+    setColor(cr, hood.darker(0.1));
+    cairo_fill(cr);
+    ellipse(cr, hx + ux * 2.2 * s, hy + 1 * s + std::max(0.0, uy) * 1.5 * s, 3.3 * s * (0.5 + 0.5 * std::fabs(uy) + 0.3),
+            3.6 * s);
+    if (uy > -0.5)
+    {
+        setColor(cr, {0.96, 0.8, 0.62});
+        cairo_fill(cr);
+    }
+    else
+        cairo_new_path(cr);
+}
+
+// Archers' tower with an open gallery under the roof, where its bowmen turn to their target.
+void archerTurretTower(cairo_t* cr, int tier, double cx, double by, double s, double a, int pose, double phase)
+{
+    const Color roof = tier == 4 ? pal("moss") : tier >= 2 ? pal("royal") : tier == 1 ? pal("crimson") : pal("wood_dark");
+    const Color hood = tier == 4 ? pal("moss").darker(0.1) : tier >= 2 ? pal("royal").darker(0.2) : tier == 1 ? pal("crimson").darker(0.2) : pal("wood_dark");
+    if (tier == 0)
+        palisade(cr, cx, by, s);
+    else
+        plinth(cr, cx, by, s, pal("stone"));
+    const bool stoneBody = tier >= 2;
+    const double gy = by - 80 * s;     // gallery floor
+    const double roofY = by - 120 * s; // roof base
+    const double ringR = 32 * s;
+    cylinder(cr, cx, gy, by - 24 * s, 25 * s, 30 * s, stoneBody ? pal("stone_light") : pal("wood"), stoneBody);
+    if (!stoneBody)
+    {
+        fanStrokes(cr, cx, gy + 2 * s, by - 25 * s, 2, 11 * s, 13 * s, pal("wood_dark"), 1.5 * s);
+    }
+    if (tier >= 1)
+        cylinder(cr, cx, by - 40 * s, by - 24 * s, 29 * s, 31 * s, pal("stone_light").darker(0.1), true);
+    if (tier >= 2)
+        goldBand(cr, cx, by - 52 * s, 28 * s, s, 3, tier == 4 ? pal("grass_light") : pal("crimson"));
+    if (tier == 1)
+    {
+        // a shield with the crest on the wall
+        cairo_move_to(cr, cx - 9 * s, by - 70 * s);
+        cairo_line_to(cr, cx + 9 * s, by - 70 * s);
+        cairo_curve_to(cr, cx + 9 * s, by - 58 * s, cx + 4 * s, by - 52 * s, cx, by - 49 * s);
+        cairo_curve_to(cr, cx - 4 * s, by - 52 * s, cx - 9 * s, by - 58 * s, cx - 9 * s, by - 70 * s);
+        cairo_close_path(cr);
+        setColor(cr, pal("ink"));
+        cairo_set_line_width(cr, 1.5 * s);
+        cairo_stroke_preserve(cr);
+        fillVertical(cr, by - 70 * s, by - 49 * s, pal("gold").lighter(0.2), pal("gold").darker(0.3));
+    }
+    if (tier >= 2)
+        for (int sgn = -1; sgn <= 1; sgn += 2)
+        {
+            cairo_rectangle(cr, cx + sgn * 27 * s - 3 * s, by - 76 * s, 6 * s, 30 * s);
+            setColor(cr, roof);
+            cairo_fill(cr);
+        }
+    // gallery floor
+    ellipse(cr, cx, gy, ringR + 3 * s, 11 * s);
+    fillVertical(cr, gy - 11 * s, gy + 11 * s, pal("wood").lighter(0.25), pal("wood_dark"));
+    const Color post = stoneBody ? pal("stone_light") : pal("wood");
+    auto postAt = [&](double pa) {
+        const double px = cx + std::cos(pa) * ringR, py = gy + std::sin(pa) * 10 * s;
+        cairo_rectangle(cr, px - 1.8 * s, roofY + 2 * s, 3.6 * s, py - roofY - 2 * s);
+        fillVertical(cr, roofY, py, post.lighter(0.2), post.darker(0.4));
+    };
+    // back posts and rail
+    postAt(-M_PI * 0.25);
+    postAt(-M_PI * 0.75);
+    cairo_save(cr);
+    cairo_translate(cr, cx, gy - 8 * s);
+    cairo_scale(cr, 1, 10.0 / 32);
+    cairo_arc(cr, 0, 0, ringR, M_PI, 2 * M_PI);
+    cairo_restore(cr);
+    setColor(cr, pal("wood_dark"));
+    cairo_set_line_width(cr, 2.5 * s);
+    cairo_stroke(cr);
+    // the bowmen: one, two from the third tier on; the ranger carries a longbow
+    double ux, uy;
+    turretDir(a, ux, uy);
+    const double bowLen = tier == 4 ? 36 : tier >= 2 ? 30 : tier == 1 ? 28 : 26;
+    std::vector<std::pair<double, double>> feet;
+    if (tier >= 2)
+    {
+        const double nx = -uy, ny = ux;
+        for (int sgn = -1; sgn <= 1; sgn += 2)
+            feet.push_back({cx + ux * 10 * s + nx * sgn * 11 * s, gy + (uy * 10 + ny * sgn * 11) * 0.45 * s});
+    }
+    else
+        feet.push_back({cx + ux * 13 * s, gy + uy * 13 * 0.45 * s});
+    std::sort(feet.begin(), feet.end(), [](const auto& l, const auto& r) { return l.second < r.second; });
+    for (const auto& f : feet)
+        bowman(cr, f.first, f.second, s * (tier >= 2 ? 1.3 : 1.25), a, pose, hood, bowLen);
+    // front rail and posts
+    cairo_save(cr);
+    cairo_translate(cr, cx, gy + 1 * s);
+    cairo_scale(cr, 1, 10.0 / 32);
+    cairo_arc(cr, 0, 0, ringR, 0, M_PI);
+    cairo_restore(cr);
+    setColor(cr, pal("wood_dark"));
+    cairo_set_line_width(cr, 2.2 * s);
+    cairo_stroke(cr);
+    postAt(M_PI * 0.25);
+    postAt(M_PI * 0.75);
+    conicalRoof(cr, cx, roofY, (tier == 0 ? 38 : 40) * s, (tier >= 2 ? 56 : tier == 1 ? 46 : 38) * s, roof);
+    const double top = roofY - (tier >= 2 ? 56 : tier == 1 ? 46 : 38) * s;
+    if (tier >= 1)
+        flag(cr, cx, top + 2 * s, s, tier == 4 ? pal("grass_light") : pal("gold"), phase);
+    if (tier >= 2)
+    {
+        star(cr, cx, top - 2 * s, 4 * s, 2 * s, 4, 0);
+        setColor(cr, pal("gold"));
+        cairo_fill(cr);
+    }
+    if (tier == 4)
+    {
+        // the ranger's watchful eye under the eaves: it sees the hidden
+        ellipse(cr, cx, roofY - 14 * s, 8 * s, 4.5 * s);
+        setColor(cr, {1, 1, 0.9});
+        cairo_fill(cr);
+        ellipse(cr, cx, roofY - 14 * s, 3 * s, 3 * s);
+        setColor(cr, pal("grass_light").darker(0.3));
+        cairo_fill(cr);
+    }
+}
+
+// Cannons' bastion with a gun that turns on its top; the tiers bring heavier guns.
+void cannonTurretTower(cairo_t* cr, int tier, double cx, double by, double s, double a, int pose, double phase)
+{
+    s *= 1.22;
+    const Color body = tier == 2 || tier == 3 ? pal("stone").mix(pal("crimson"), 0.25) : tier == 4 ? pal("stone").mix(pal("royal"), 0.25) : pal("stone");
+    double topY;
+    if (tier == 0)
+    {
+        palisade(cr, cx, by, s);
+        cylinder(cr, cx, by - 54 * s, by - 22 * s, 34 * s, 38 * s, pal("wood"), false);
+        fanStrokes(cr, cx, by - 54 * s, by - 22 * s, 3, 10 * s, 11 * s, pal("wood_dark"), 1.5 * s);
+        for (const double y : {by - 46 * s, by - 30 * s})
+        {
+            cairo_rectangle(cr, cx - 37 * s, y, 74 * s, 3.5 * s);
+            setColor(cr, pal("stone").darker(0.3));
+            cairo_fill(cr);
+        }
+        topY = by - 54 * s;
+    }
+    else
+    {
+        plinth(cr, cx, by, s, pal("stone").darker(0.1));
+        cylinder(cr, cx, by - 62 * s, by - 24 * s, 38 * s, 42 * s, body, true);
+        if (tier >= 2)
+            goldBand(cr, cx, by - 40 * s, 40 * s, s, 3, tier == 4 ? pal("royal") : pal("crimson"));
+        topY = by - 62 * s;
+    }
+    const double rimR = tier == 0 ? 34 * s : 38 * s;
+    ellipse(cr, cx, topY, rimR, 10 * s);
+    setColor(cr, (tier == 0 ? pal("wood") : body).darker(0.5));
+    cairo_fill(cr);
+    // crenellations behind the gun
+    if (tier >= 1)
+        for (int i = -2; i <= 2; ++i)
+        {
+            const double x = cx + i * 16 * s;
+            cairo_rectangle(cr, x - 6 * s, topY - 9 * s - (2 - std::abs(i)) * 1.5 * s, 12 * s, 10 * s);
+            fillVertical(cr, topY - 14 * s, topY, body.lighter(0.3), body.darker(0.2));
+        }
+    // turntable
+    const double py = topY - 6 * s;
+    ellipse(cr, cx, py + 2 * s, 22 * s, 8 * s);
+    fillVertical(cr, py - 6 * s, py + 10 * s, (tier == 0 ? pal("wood") : pal("stone_light")).lighter(0.1),
+                 (tier == 0 ? pal("wood_dark") : pal("stone")).darker(0.2));
+    Color barrel = pal("ink").lighter(0.25);
+    if (tier == 2)
+        barrel = pal("ember").darker(0.3);
+    if (tier == 3)
+        barrel = pal("crimson").darker(0.15);
+    if (tier == 4)
+        barrel = pal("gold").darker(0.3);
+    const double recoil = pose == 1 ? 1.0 : pose == 2 ? 0.45 : 0.0;
+    const double len = (tier == 0 ? 40 : tier == 1 ? 48 : tier == 2 ? 48 : tier == 3 ? 32 : 50) * s;
+    const double thick = (tier == 0 ? 14 : tier == 1 ? 17 : tier == 2 ? 13 : tier == 3 ? 26 : 17) * s;
+    double ux, uy;
+    turretDir(a, ux, uy);
+    cairo_save(cr);
+    cairo_translate(cr, cx, py);
+    cairo_scale(cr, 1.0, 0.7);
+    cairo_rotate(cr, a);
+    cairo_translate(cr, -recoil * 6 * s, 0);
+    auto gun = [&](double off) {
+        roundRect(cr, -thick * 0.7, off - thick / 2, len + thick * 0.7, thick, thick * 0.35);
+        fillVertical(cr, off - thick / 2, off + thick / 2, barrel.lighter(0.45), barrel.darker(0.5));
+        roundRect(cr, len - thick * 0.55, off - thick * 0.62, thick * 0.55, thick * 1.24, 2 * s);
+        fillVertical(cr, off - thick * 0.62, off + thick * 0.62, barrel.lighter(0.35), barrel.darker(0.55));
+        // a reinforcing ring at the breech
+        cairo_rectangle(cr, thick * 0.1, off - thick * 0.56, thick * 0.3, thick * 1.12);
+        fillVertical(cr, off - thick * 0.56, off + thick * 0.56, barrel.lighter(0.2), barrel.darker(0.6));
+    };
+    if (tier == 2)
+    {
+        gun(-8 * s);
+        gun(8 * s);
+    }
+    else
+        gun(0);
+    if (tier == 4)
+    {
+        // coils of the shock gun
+        for (int k = 0; k < 3; ++k)
+        {
+            cairo_rectangle(cr, len * (0.35 + 0.18 * k), -thick * 0.62, 3.5 * s, thick * 1.24);
+            fillVertical(cr, -thick * 0.62, thick * 0.62, pal("royal").lighter(0.6), pal("royal").darker(0.2));
+        }
+    }
+    if (tier == 3)
+    {
+        // the dragon's head round the mortar's mouth
+        ellipse(cr, len - 2 * s, 0, 13 * s, 15 * s);
+        fillVertical(cr, -15 * s, 15 * s, pal("crimson").lighter(0.3), pal("crimson").darker(0.4));
+        for (int sgn = -1; sgn <= 1; sgn += 2)
+        {
+            cairo_move_to(cr, len - 10 * s, sgn * 10 * s);
+            cairo_line_to(cr, len - 24 * s, sgn * 20 * s);
+            cairo_line_to(cr, len - 4 * s, sgn * 13 * s);
+            cairo_close_path(cr);
+            setColor(cr, pal("bone"));
+            cairo_fill(cr);
+            ellipse(cr, len - 4 * s, sgn * 7 * s, 2.8 * s, 2.8 * s);
+            setColor(cr, pal("glow"));
+            cairo_fill(cr);
+        }
+        ellipse(cr, len + 6 * s, 0, 5 * s, 8 * s);
+        setColor(cr, pal("ink"));
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+    // the breech block on its pivot, and the gunner's wheel
+    sphere(cr, cx, py, (tier == 0 ? 8 : 10) * s, tier >= 2 ? pal("gold").darker(0.2) : pal("wood"));
+    const double mx = cx + ux * (len + 6 * s - recoil * 6 * s), my = py + uy * (len + 6 * s - recoil * 6 * s);
+    if (tier == 4)
+    {
+        // sparks crackling at the muzzle
+        for (int k = 0; k < 3; ++k)
+        {
+            const double ka = phase * 2 * M_PI + k * 2.1;
+            cairo_move_to(cr, mx, my);
+            cairo_line_to(cr, mx + std::cos(ka) * 7 * s, my + std::sin(ka) * 7 * s);
+            cairo_line_to(cr, mx + std::cos(ka + 0.5) * 12 * s, my + std::sin(ka + 0.5) * 12 * s);
+        }
+        setColor(cr, pal("royal").lighter(0.6));
+        cairo_set_line_width(cr, 1.8 * s);
+        cairo_stroke(cr);
+    }
+    if (tier >= 2)
+        pennants(cr, cx, topY - 4 * s, 44 * s, s, tier == 4 ? pal("royal") : pal("crimson"), phase);
+    if (pose == 1)
+        muzzleFlash(cr, mx, my, s, 0.45);
+    else if (pose == 2)
+        muzzleFlash(cr, mx, my, s, 0.85);
+}
+
 } // namespace
+
+void paintTurretTower(cairo_t* cr, int family, int tier, double cx, double by, double s, double angleDeg, int pose, double phase)
+{
+    if (family == 1 && tier == 3)
+    {
+        paintBallista(cr, cx, by, s, angleDeg, pose == 1 ? 1.0 : pose == 2 ? 0.5 : 0.0);
+        return;
+    }
+    const double grow = tier == 0 ? 0.8 : tier == 1 ? 0.9 : tier == 2 ? 1.0 : 1.08;
+    const double a = angleDeg * M_PI / 180.0;
+    if (family == 1)
+        archerTurretTower(cr, tier, cx, by, s * grow, a, pose, phase);
+    else
+        cannonTurretTower(cr, tier, cx, by, s * grow, a, pose, phase);
+}
+
+bool turretMuzzle(int family, int tier, double s, double angleDeg, double& dx, double& dy)
+{
+    if (family != 1 && family != 2)
+        return false;
+    const double grow = tier == 0 ? 0.8 : tier == 1 ? 0.9 : tier == 2 ? 1.0 : 1.08;
+    double ux, uy;
+    turretDir(angleDeg * M_PI / 180.0, ux, uy);
+    double pivotUp, reach;
+    if (family == 1 && tier == 3)
+    {
+        pivotUp = 76 * s;
+        reach = 52 * s;
+    }
+    else if (family == 1)
+    {
+        pivotUp = (80 + 14) * s * grow;
+        reach = 25 * s * grow;
+    }
+    else
+    {
+        const double g = s * grow * 1.22;
+        pivotUp = ((tier == 0 ? 54 : 62) + 6) * g;
+        reach = ((tier == 0 ? 40 : tier == 3 ? 32 : tier == 4 ? 50 : 48) + 6) * g;
+    }
+    dx = ux * reach;
+    dy = -pivotUp + uy * reach;
+    return true;
+}
 
 void paintTower(cairo_t* cr, int family, int tier, double cx, double by, double s, double phase, bool firing)
 {
+    if (family == 1 || family == 2)
+    {
+        // still pictures (icons) show the turning towers aiming up and to the right
+        paintTurretTower(cr, family, tier, cx, by, s, -25.0, firing ? 1 : 0, phase);
+        return;
+    }
     const double grow = tier == 0 ? 0.8 : tier == 1 ? 0.9 : tier == 2 ? 1.0 : 1.08;
     s *= grow;
     const double fire = firing ? std::sin(phase * M_PI) : 0.0;
     switch (family)
     {
-    case 1: // archers: wood and stone towers with pointed roofs
-    {
-        const Color roof = tier == 4 ? pal("moss") : tier >= 2 ? pal("royal") : tier == 1 ? pal("crimson") : pal("wood_dark");
-        if (tier == 0)
-            palisade(cr, cx, by, s);
-        else
-            plinth(cr, cx, by, s, pal("stone"));
-        const bool stoneBody = tier >= 2;
-        cylinder(cr, cx, by - 96 * s, by - 24 * s, 24 * s, 30 * s, stoneBody ? pal("stone_light") : pal("wood"), stoneBody);
-        if (!stoneBody)
-        {
-            setColor(cr, pal("wood_dark"), 0.7);
-            cairo_set_line_width(cr, 1.5 * s);
-            for (int i = -2; i <= 2; ++i)
-            {
-                cairo_move_to(cr, cx + i * 11 * s, by - 95 * s);
-                cairo_line_to(cr, cx + i * 13 * s, by - 25 * s);
-            }
-            cairo_stroke(cr);
-        }
-        // balcony
-        roundRect(cr, cx - 34 * s, by - 100 * s, 68 * s, 10 * s, 3 * s);
-        fillVertical(cr, by - 100 * s, by - 90 * s, pal("wood").lighter(0.2), pal("wood_dark"));
-        // window with the archer
-        roundRect(cr, cx - 12 * s, by - 84 * s, 24 * s, 26 * s, 10 * s);
-        setColor(cr, pal("ink"));
-        cairo_fill(cr);
-        archer(cr, cx, by - 72 * s, s, fire > 0.2, tier == 4 ? pal("moss") : pal("wood_dark"));
-        if (tier >= 1)
-        {
-            // stone footing under the wooden body
-            cylinder(cr, cx, by - 40 * s, by - 24 * s, 29 * s, 31 * s, pal("stone_light").darker(0.1), true);
-        }
-        if (tier >= 2)
-            goldBand(cr, cx, by - 92 * s, 30 * s, s, 3, tier == 4 ? pal("grass_light") : pal("crimson"));
-        conicalRoof(cr, cx, by - 100 * s, (tier == 0 ? 32 : 36) * s, (tier >= 2 ? 60 : tier == 1 ? 48 : 38) * s, roof);
-        if (tier >= 1)
-            flag(cr, cx, by - (tier >= 2 ? 158 : 146) * s, s, tier == 4 ? pal("grass_light") : pal("gold"), phase);
-        if (tier >= 2)
-        {
-            star(cr, cx, by - 160 * s, 4 * s, 2 * s, 4, 0);
-            setColor(cr, pal("gold"));
-            cairo_fill(cr);
-        }
-        if (tier == 1)
-        {
-            // a shield with the crest on the wall
-            cairo_move_to(cr, cx - 9 * s, by - 52 * s);
-            cairo_line_to(cr, cx + 9 * s, by - 52 * s);
-            cairo_curve_to(cr, cx + 9 * s, by - 40 * s, cx + 4 * s, by - 34 * s, cx, by - 31 * s);
-            cairo_curve_to(cr, cx - 4 * s, by - 34 * s, cx - 9 * s, by - 40 * s, cx - 9 * s, by - 52 * s);
-            cairo_close_path(cr);
-            setColor(cr, pal("ink"));
-            cairo_set_line_width(cr, 1.5 * s);
-            cairo_stroke_preserve(cr);
-            fillVertical(cr, by - 52 * s, by - 31 * s, pal("gold").lighter(0.2), pal("gold").darker(0.3));
-        }
-        if (tier >= 3 || tier == 2)
-            for (int sgn = -1; sgn <= 1; sgn += 2)
-            {
-                cairo_rectangle(cr, cx + sgn * 30 * s - 3 * s, by - 60 * s, 6 * s, 30 * s);
-                setColor(cr, roof);
-                cairo_fill(cr);
-            }
-        if (fire > 0)
-        {
-            cairo_move_to(cr, cx + 14 * s, by - 70 * s);
-            cairo_line_to(cr, cx + (24 + 30 * phase) * s, by - (76 + 10 * phase) * s);
-            setColor(cr, pal("ink"));
-            cairo_set_line_width(cr, 1.6 * s);
-            cairo_stroke(cr);
-        }
-        break;
-    }
-    case 2: // cannons: squat bastions, drawn a little larger than the slender towers
-    {
-        s *= 1.22;
-        const Color body = tier == 2 || tier == 3 ? pal("stone").mix(pal("crimson"), 0.25) : tier == 4 ? pal("stone").mix(pal("royal"), 0.25) : pal("stone");
-        if (tier == 0)
-        {
-            // a timber gun platform
-            palisade(cr, cx, by, s);
-            cylinder(cr, cx, by - 54 * s, by - 22 * s, 34 * s, 38 * s, pal("wood"), false);
-            setColor(cr, pal("wood_dark"), 0.8);
-            cairo_set_line_width(cr, 1.5 * s);
-            for (int i = -3; i <= 3; ++i)
-            {
-                cairo_move_to(cr, cx + i * 10 * s, by - 54 * s);
-                cairo_line_to(cr, cx + i * 11 * s, by - 22 * s);
-            }
-            cairo_stroke(cr);
-            for (const double y : {by - 46 * s, by - 30 * s})
-            {
-                cairo_rectangle(cr, cx - 37 * s, y, 74 * s, 3.5 * s);
-                setColor(cr, pal("stone").darker(0.3));
-                cairo_fill(cr);
-            }
-        }
-        else
-        {
-            plinth(cr, cx, by, s, pal("stone").darker(0.1));
-            cylinder(cr, cx, by - 62 * s, by - 24 * s, 38 * s, 42 * s, body, true);
-            // crenellations
-            for (int i = -2; i <= 2; ++i)
-            {
-                cairo_rectangle(cr, cx + i * 16 * s - 6 * s, by - 72 * s, 12 * s, 12 * s);
-                fillVertical(cr, by - 72 * s, by - 60 * s, body.lighter(0.3), body.darker(0.2));
-            }
-            if (tier >= 2)
-            {
-                goldBand(cr, cx, by - 40 * s, 40 * s, s, 3, tier == 4 ? pal("royal") : pal("crimson"));
-                pennants(cr, cx, by - 72 * s, 44 * s, s, tier == 4 ? pal("royal") : pal("crimson"), phase);
-            }
-        }
-        ellipse(cr, cx, by - (tier == 0 ? 54 : 62) * s, (tier == 0 ? 34 : 38) * s, 9 * s);
-        setColor(cr, (tier == 0 ? pal("wood") : body).darker(0.5));
-        cairo_fill(cr);
-        const double recoil = fire;
-        Color barrel = pal("ink").lighter(0.25);
-        if (tier == 2 || tier == 3)
-            barrel = pal("ember").darker(0.3);
-        if (tier == 4)
-            barrel = pal("gold").darker(0.35);
-        const double angle = tier == 3 ? -1.0 : -0.35;
-        const double thick = (tier >= 2 ? 20 : tier == 1 ? 17 : 13) * s;
-        const double gunY = by - (tier == 0 ? 62 : 70) * s;
-        cannonBarrel(cr, cx - 4 * s, gunY, s, (tier == 3 ? 42 : tier == 0 ? 40 : 50) * s, thick, barrel, angle, recoil);
-        sphere(cr, cx - 4 * s, gunY, (tier == 0 ? 8 : 10) * s, tier >= 2 ? pal("gold").darker(0.2) : pal("wood"));
-        if (tier == 3)
-        {
-            // dragon head mortar
-            const double hx = cx + 14 * s, hy = by - 100 * s;
-            ellipse(cr, hx, hy, 14 * s, 10 * s);
-            setColor(cr, pal("crimson"));
-            cairo_fill(cr);
-            ellipse(cr, hx + 4 * s, hy - 3 * s, 2.5 * s, 2.5 * s);
-            setColor(cr, pal("glow"));
-            cairo_fill(cr);
-            for (int k = 0; k < 2; ++k)
-            {
-                cairo_move_to(cr, hx - 8 * s + k * 8 * s, hy - 8 * s);
-                cairo_line_to(cr, hx - 14 * s + k * 8 * s, hy - 20 * s);
-                cairo_line_to(cr, hx - 2 * s + k * 8 * s, hy - 9 * s);
-            }
-            setColor(cr, pal("bone"));
-            cairo_fill(cr);
-        }
-        if (tier == 4)
-        {
-            for (int k = 0; k < 3; ++k)
-            {
-                const double a = phase * 2 * M_PI + k * 2.1;
-                cairo_move_to(cr, cx + 30 * s * std::cos(a), by - 86 * s + 8 * s * std::sin(a));
-                cairo_line_to(cr, cx + 36 * s * std::cos(a + 0.4), by - 96 * s);
-                cairo_line_to(cr, cx + 28 * s * std::cos(a + 0.8), by - 104 * s);
-            }
-            setColor(cr, pal("royal").lighter(0.6));
-            cairo_set_line_width(cr, 2 * s);
-            cairo_stroke(cr);
-        }
-        if (tier == 2)
-        {
-            for (int k = 0; k < 3; ++k)
-            {
-                ellipse(cr, cx - 20 * s + k * 20 * s, by - 64 * s - std::sin(phase * 2 * M_PI + k) * 3 * s, 5 * s, 7 * s);
-                setColor(cr, pal("ember").lighter(0.3), 0.8);
-                cairo_fill(cr);
-            }
-        }
-        const double mx = cx - 4 * s + std::cos(angle) * 50 * s, my = gunY + std::sin(angle) * 50 * s;
-        muzzleFlash(cr, mx, my, s, firing ? phase * 1.1 : 0);
-        break;
-    }
     case 3: // alchemists: slender towers crowned with a glowing orb
     {
         Color orb = pal("grass_light");
@@ -586,14 +785,7 @@ void paintTower(cairo_t* cr, int family, int tier, double cx, double by, double 
         if (tier == 0)
         {
             // thatch strokes
-            setColor(cr, pal("autumn_dark"), 0.8);
-            cairo_set_line_width(cr, 1.2 * s);
-            for (int i = -5; i <= 5; ++i)
-            {
-                cairo_move_to(cr, cx + i * 2 * s, by - 104 * s);
-                cairo_line_to(cr, cx + i * 7.5 * s, by - 71 * s);
-            }
-            cairo_stroke(cr);
+            fanStrokes(cr, cx, by - 104 * s, by - 71 * s, 5, 2 * s, 7.5 * s, pal("autumn_dark"), 1.2 * s);
         }
         else
         {
@@ -735,6 +927,15 @@ void paintTowerFrame(Surface& target, int family, int tier, double cx, double ba
     const double shadowScale = s * grow * (family == 2 ? 1.22 : 1.0);
     finishTowerFrame(target, cx, baseY, shadowScale,
                      [&](cairo_t* cr) { paintTower(cr, family, tier, cx, baseY, s, phase, firing); });
+}
+
+void paintTurretTowerFrame(Surface& target, int family, int tier, double cx, double baseY, double s, double angleDeg, int pose,
+                           double phase)
+{
+    const double grow = family == 1 && tier == 3 ? 1.0 : tier == 0 ? 0.8 : tier == 1 ? 0.9 : tier == 2 ? 1.0 : 1.08;
+    const double shadowScale = s * grow * (family == 2 ? 1.22 : 1.0);
+    finishTowerFrame(target, cx, baseY, shadowScale,
+                     [&](cairo_t* cr) { paintTurretTower(cr, family, tier, cx, baseY, s, angleDeg, pose, phase); });
 }
 
 void paintBallistaFrame(Surface& target, double cx, double baseY, double s, double angleDeg, double recoil)
