@@ -23,6 +23,37 @@ constexpr float kPlateTop = 201.0f;
 constexpr float kPlateBottom = 569.0f;
 constexpr float kPlateY = 384.0f;
 constexpr float kFadeSpeed = 4.0f;
+// A plate's text keeps inside the plate's picture: clear of its frame (kPlateFrame wide) by
+// kTextPadding, and below the padlock in the middle.
+constexpr float kPlateFrame = 30.0f;
+constexpr float kTextPadding = 12.0f;
+
+/// Where a plate's text goes, relative to the plate's centre at full size: the block's centre
+/// below the padlock, its wrap width (font units) and its scale. The text starts at 0.8 of the
+/// font wrapped to 320 and gives up size, and wraps wider, until its block fits the room between
+/// the padlock and the bottom frame.
+struct PlateText
+{
+    float centreY = 0.0f, wrap = 320.0f, scale = 0.8f;
+};
+
+PlateText placePlateText(render::Font* font, const std::wstring& text, const base::ImageRect& plate, float lockHeight)
+{
+    PlateText out;
+    const float bottom = plate.height / 2.0f - kPlateFrame - kTextPadding;
+    const float top = lockHeight / 2.0f;
+    const float roomW = plate.width - 2.0f * (kPlateFrame + kTextPadding);
+    const float roomH = std::max(1.0f, bottom - top);
+    for (float k = 0.8f; k >= 0.45f; k -= 0.05f)
+    {
+        const float wrap = std::max(320.0f, roomW / k);
+        const auto [w, h] = HUDWindow::measureText(font, text, wrap);
+        out = {(top + bottom) / 2.0f, wrap, k};
+        if (h * k <= roomH && w * k <= roomW)
+            break;
+    }
+    return out;
+}
 
 } // namespace
 
@@ -175,9 +206,12 @@ void HUDEpisodeSelectIOS::draw(render::Graphics& g)
         campaign::drawCentred(g, plate.image.get(), x, kPlateY, s, Color4(shade, shade, shade, 1.0f));
         if (plate.locked)
             campaign::drawCentred(g, mLock.get(), x, kPlateY, s);
-        if (!plate.text.empty())
-            campaign::drawText(g, big, plate.text, x, kPlateY + 120.0f * s, 320.0f, 0.8f * s,
+        if (!plate.text.empty() && plate.image)
+        {
+            const PlateText place = placePlateText(big, plate.text, plate.image->rect, mLock ? mLock->rect.height : 0.0f);
+            campaign::drawText(g, big, plate.text, x, kPlateY + place.centreY * s, place.wrap, place.scale * s,
                                Color4(1.0f, 0.93f, 0.78f, 1.0f));
+        }
         if (plate.isNew)
         {
             const float nx = x + 0.4f * EpisodeCarousel::kSpacing * s;

@@ -373,3 +373,22 @@ TEST_F(CampaignScreensTest, TheArrowsLieClearOfTheSidePlatesAndTheirPadlocks)
         }
     }
 }
+
+TEST_F(CampaignScreensTest, EachEpisodeShowsItsOwnMapAndOthersTheSharedOne)
+{
+    toMainMenu();
+    const int episodes = static_cast<int>(shell->map().episodeSetup.size());
+    ASSERT_GE(episodes, 3);
+    const struct
+    {
+        int episode;
+        std::wstring shown;
+    } cases[] = {{0, L"maps/episode_01"}, {1, L"maps/episode_02"}, {2, L"maps/episode_03"}, {episodes + 5, L"bg"}};
+    for (const auto& c : cases)
+    {
+        shell->map().episode = c.episode;
+        HUDLevelSelect select(*shell);
+        EXPECT_EQ(select.mapLayer, c.shown) << "episode " << c.episode;
+        EXPECT_NE(select.findImage(L"bg"), nullptr);
+    }
+}
