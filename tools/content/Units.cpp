@@ -435,7 +435,8 @@ void biped(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
     if (u.has("dagger") || u.has("sword") || u.has("axe") || u.has("club"))
     {
         const double len = u.has("sword") ? 22 * s : u.has("dagger") ? 12 * s : 20 * s;
-        const double tilt = 4 * s - sw * 3 * s;
+        // an axe is carried angled forward so its blade stands clear of the face
+        const double tilt = (u.has("axe") ? 13 : 4) * s - sw * 3 * s;
         if (u.has("club"))
         {
             cairo_move_to(cr, hxh - 2 * s, hyh + 2 * s);
@@ -931,38 +932,72 @@ void ghost(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
                   hand, s, -0.25);
 }
 
+/// A flame's outline: a round base at by, tongues licking up to height ht over a half width hw,
+/// each tongue flickering with the phase.
+void flamePath(cairo_t* cr, double cx, double by, double hw, double ht, double ph)
+{
+    const double sway = std::sin(ph * kTau) * hw * 0.12;
+    const Pt tips[] = {{cx - hw * 0.78 + sway, by - ht * (0.62 + 0.08 * std::sin(ph * kTau * 2 + 1.0))},
+                       {cx - hw * 0.25 + sway * 1.5, by - ht * (0.86 + 0.06 * std::sin(ph * kTau * 2 + 2.4))},
+                       {cx + hw * 0.18 + sway * 2, by - ht * (1.0 + 0.05 * std::sin(ph * kTau * 2))},
+                       {cx + hw * 0.72 + sway, by - ht * (0.7 + 0.08 * std::sin(ph * kTau * 2 + 4.1))}};
+    const Pt valleys[] = {{cx - hw * 0.5, by - ht * 0.45}, {cx - hw * 0.02, by - ht * 0.6}, {cx + hw * 0.46, by - ht * 0.5}};
+    cairo_move_to(cr, cx, by + hw * 0.3);
+    cairo_curve_to(cr, cx - hw * 1.25, by + hw * 0.25, cx - hw * 1.2, by - ht * 0.3, tips[0].x, tips[0].y);
+    for (int i = 0; i < 3; ++i)
+    {
+        const Pt t = tips[i], v = valleys[i], n = tips[i + 1];
+        cairo_curve_to(cr, t.x + hw * 0.05, t.y + ht * 0.15, v.x - hw * 0.1, v.y - ht * 0.02, v.x, v.y);
+        cairo_curve_to(cr, v.x + hw * 0.02, v.y - ht * 0.15, n.x - hw * 0.2, n.y + ht * 0.2, n.x, n.y);
+    }
+    cairo_curve_to(cr, cx + hw * 1.2, by - ht * 0.35, cx + hw * 1.25, by + hw * 0.25, cx, by + hw * 0.3);
+    cairo_close_path(cr);
+}
+
 void blob(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double ph)
 {
-    const double by = fy - 6 * s;
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx, by - 20 * s, 0, cx, by - 20 * s, 34 * s);
+    const double by = fy - 8 * s - std::abs(std::sin(ph * kTau)) * 2 * s;
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx, by - 18 * s, 0, cx, by - 18 * s, 32 * s);
     const Color gc = u.accent;
     cairo_pattern_add_color_stop_rgba(g, 0, gc.r, gc.g, gc.b, 0.45);
     cairo_pattern_add_color_stop_rgba(g, 1, gc.r, gc.g, gc.b, 0);
-    cairo_arc(cr, cx, by - 20 * s, 34 * s, 0, kTau);
+    cairo_arc(cr, cx, by - 18 * s, 32 * s, 0, kTau);
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    for (int layer = 0; layer < 3; ++layer)
+    // three flames one inside the other: the deep outer fire, an orange body, a bright core
+    const struct
     {
-        const double k = 1.0 - layer * 0.3;
-        cairo_move_to(cr, cx - 14 * s * k, by);
-        for (int i = 0; i <= 6; ++i)
-        {
-            const double t = i / 6.0;
-            const double x = cx - 14 * s * k + 28 * s * k * t;
-            const double hgt = (30 + 14 * std::sin(t * M_PI)) * s * k * (0.85 + 0.15 * std::sin(ph * kTau * 2 + i * 1.7));
-            cairo_line_to(cr, x, by - hgt * std::sin(t * M_PI) - (i % 2) * 6 * s * k);
-        }
-        cairo_line_to(cr, cx + 14 * s * k, by);
-        cairo_curve_to(cr, cx + 8 * s * k, by + 6 * s, cx - 8 * s * k, by + 6 * s, cx - 14 * s * k, by);
-        cairo_close_path(cr);
-        const Color c = layer == 0 ? u.body : layer == 1 ? u.body.mix(u.accent, 0.6) : u.accent.lighter(0.5);
-        if (layer == 0)
+        double k;
+        Color top, bottom;
+        double phase;
+    } layers[] = {{1.0, u.body.lighter(0.1), u.body.darker(0.3), 0.0},
+                  {0.72, pal("autumn").lighter(0.2), u.body.lighter(0.2), 0.33},
+                  {0.45, u.accent.lighter(0.6), u.accent, 0.66}};
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto& l = layers[i];
+        flamePath(cr, cx, by - (1 - l.k) * 6 * s, 15 * s * l.k, 44 * s * l.k, ph + l.phase);
+        if (i == 0)
             outline(cr, 2);
-        setColor(cr, c, 0.95);
+        fillVertical(cr, by - 44 * s * l.k, by, l.top, l.bottom);
+    }
+    // a face in the core
+    eyes(cr, cx - 3 * s, by - 12 * s, s * 0.85, pal("ink"), false);
+    cairo_move_to(cr, cx - 3 * s, by - 6 * s);
+    cairo_curve_to(cr, cx - 1 * s, by - 4 * s, cx + 3 * s, by - 4 * s, cx + 5 * s, by - 6.5 * s);
+    setColor(cr, pal("ink"));
+    cairo_set_line_width(cr, 1.3 * s);
+    cairo_stroke(cr);
+    // sparks rising off the tongues
+    for (int i = 0; i < 4; ++i)
+    {
+        const double t = std::fmod(ph + i * 0.25, 1.0);
+        ellipse(cr, cx + std::sin(i * 2.1 + t * 3) * 9 * s, by - (40 + t * 16) * s, 1.6 * s * (1 - t * 0.5),
+                1.6 * s * (1 - t * 0.5));
+        setColor(cr, u.accent.lighter(0.5), 1 - t);
         cairo_fill(cr);
     }
-    eyes(cr, cx - 2 * s, by - 18 * s, s, pal("ink"), true);
 }
 
 void golem(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double ph)
