@@ -886,7 +886,8 @@ void ghost(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    const Color cloak = u.body;
+    // the cloak takes a little of the accent, so it stays apart from snow as well as from grass
+    const Color cloak = u.body.mix(u.accent, 0.3);
     const Color hand = pal("bone").mix(u.body, 0.4);
     // the far arm trails behind in its sleeve
     sleeveAndHand(cr, {cx - 5 * s, by - 30 * s}, {cx - 17 * s - drift, by - 17 * s}, 6 * s, 9 * s,
