@@ -297,6 +297,27 @@ void windmill(cairo_t* cr, double x, double footY, double s, double angle)
     cairo_fill(cr);
 }
 
+/// A fang of ice standing on the ground at (x, footY): halfW wide each side, hgt tall, lit on
+/// its left face.
+void iceFang(cairo_t* cr, double x, double footY, double halfW, double hgt)
+{
+    cairo_move_to(cr, x - halfW, footY);
+    cairo_line_to(cr, x, footY - hgt);
+    cairo_line_to(cr, x + halfW, footY);
+    cairo_close_path(cr);
+    setColor(cr, pal("ink"), 0.6);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(x - halfW, 0, x + halfW, 0);
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.95, 0.98, 1);
+    cairo_pattern_add_color_stop_rgb(p, 0.5, 0.75, 0.88, 0.96);
+    cairo_pattern_add_color_stop_rgb(p, 0.51, 0.5, 0.68, 0.85);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.45, 0.6, 0.8);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
 /// The ground of each land before its road: fields and a river in the vale, amber hills and a
 /// falling stream in the hills, a frozen lake in the pass.
 void landFeatures(cairo_t* cr, double iw, double ih, int land, int n)
@@ -358,24 +379,7 @@ void landFeatures(cairo_t* cr, double iw, double ih, int land, int n)
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
         for (int i = 0; i < 5; ++i)
-        {
-            const double x = iw * (0.5 + i * 0.09), y = ih * (0.62 + (i % 2) * 0.05), hgt = ih * (0.08 + (i % 3) * 0.03);
-            cairo_move_to(cr, x - 7, y);
-            cairo_line_to(cr, x, y - hgt);
-            cairo_line_to(cr, x + 7, y);
-            cairo_close_path(cr);
-            setColor(cr, pal("ink"), 0.6);
-            cairo_set_line_width(cr, 1.5);
-            cairo_stroke_preserve(cr);
-            cairo_pattern_t* p = cairo_pattern_create_linear(x - 7, 0, x + 7, 0);
-            cairo_pattern_add_color_stop_rgb(p, 0, 0.95, 0.98, 1);
-            cairo_pattern_add_color_stop_rgb(p, 0.5, 0.75, 0.88, 0.96);
-            cairo_pattern_add_color_stop_rgb(p, 0.51, 0.5, 0.68, 0.85);
-            cairo_pattern_add_color_stop_rgb(p, 1, 0.45, 0.6, 0.8);
-            cairo_set_source(cr, p);
-            cairo_fill(cr);
-            cairo_pattern_destroy(p);
-        }
+            iceFang(cr, iw * (0.5 + i * 0.09), ih * (0.62 + (i % 2) * 0.05), 7, ih * (0.08 + (i % 3) * 0.03));
     }
 }
 
@@ -741,24 +745,7 @@ void paintLevelMap(cairo_t* cr, Surface& target, int land)
         mountain(cr, 70, 700, 150, 90, pal("rock").lighter(0.05), land == 2);
         if (land == 2)
             for (int i = 0; i < 6; ++i)
-            {
-                const double x = 60 + i * 56, y = 730 + (i % 2) * 14, hgt = 34 + (i % 3) * 14;
-                cairo_move_to(cr, x - 9, y);
-                cairo_line_to(cr, x, y - hgt);
-                cairo_line_to(cr, x + 9, y);
-                cairo_close_path(cr);
-                setColor(cr, pal("ink"), 0.6);
-                cairo_set_line_width(cr, 1.5);
-                cairo_stroke_preserve(cr);
-                cairo_pattern_t* p = cairo_pattern_create_linear(x - 9, 0, x + 9, 0);
-                cairo_pattern_add_color_stop_rgb(p, 0, 0.95, 0.98, 1);
-                cairo_pattern_add_color_stop_rgb(p, 0.5, 0.75, 0.88, 0.96);
-                cairo_pattern_add_color_stop_rgb(p, 0.51, 0.5, 0.68, 0.85);
-                cairo_pattern_add_color_stop_rgb(p, 1, 0.45, 0.6, 0.8);
-                cairo_set_source(cr, p);
-                cairo_fill(cr);
-                cairo_pattern_destroy(p);
-            }
+                iceFang(cr, 60 + i * 56, 730 + (i % 2) * 14, 9, 34 + (i % 3) * 14);
     }
     lake(cr, 780, 640, land == 2 ? 136 : 120, land == 2 ? 58 : 50, land == 2);
     // forest between the corner and the lake
