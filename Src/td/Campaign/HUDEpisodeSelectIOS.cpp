@@ -28,34 +28,29 @@ constexpr float kFadeSpeed = 4.0f;
 constexpr float kPlateFrame = 30.0f;
 constexpr float kTextPadding = 12.0f;
 
-/// Where a plate's text goes, relative to the plate's centre at full size: the block's centre
-/// below the padlock, its wrap width (font units) and its scale. The text starts at 0.8 of the
-/// font wrapped to 320 and gives up size, and wraps wider, until its block fits the room between
-/// the padlock and the bottom frame.
-struct PlateText
-{
-    float centreY = 0.0f, wrap = 320.0f, scale = 0.8f;
-};
+} // namespace
 
-PlateText placePlateText(render::Font* font, const std::wstring& text, const base::ImageRect& plate, float lockHeight)
+HUDEpisodeSelectIOS::PlateText HUDEpisodeSelectIOS::placePlateText(const MeasureText& measure,
+                                                                    const base::ImageRect& plate, float lockHeight)
 {
     PlateText out;
     const float bottom = plate.height / 2.0f - kPlateFrame - kTextPadding;
     const float top = lockHeight / 2.0f;
     const float roomW = plate.width - 2.0f * (kPlateFrame + kTextPadding);
     const float roomH = std::max(1.0f, bottom - top);
-    for (float k = 0.8f; k >= 0.45f; k -= 0.05f)
+    // the text starts at 0.8 of the font wrapped to 320, and gives up size, wrapping wider,
+    // until its block fits the room
+    for (int step = 0; step <= 7; ++step)
     {
+        const float k = 0.8f - 0.05f * static_cast<float>(step);
         const float wrap = std::max(320.0f, roomW / k);
-        const auto [w, h] = HUDWindow::measureText(font, text, wrap);
+        const auto [w, h] = measure(wrap);
         out = {(top + bottom) / 2.0f, wrap, k};
         if (h * k <= roomH && w * k <= roomW)
             break;
     }
     return out;
 }
-
-} // namespace
 
 HUDEpisodeSelectIOS::HUDEpisodeSelectIOS(GameShell& shell) : HUDWindow(L"td/episode_select"), mShell(shell)
 {
@@ -208,7 +203,9 @@ void HUDEpisodeSelectIOS::draw(render::Graphics& g)
             campaign::drawCentred(g, mLock.get(), x, kPlateY, s);
         if (!plate.text.empty() && plate.image)
         {
-            const PlateText place = placePlateText(big, plate.text, plate.image->rect, mLock ? mLock->rect.height : 0.0f);
+            const PlateText place = placePlateText(
+                [&](float wrap) { return HUDWindow::measureText(big, plate.text, wrap); }, plate.image->rect,
+                mLock ? mLock->rect.height : 0.0f);
             campaign::drawText(g, big, plate.text, x, kPlateY + place.centreY * s, place.wrap, place.scale * s,
                                Color4(1.0f, 0.93f, 0.78f, 1.0f));
         }
