@@ -41,8 +41,10 @@ void paintIcon(cairo_t* cr, const std::string& what, double w, double h);
 void paintBackdrop(cairo_t* cr, Surface& target, const std::string& theme);
 /// Episode plate n (1-based) of the episode choice: the land's painted scene in a wooden frame.
 void paintEpisodePlate(cairo_t* cr, double w, double h, int n);
-/// The map under the level plates: a road through the plate rows to the hardcore gate.
-void paintLevelMap(cairo_t* cr, Surface& target);
+/// The map under the level plates: a road through the plate rows to the hardcore gate. land is
+/// the episode's land as on its plate (0 meadows and windmills, 1 amber hills and a waterfall,
+/// 2 a frozen lake under snow peaks); -1 paints the map every episode can share.
+void paintLevelMap(cairo_t* cr, Surface& target, int land = -1);
 /// The game's title lettering in a w x h box.
 void paintLogo(cairo_t* cr, double w, double h);
 

@@ -530,13 +530,18 @@ void paintBackdrop(cairo_t* cr, Surface& target, const std::string& theme)
         cairo_pattern_destroy(v);
         return;
     }
-    if (theme == "map")
+    if (theme == "map" || theme == "map_autumn" || theme == "map_winter")
     {
         target.flush();
         uint32_t* px = target.pixels();
         const int st = target.stride();
         const Color paper = pal("parchment"), paperDark = pal("parchment_dark");
-        const Color land = pal("grass_light").mix(paper, 0.55), sea = pal("water").mix(paper, 0.6);
+        // the land's colour follows the season of the map (the episode maps); the sea stays
+        const Color landTone = theme == "map_autumn" ? pal("autumn").lighter(0.3)
+                               : theme == "map_winter" ? pal("snow")
+                                                       : pal("grass_light");
+        const Color land = landTone.mix(paper, theme == "map_winter" ? 0.3 : 0.55);
+        const Color sea = (theme == "map_winter" ? pal("water").lighter(0.35) : pal("water")).mix(paper, 0.6);
         for (int y = 0; y < target.height(); ++y)
             for (int x = 0; x < target.width(); ++x)
             {

@@ -297,6 +297,27 @@ void windmill(cairo_t* cr, double x, double footY, double s, double angle)
     cairo_fill(cr);
 }
 
+/// A fang of ice standing on the ground at (x, footY): halfW wide each side, hgt tall, lit on
+/// its left face.
+void iceFang(cairo_t* cr, double x, double footY, double halfW, double hgt)
+{
+    cairo_move_to(cr, x - halfW, footY);
+    cairo_line_to(cr, x, footY - hgt);
+    cairo_line_to(cr, x + halfW, footY);
+    cairo_close_path(cr);
+    setColor(cr, pal("ink"), 0.6);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(x - halfW, 0, x + halfW, 0);
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.95, 0.98, 1);
+    cairo_pattern_add_color_stop_rgb(p, 0.5, 0.75, 0.88, 0.96);
+    cairo_pattern_add_color_stop_rgb(p, 0.51, 0.5, 0.68, 0.85);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.45, 0.6, 0.8);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
 /// The ground of each land before its road: fields and a river in the vale, amber hills and a
 /// falling stream in the hills, a frozen lake in the pass.
 void landFeatures(cairo_t* cr, double iw, double ih, int land, int n)
@@ -358,24 +379,7 @@ void landFeatures(cairo_t* cr, double iw, double ih, int land, int n)
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
         for (int i = 0; i < 5; ++i)
-        {
-            const double x = iw * (0.5 + i * 0.09), y = ih * (0.62 + (i % 2) * 0.05), hgt = ih * (0.08 + (i % 3) * 0.03);
-            cairo_move_to(cr, x - 7, y);
-            cairo_line_to(cr, x, y - hgt);
-            cairo_line_to(cr, x + 7, y);
-            cairo_close_path(cr);
-            setColor(cr, pal("ink"), 0.6);
-            cairo_set_line_width(cr, 1.5);
-            cairo_stroke_preserve(cr);
-            cairo_pattern_t* p = cairo_pattern_create_linear(x - 7, 0, x + 7, 0);
-            cairo_pattern_add_color_stop_rgb(p, 0, 0.95, 0.98, 1);
-            cairo_pattern_add_color_stop_rgb(p, 0.5, 0.75, 0.88, 0.96);
-            cairo_pattern_add_color_stop_rgb(p, 0.51, 0.5, 0.68, 0.85);
-            cairo_pattern_add_color_stop_rgb(p, 1, 0.45, 0.6, 0.8);
-            cairo_set_source(cr, p);
-            cairo_fill(cr);
-            cairo_pattern_destroy(p);
-        }
+            iceFang(cr, iw * (0.5 + i * 0.09), ih * (0.62 + (i % 2) * 0.05), 7, ih * (0.08 + (i % 3) * 0.03));
     }
 }
 
@@ -493,10 +497,171 @@ void paintEpisodePlate(cairo_t* cr, double w, double h, int n)
     drawTextInBox(cr, numerals[(n - 1) % 9], mx - 20, my - 20, 40, 40, ts);
 }
 
-void paintLevelMap(cairo_t* cr, Surface& target)
+namespace {
+
+/// What sets the lands of the level maps apart: the colour of the dry land under the roads, of
+/// the hills on its far side and the season of their trees and rocks.
+struct MapLand
+{
+    Color ground, hills;
+    int season; // 0 summer, 1 autumn, 2 winter
+};
+
+MapLand mapLand(int land)
+{
+    if (land == 1)
+        return {pal("autumn").lighter(0.35).mix(pal("parchment"), 0.45), pal("autumn").mix(pal("parchment"), 0.2), 1};
+    if (land == 2)
+        return {pal("snow").mix(pal("parchment"), 0.25), pal("snow_dark").mix(pal("parchment"), 0.15), 2};
+    return {pal("grass_light").mix(pal("parchment"), 0.55), pal("hill_near").mix(pal("parchment"), 0.25), 0};
+}
+
+/// Patchwork fields with furrows in the quad a, b, c, d.
+void field(cairo_t* cr, P2 a, P2 b, P2 c, P2 d, const Color& crop)
+{
+    cairo_move_to(cr, a.x, a.y);
+    cairo_line_to(cr, b.x, b.y);
+    cairo_line_to(cr, c.x, c.y);
+    cairo_line_to(cr, d.x, d.y);
+    cairo_close_path(cr);
+    setColor(cr, crop);
+    cairo_fill_preserve(cr);
+    setColor(cr, pal("grass_dark"), 0.7);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+    for (int k = 1; k < 6; ++k)
+    {
+        const double t = k / 6.0;
+        cairo_move_to(cr, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+        cairo_line_to(cr, d.x + (c.x - d.x) * t, d.y + (c.y - d.y) * t);
+    }
+    setColor(cr, crop.darker(0.25), 0.6);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+}
+
+/// The lake below the keep: open water, or ice with cracks and a skater's bright sheen.
+void lake(cairo_t* cr, double cx, double cy, double rx, double ry, bool frozen)
+{
+    ellipse(cr, cx, cy, rx, ry);
+    setColor(cr, pal("ink"), 0.6);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke_preserve(cr);
+    if (!frozen)
+    {
+        fillVertical(cr, cy - ry, cy + ry, pal("water").lighter(0.3), pal("water").darker(0.2));
+        ellipse(cr, cx - 20, cy - 12, rx * 0.58, ry * 0.36);
+        setColor(cr, {1, 1, 1}, 0.25);
+        cairo_fill(cr);
+        return;
+    }
+    fillVertical(cr, cy - ry, cy + ry, pal("water").lighter(0.78), pal("water").lighter(0.45));
+    // snow drifted onto the rim
+    cairo_save(cr);
+    ellipse(cr, cx, cy, rx, ry);
+    cairo_clip(cr);
+    ellipse(cr, cx, cy - ry * 0.15, rx * 0.88, ry * 0.78);
+    cairo_set_line_width(cr, 8);
+    setColor(cr, {1, 1, 1}, 0.55);
+    cairo_stroke(cr);
+    // cracks in the ice
+    Rng rng(611);
+    for (int i = 0; i < 6; ++i)
+    {
+        double x = cx + rng.range(-rx * 0.7, rx * 0.7), y = cy + rng.range(-ry * 0.5, ry * 0.5);
+        cairo_move_to(cr, x, y);
+        for (int k = 0; k < 4; ++k)
+        {
+            x += rng.range(-22, 22);
+            y += rng.range(-9, 9);
+            cairo_line_to(cr, x, y);
+        }
+    }
+    setColor(cr, pal("water").darker(0.1), 0.55);
+    cairo_set_line_width(cr, 1.4);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    ellipse(cr, cx - 24, cy - 12, rx * 0.5, ry * 0.25);
+    setColor(cr, {1, 1, 1}, 0.6);
+    cairo_fill(cr);
+}
+
+/// A rocky bluff w wide from top to its foot at bottom, ledges across its face and a crown of
+/// amber trees on its brow; a stream can fall down its middle.
+void cliff(cairo_t* cr, double x, double top, double bottom, double w)
+{
+    Rng rng(613);
+    std::vector<P2> edge;
+    edge.push_back({x - w / 2, bottom});
+    edge.push_back({x - w * 0.42, top + (bottom - top) * 0.45});
+    for (int i = 0; i <= 6; ++i)
+        edge.push_back({x - w * 0.3 + i * w * 0.1, top + rng.range(-6, 8) + std::abs(i - 3) * 6});
+    edge.push_back({x + w * 0.42, top + (bottom - top) * 0.4});
+    edge.push_back({x + w / 2, bottom});
+    cairo_move_to(cr, edge[0].x, edge[0].y);
+    for (const P2& p : edge)
+        cairo_line_to(cr, p.x, p.y);
+    cairo_close_path(cr);
+    setColor(cr, pal("ink"), 0.8);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(x - w / 2, 0, x + w / 2, 0);
+    const Color rockC = pal("rock").mix(pal("autumn_dark"), 0.35);
+    cairo_pattern_add_color_stop_rgb(p, 0, rockC.lighter(0.3).r, rockC.lighter(0.3).g, rockC.lighter(0.3).b);
+    cairo_pattern_add_color_stop_rgb(p, 0.5, rockC.r, rockC.g, rockC.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, rockC.darker(0.4).r, rockC.darker(0.4).g, rockC.darker(0.4).b);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    // ledges across the face
+    for (int i = 1; i < 5; ++i)
+    {
+        const double y = top + (bottom - top) * i / 5.0;
+        const double half = w * (0.3 + 0.045 * i);
+        cairo_move_to(cr, x - half, y + rng.range(-4, 4));
+        cairo_curve_to(cr, x - half * 0.4, y - 6, x + half * 0.3, y + 6, x + half, y + rng.range(-4, 4));
+    }
+    setColor(cr, rockC.darker(0.45), 0.8);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    for (int i = 0; i < 5; ++i)
+        if (i != 2) // the stream's lip stays open
+            paintTree(cr, x - w * 0.3 + i * w * 0.15, top + 12 + (i % 2) * 4, 34, 1, 630 + i);
+}
+
+/// A waterfall dropping from the lip at (x, top) to its pool at (x, bottom), w wide.
+void waterfall(cairo_t* cr, double x, double top, double bottom, double w)
+{
+    cairo_rectangle(cr, x - w / 2, top, w, bottom - top);
+    setColor(cr, pal("ink"), 0.6);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke_preserve(cr);
+    fillVertical(cr, top, bottom, pal("water").lighter(0.35), pal("water").lighter(0.1));
+    for (int i = 0; i < 4; ++i)
+    {
+        const double lx = x - w / 2 + (i + 0.5) * w / 4;
+        cairo_move_to(cr, lx, top + 4 + (i % 2) * 8);
+        cairo_line_to(cr, lx, bottom - 6 - (i % 3) * 6);
+    }
+    setColor(cr, {1, 1, 1}, 0.7);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    for (int k = -2; k <= 2; ++k)
+    {
+        ellipse(cr, x + k * w * 0.32, bottom + 1 - std::abs(k) * 1.5, w * 0.3, 6);
+        setColor(cr, {1, 1, 1}, 0.85);
+        cairo_fill(cr);
+    }
+}
+
+} // namespace
+
+void paintLevelMap(cairo_t* cr, Surface& target, int land)
 {
     const double w = target.width(), h = target.height();
-    paintBackdrop(cr, target, "map");
+    paintBackdrop(cr, target, land == 1 ? "map_autumn" : land == 2 ? "map_winter" : "map");
+    const MapLand look = mapLand(std::max(land, 0));
+    const int season = look.season;
     // level plates sit at ((i mod 7) * 130 + 137, (i div 7) * 130 + 248) (their centres): one
     // road runs along each of the first two rows; the second ends at the hardcore gate
     std::vector<P2> first{{-20, 262}}, second{{-20, 372}};
@@ -507,7 +672,7 @@ void paintLevelMap(cairo_t* cr, Surface& target)
     }
     first.push_back({1044, 262});
     second.push_back({917, 508});
-    // the roads run through dry land: one broad stretch of meadow under both, with a ragged coast
+    // the roads run through dry land: one broad stretch under both, with a ragged coast
     {
         std::vector<P2> coast;
         for (int x = -40; x <= 1064; x += 24)
@@ -522,40 +687,78 @@ void paintLevelMap(cairo_t* cr, Surface& target)
         setColor(cr, pal("ink").mix(pal("parchment"), 0.45));
         cairo_set_line_width(cr, 3);
         cairo_stroke_preserve(cr);
-        setColor(cr, pal("grass_light").mix(pal("parchment"), 0.55), 0.85);
+        setColor(cr, look.ground, land == 2 ? 0.92 : 0.85);
         cairo_fill(cr);
     }
     // terrain first, the road over it
     Rng rng(4242);
-    // rolling hills above the first row and along the right edge
+    // rolling hills above the first row
     for (int i = 0; i < 6; ++i)
         hill(cr, 360 + i * 92 + rng.range(-10, 10), 182 + rng.range(-6, 6), rng.range(90, 130), rng.range(26, 40),
-             pal("hill_near").mix(pal("parchment"), 0.25));
+             look.hills);
     // a river from the northern hills down to the lake, crossed by both roads
-    river(cr, {{905, 120}, {880, 200}, {850, 262}, {836, 320}, {848, 382}, {820, 460}, {790, 560}, {780, 600}}, 14);
-    mountain(cr, 150, 640, 220, 150, pal("rock"), true);
-    mountain(cr, 290, 660, 190, 120, pal("rock").darker(0.1), true);
-    mountain(cr, 70, 700, 150, 90, pal("rock").lighter(0.05), false);
-    // lake
-    ellipse(cr, 780, 640, 120, 50);
-    setColor(cr, pal("ink"), 0.6);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke_preserve(cr);
-    fillVertical(cr, 590, 690, pal("water").lighter(0.3), pal("water").darker(0.2));
-    ellipse(cr, 760, 628, 70, 18);
-    setColor(cr, {1, 1, 1}, 0.25);
-    cairo_fill(cr);
-    // forest between the mountains and the lake
+    const std::vector<P2> riverPts{{905, 120}, {880, 200}, {850, 262}, {836, 320},
+                                   {848, 382}, {820, 460}, {790, 560}, {780, 600}};
+    if (land == 2)
+        band(cr, riverPts, 14, {pal("ink"), 0.45, 5, pal("water").lighter(0.6), {1, 1, 1}, 0.7, 3, {6, 22}, 2});
+    else
+        river(cr, riverPts, 14);
+    // the land's own corner below the roads
+    if (land == 0)
+    {
+        // patchwork fields on the slopes and the windmills that grind their grain
+        const Color crops[] = {pal("gold").mix(pal("grass_light"), 0.4), pal("grass_light").darker(0.05),
+                               pal("gold").lighter(0.2), pal("grass"), pal("gold").mix(pal("autumn"), 0.3),
+                               pal("grass_light").mix(pal("gold"), 0.2)};
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c)
+            {
+                const double x = 14 + c * 118 + r * 28, y = 540 + r * 98;
+                field(cr, {x, y}, {x + 110, y - 6}, {x + 124, y + 88}, {x + 8, y + 92}, crops[r * 3 + c]);
+            }
+        windmill(cr, 160, 548, 2.0, 0.5);
+        windmill(cr, 318, 650, 1.6, 1.2);
+        windmill(cr, 62, 720, 1.4, 0.2);
+    }
+    else if (land == 1)
+    {
+        // amber hills, one behind the other, and a stream falling from the highest into a pool
+        cliff(cr, 206, 520, 652, 250);
+        waterfall(cr, 206, 536, 640, 24);
+        ellipse(cr, 206, 660, 64, 22);
+        setColor(cr, pal("ink"), 0.6);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke_preserve(cr);
+        fillVertical(cr, 638, 682, pal("water").lighter(0.3), pal("water").darker(0.15));
+        waterfall(cr, 206, 632, 652, 22);
+        hill(cr, 70, 740, 220, 90, pal("autumn").darker(0.1));
+        hill(cr, 330, 760, 240, 100, pal("gold").mix(pal("autumn"), 0.5));
+        hill(cr, 200, 780, 260, 70, pal("autumn").mix(pal("grass"), 0.3));
+        cottage(cr, 300, 690, 1.2, pal("crimson"));
+        cottage(cr, 338, 700, 1.0, pal("autumn_dark"));
+    }
+    else
+    {
+        // snow peaks, and ice fangs standing out of the drifts
+        mountain(cr, 150, 640, 220, 150, pal("rock"), true);
+        mountain(cr, 290, 660, 190, 120, pal("rock").darker(0.1), true);
+        mountain(cr, 70, 700, 150, 90, pal("rock").lighter(0.05), land == 2);
+        if (land == 2)
+            for (int i = 0; i < 6; ++i)
+                iceFang(cr, 60 + i * 56, 730 + (i % 2) * 14, 9, 34 + (i % 3) * 14);
+    }
+    lake(cr, 780, 640, land == 2 ? 136 : 120, land == 2 ? 58 : 50, land == 2);
+    // forest between the corner and the lake
     for (int i = 0; i < 26; ++i)
     {
         const double x = rng.range(380, 650), y = rng.range(560, 740);
-        if (i % 3 == 0)
-            paintPine(cr, x, y, rng.range(38, 56), 0, 700 + i);
+        if (i % 3 == 0 || season == 2)
+            paintPine(cr, x, y, rng.range(38, 56), season, 700 + i);
         else
-            paintTree(cr, x, y, rng.range(36, 52), 0, 720 + i);
+            paintTree(cr, x, y, rng.range(36, 52), season, 720 + i);
     }
     for (int i = 0; i < 8; ++i)
-        paintBush(cr, rng.range(700, 880), rng.range(700, 750), rng.range(18, 28), 0, 760 + i);
+        paintBush(cr, rng.range(700, 880), rng.range(700, 750), rng.range(18, 28), season, 760 + i);
     // trees along the roads, clear of the plates and the gate
     auto nearPlate = [](double x, double y) {
         for (int i = 0; i < 7; ++i)
@@ -570,29 +773,60 @@ void paintLevelMap(cairo_t* cr, Surface& target)
         const double size = rng.range(26, 38);
         if (nearPlate(x, y))
             continue;
-        if (i % 4 == 0)
-            paintPine(cr, x, y, size, 0, 900 + i);
+        if (i % 4 == 0 || (season == 2 && i % 4 != 1))
+            paintPine(cr, x, y, size, season, 900 + i);
         else if (i % 4 == 1)
-            paintBush(cr, x, y, size * 0.6, 0, 900 + i);
+            paintBush(cr, x, y, size * 0.6, season, 900 + i);
         else
-            paintTree(cr, x, y, size, 0, 900 + i);
+            paintTree(cr, x, y, size, season, 900 + i);
     }
     road(cr, first, 22);
     road(cr, second, 22);
     bridge(cr, 840, 262, 0.0);
     bridge(cr, 846, 386, 0.05);
     // villages by the roadside and the keep the roads defend
-    cottage(cr, 250, 478, 1.2, pal("crimson"));
-    cottage(cr, 285, 488, 1.0, pal("royal"));
-    cottage(cr, 320, 476, 1.1, pal("autumn"));
-    cottage(cr, 930, 320, 1.1, pal("crimson"));
-    cottage(cr, 965, 330, 0.95, pal("autumn"));
-    keep(cr, 700, 520, 1.1, pal("crimson"), pal("gold"));
-    paintRock(cr, 40, 300, 30, 0, 801);
-    paintRock(cr, 990, 350, 26, 0, 802);
-    // warm light from the upper left, darker towards the lower right
+    const Color roofs[3][3] = {{pal("crimson"), pal("royal"), pal("autumn")},
+                               {pal("crimson"), pal("autumn_dark"), pal("ember")},
+                               {pal("violet"), pal("royal"), pal("stone")}};
+    cottage(cr, 250, 478, 1.2, roofs[season][0]);
+    cottage(cr, 285, 488, 1.0, roofs[season][1]);
+    cottage(cr, 320, 476, 1.1, roofs[season][2]);
+    cottage(cr, 930, 320, 1.1, roofs[season][0]);
+    cottage(cr, 965, 330, 0.95, roofs[season][2]);
+    keep(cr, 700, 520, 1.1, season == 2 ? pal("violet") : pal("crimson"), season == 2 ? pal("teal") : pal("gold"));
+    paintRock(cr, 40, 300, 30, season, 801);
+    paintRock(cr, 990, 350, 26, season, 802);
+    if (land == 1)
+    {
+        // leaves blowing over the land
+        Rng leaves(171);
+        for (int i = 0; i < 60; ++i)
+        {
+            cairo_save(cr);
+            cairo_translate(cr, leaves.range(0, w), leaves.range(0, h));
+            cairo_rotate(cr, leaves.range(0, 2 * M_PI));
+            ellipse(cr, 0, 0, 4.5, 2.2);
+            setColor(cr, i % 2 ? pal("autumn") : pal("ember"), 0.85);
+            cairo_fill(cr);
+            cairo_restore(cr);
+        }
+    }
+    else if (land == 2)
+    {
+        Rng flakes(172);
+        for (int i = 0; i < 160; ++i)
+        {
+            ellipse(cr, flakes.range(0, w), flakes.range(0, h), 1.4 + flakes.range(0, 1.4), 1.4 + flakes.range(0, 1.4));
+            setColor(cr, {1, 1, 1}, 0.8);
+            cairo_fill(cr);
+        }
+    }
+    // warm light from the upper left (cold in the frozen land), darker towards the lower right
     cairo_pattern_t* v = cairo_pattern_create_linear(0, 0, w, h);
-    cairo_pattern_add_color_stop_rgba(v, 0, 1, 0.95, 0.75, 0.1);
+    if (land == 2)
+        cairo_pattern_add_color_stop_rgba(v, 0, 0.85, 0.92, 1, 0.12);
+    else
+        cairo_pattern_add_color_stop_rgba(v, 0, 1, 0.95, 0.75, 0.1);
     cairo_pattern_add_color_stop_rgba(v, 1, 0.2, 0.1, 0, 0.2);
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_set_source(cr, v);

@@ -155,7 +155,7 @@ void paintLayer(cairo_t* cr, Surface& s, const std::string& style, const Args& a
     else if (style == "chapter")
         paintEpisodePlate(cr, w, h, std::stoi(arg(a, "n", "1")));
     else if (style == "levelmap")
-        paintLevelMap(cr, s);
+        paintLevelMap(cr, s, std::stoi(arg(a, "land", "-1")));
     else if (style == "badge")
     {
         star(cr, w / 2, h / 2, w * 0.5, w * 0.36, 14, 0);

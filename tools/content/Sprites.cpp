@@ -274,48 +274,151 @@ void writeTurretGroup(LayeredFolder& f, const TowerArt& t, Sheet& sheet, int& in
 
 } // namespace
 
+namespace {
+
+/// Every unit frame keeps this many clear pixels between its painted pixels and its edges.
+constexpr int kUnitFrameMargin = 3;
+/// Pixels at or below this alpha count as clear (the faintest glow edge).
+constexpr int kClearAlpha = 8;
+
+/// The box round the pixels of s above kClearAlpha; x1 < 0 when there are none.
+void paintedBox(const Surface& s, int& x0, int& y0, int& x1, int& y1)
+{
+    s.flush();
+    const uint32_t* px = s.pixels();
+    const int stride = s.stride();
+    x0 = s.width();
+    y0 = s.height();
+    x1 = y1 = -1;
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x)
+            if (static_cast<int>(px[y * stride + x] >> 24) > kClearAlpha)
+            {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+}
+
+/// The frames of one look, framed so that every pose stays clear of the edges.
+struct UnitFrames
+{
+    std::vector<std::pair<std::string, Surface>> frames; // "walk/00" ...
+    int size = 0;
+    int footX = 0, footY = 0;
+    bool clipped = false; // some pose reached past the painting canvas
+};
+
+/// Paints every pose of the look on a roomy canvas, then cuts all frames from it with one
+/// square window: at least the look's usual frame size, grown when some pose reaches further,
+/// placed so the painted pixels of every frame keep kUnitFrameMargin clear pixels to each edge.
+UnitFrames frameLook(const UnitLook& u)
+{
+    const int base = unitFrameSize(u);
+    const int canvas = base * 2;
+    const int cfx = canvas / 2, cfy = canvas * 5 / 8;
+    std::vector<std::pair<std::string, Surface>> painted;
+    auto paint = [&](const std::string& name, UnitPose pose, double t) {
+        Surface s(canvas, canvas);
+        paintUnitFrame(s, u, cfx, cfy, pose, t);
+        painted.emplace_back(name, std::move(s));
+    };
+    for (int i = 0; i < 8; ++i)
+        paint("walk/" + num(i), UnitPose::Walk, i / 8.0);
+    for (int i = 0; i < 6; ++i)
+        paint("death/" + num(i), UnitPose::Death, i / 5.0);
+    for (int i = 0; i < 6; ++i)
+        paint("special/" + num(i), UnitPose::Special, i / 5.0);
+    int ux0 = canvas, uy0 = canvas, ux1 = -1, uy1 = -1;
+    for (const auto& [name, s] : painted)
+    {
+        int x0, y0, x1, y1;
+        paintedBox(s, x0, y0, x1, y1);
+        if (x1 < 0)
+            continue;
+        ux0 = std::min(ux0, x0);
+        uy0 = std::min(uy0, y0);
+        ux1 = std::max(ux1, x1);
+        uy1 = std::max(uy1, y1);
+    }
+    UnitFrames out;
+    if (ux1 >= 0 && (ux0 == 0 || uy0 == 0 || ux1 == canvas - 1 || uy1 == canvas - 1))
+    {
+        std::fprintf(stderr, "fenrow-content: a pose of unit %s reaches past its %dx%d painting canvas\n",
+                     u.name.c_str(), canvas, canvas);
+        out.clipped = true;
+    }
+    const int need = std::max(ux1 - ux0, uy1 - uy0) + 1 + 2 * kUnitFrameMargin;
+    out.size = std::max(base, (need + 15) / 16 * 16);
+    // the usual placement (foot centred, a tenth above the bottom), moved only as far as the
+    // poses need
+    const int S = out.size;
+    auto place = [S](int lo, int hi, int start) {
+        start = std::min(start, lo - kUnitFrameMargin);
+        return std::max(start, hi + kUnitFrameMargin + 1 - S);
+    };
+    const int left = ux1 < 0 ? cfx - S / 2 : place(ux0, ux1, cfx - S / 2);
+    const int top = uy1 < 0 ? cfy - (S - S / 10) : place(uy0, uy1, cfy - (S - S / 10));
+    out.footX = cfx - left;
+    out.footY = cfy - top;
+    for (auto& [name, s] : painted)
+    {
+        Surface f(S, S);
+        f.blit(s, -left, -top);
+        out.frames.emplace_back(name, std::move(f));
+    }
+    return out;
+}
+
+/// Whether a painted pixel of the frame lies within kUnitFrameMargin of its edge.
+bool touchesEdge(const Surface& s)
+{
+    int x0, y0, x1, y1;
+    paintedBox(s, x0, y0, x1, y1);
+    return x1 >= 0 && (x0 < kUnitFrameMargin || y0 < kUnitFrameMargin || x1 >= s.width() - kUnitFrameMargin ||
+                       y1 >= s.height() - kUnitFrameMargin);
+}
+
+} // namespace
+
 bool writeUnitFolders(const Output& out, const std::vector<UnitLook>& looks)
 {
     bool ok = true;
     for (const char* folder : {"t1units", "t2units", "t3units"})
     {
         LayeredFolder f(out, std::string("td/units/") + folder, 1024, 1024, false);
+        std::vector<std::pair<const UnitLook*, UnitFrames>> framed;
         int cell = 96;
         for (const UnitLook& u : looks)
             if (u.folder == folder)
-                cell = std::max(cell, unitFrameSize(u));
+            {
+                framed.emplace_back(&u, frameLook(u));
+                cell = std::max(cell, framed.back().second.size);
+            }
         // one row per look: the walk cycle, then the death
         Sheet sheet(cell, cell, 14);
         int ind = 0;
-        for (const UnitLook& u : looks)
+        for (auto& [look, lf] : framed)
         {
-            if (u.folder != folder)
-                continue;
-            const int size = unitFrameSize(u);
-            const double footX = size / 2.0, footY = size - size * 0.1;
-            auto frame = [&](UnitPose pose, double t) {
-                Surface s(size, size);
-                paintUnitFrame(s, u, footX, footY, pose, t);
-                return s;
-            };
-            for (int i = 0; i < 8; ++i)
+            const UnitLook& u = *look;
+            ok = !lf.clipped && ok;
+            for (auto& [name, s] : lf.frames)
             {
-                Surface s = frame(UnitPose::Walk, i / 8.0);
-                sheet.add(s);
-                f.add(u.name + "/walk/" + num(i), 0, 0, std::move(s), ind++);
+                if (touchesEdge(s))
+                {
+                    std::fprintf(stderr, "fenrow-content: unit frame %s/%s reaches the edge of its %dx%d frame\n",
+                                 u.name.c_str(), name.c_str(), s.width(), s.height());
+                    ok = false;
+                }
+                if (name.rfind("special/", 0) != 0)
+                    sheet.add(s);
+                f.add(u.name + "/" + name, 0, 0, std::move(s), ind++);
             }
-            for (int i = 0; i < 6; ++i)
-            {
-                Surface s = frame(UnitPose::Death, i / 5.0);
-                sheet.add(s);
-                f.add(u.name + "/death/" + num(i), 0, 0, std::move(s), ind++);
-            }
-            for (int i = 0; i < 6; ++i)
-                f.add(u.name + "/special/" + num(i), 0, 0, frame(UnitPose::Special, i / 5.0), ind++);
-            f.addMarker(u.name + "/s_point/foot", static_cast<int>(footX), static_cast<int>(footY), ind++);
+            f.addMarker(u.name + "/s_point/foot", lf.footX, lf.footY, ind++);
             // the top of the unit, used to lift markers above it
-            const double top = u.flies() ? footY - 48 * unitScale(u) : footY - 62 * unitScale(u);
-            f.addMarker(u.name + "/top", static_cast<int>(footX), static_cast<int>(std::max(0.0, top)), ind++);
+            const double top = u.flies() ? lf.footY - 48 * unitScale(u) : lf.footY - 62 * unitScale(u);
+            f.addMarker(u.name + "/top", lf.footX, static_cast<int>(std::max(0.0, top)), ind++);
         }
         ok = f.finish() && ok;
         sheet.write(out, std::string("units_") + folder);

@@ -435,7 +435,8 @@ void biped(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
     if (u.has("dagger") || u.has("sword") || u.has("axe") || u.has("club"))
     {
         const double len = u.has("sword") ? 22 * s : u.has("dagger") ? 12 * s : 20 * s;
-        const double tilt = 4 * s - sw * 3 * s;
+        // an axe is carried angled forward so its blade stands clear of the face
+        const double tilt = (u.has("axe") ? 13 : 4) * s - sw * 3 * s;
         if (u.has("club"))
         {
             cairo_move_to(cr, hxh - 2 * s, hyh + 2 * s);
@@ -558,51 +559,75 @@ void quad(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double
 
 void spider(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double ph)
 {
-    const double by = fy - 12 * s - std::abs(std::sin(ph * 2 * kTau)) * 1.5 * s;
+    const double by = fy - 13 * s - std::abs(std::sin(ph * 2 * kTau)) * 1.5 * s;
+    // A near-black body would merge with its own legs and outline: the body is lifted to a slate
+    // tone and the legs a step lighter again, banded at the knees in the accent colour.
+    const Color hide = u.body.lighter(0.24);
+    const Color legC = u.body.lighter(0.36);
+    // eight legs rooted round the head-chest, arching high over the body and landing well
+    // outside it, so the silhouette reads as a spider at any size
     auto legs = [&](int side, double shade) {
         for (int i = 0; i < 4; ++i)
         {
-            const double k = i - 1.5;
+            const double k = i - 1.5; // back .. front
             // alternating groups of four legs
             const double p = ph + ((i + (side > 0 ? 1 : 0)) % 2) * 0.5;
-            const Pt foot = stepFoot(cx + k * 12 * s + side * 3 * s, fy - (side > 0 ? 0 : 2) * s, p, 4 * s, 5 * s);
-            const Pt root{cx + k * 4 * s, by};
-            const Pt knee{(root.x + foot.x) / 2 + k * 3 * s, by - 13 * s + (foot.y - fy) * 0.5};
-            bentLimb(cr, root, knee, foot, 2.2 * s, u.body.darker(shade));
+            const double reach = (k < 0 ? -(17 + std::abs(k) * 10) : 12 + std::abs(k) * 9) * s + side * 2 * s;
+            const Pt root{cx + 5 * s + k * 3 * s, by - 3 * s};
+            const Pt foot = stepFoot(cx + 5 * s + reach, fy - (side > 0 ? 0 : 3) * s, p, 3.5 * s, 5 * s);
+            const Pt knee{root.x + (foot.x - root.x) * 0.45, by - (17 + (1.5 - std::abs(k)) * 2) * s + (foot.y - fy) * 0.4};
+            bentLimb(cr, root, knee, foot, 2.6 * s, legC.darker(shade));
+            ellipse(cr, knee.x, knee.y, 2.1 * s, 2.1 * s);
+            setColor(cr, u.accent.darker(shade * 0.8));
+            cairo_fill(cr);
         }
     };
-    legs(-1, 0.35);
-    ellipse(cr, cx - 10 * s, by - 4 * s, 14 * s, 11 * s);
-    body(cr, u.body);
-    ellipse(cr, cx - 10 * s, by - 8 * s, 6 * s, 4 * s);
-    setColor(cr, u.accent);
+    legs(-1, 0.4);
+    // abdomen with the accent marking
+    ellipse(cr, cx - 9 * s, by - 5 * s, 13 * s, 10 * s);
+    body(cr, hide);
+    cairo_move_to(cr, cx - 14 * s, by - 12 * s);
+    cairo_line_to(cr, cx - 8 * s, by - 8 * s);
+    cairo_line_to(cr, cx - 14 * s, by - 3 * s);
+    cairo_line_to(cr, cx - 4 * s, by - 3 * s);
+    cairo_line_to(cr, cx - 9 * s, by - 8 * s);
+    cairo_line_to(cr, cx - 4 * s, by - 12 * s);
+    cairo_close_path(cr);
+    setColor(cr, u.accent.lighter(0.1));
     cairo_fill(cr);
-    cairo_move_to(cr, cx - 10 * s, by - 13 * s);
-    cairo_line_to(cr, cx - 10 * s, by - 3 * s);
-    setColor(cr, u.accent.darker(0.4));
+    // fine hairs along the back
+    for (int i = 0; i < 5; ++i)
+    {
+        const double a = M_PI * (1.1 + i * 0.16);
+        cairo_move_to(cr, cx - 9 * s + std::cos(a) * 12.5 * s, by - 5 * s + std::sin(a) * 9.5 * s);
+        cairo_line_to(cr, cx - 9 * s + std::cos(a) * 15 * s, by - 5 * s + std::sin(a) * 12 * s);
+    }
+    setColor(cr, hide.darker(0.5));
     cairo_set_line_width(cr, 1.2 * s);
     cairo_stroke(cr);
     if (u.has("egg"))
         for (int k = 0; k < 3; ++k)
         {
-            ellipse(cr, cx - 16 * s + k * 6 * s, by - 14 * s - (k % 2) * 3 * s, 3.5 * s, 3 * s);
+            ellipse(cr, cx - 15 * s + k * 6 * s, by - 15 * s - (k % 2) * 3 * s, 3.5 * s, 3 * s);
             body(cr, pal("bone"), 1.2);
         }
-    ellipse(cr, cx + 8 * s, by - 2 * s, 8 * s, 7 * s);
-    body(cr, u.body.lighter(0.1));
+    // head-chest
+    ellipse(cr, cx + 7 * s, by - 3 * s, 8 * s, 6.5 * s);
+    body(cr, hide.lighter(0.1));
     // fangs
     for (int k = 0; k < 2; ++k)
     {
-        cairo_move_to(cr, cx + (13 + k * 2) * s, by + 2 * s);
-        cairo_line_to(cr, cx + (14 + k * 2) * s, by + 7 * s);
-        cairo_line_to(cr, cx + (15.5 + k * 2) * s, by + 2 * s);
+        cairo_move_to(cr, cx + (11 + k * 2.5) * s, by + 1.5 * s);
+        cairo_line_to(cr, cx + (12 + k * 2.5) * s, by + 6.5 * s);
+        cairo_line_to(cr, cx + (13.5 + k * 2.5) * s, by + 1.5 * s);
     }
     setColor(cr, pal("bone"));
     cairo_fill(cr);
-    for (int k = 0; k < 3; ++k)
+    // a cluster of glowing eyes
+    for (int k = 0; k < 4; ++k)
     {
-        ellipse(cr, cx + 10 * s + (k % 2) * 3 * s, by - 4 * s + k * 2 * s, 1.3 * s, 1.3 * s);
-        setColor(cr, pal("ember").lighter(0.3));
+        ellipse(cr, cx + 10 * s + (k % 2) * 3 * s, by - 6 * s + (k / 2) * 2.6 * s, 1.4 * s, 1.4 * s);
+        setColor(cr, pal("ember").lighter(0.35));
         cairo_fill(cr);
     }
     legs(1, 0.0);
@@ -815,6 +840,39 @@ void flyer(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
     wing(cr, u, rootX, rootY, s, flap, 0.0, false);
 }
 
+/// A wide sleeve from the shoulder to the cuff, flaring towards the cuff, with a bony hand
+/// reaching out of it: three hooked fingers spread along the sleeve's direction.
+void sleeveAndHand(cairo_t* cr, Pt sh, Pt cuff, double w0, double w1, const Color& cloth, const Color& hand, double s,
+                   double curl)
+{
+    const double dx = cuff.x - sh.x, dy = cuff.y - sh.y;
+    const double len = std::max(1e-6, std::sqrt(dx * dx + dy * dy));
+    const double ux = dx / len, uy = dy / len, nx = -uy, ny = ux;
+    // the hand first, so the cuff overlaps its wrist
+    const Pt palm{cuff.x + ux * 3 * s, cuff.y + uy * 3 * s};
+    for (int k = -1; k <= 1; ++k)
+    {
+        const double a = std::atan2(uy, ux) + k * 0.45 + curl;
+        const Pt tip{palm.x + std::cos(a) * 7 * s, palm.y + std::sin(a) * 7 * s};
+        const Pt hook{tip.x + std::cos(a + 1.1) * 2.5 * s, tip.y + std::sin(a + 1.1) * 2.5 * s};
+        bentLimb(cr, palm, tip, hook, 1.5 * s, hand);
+    }
+    ellipse(cr, palm.x, palm.y, 3 * s, 2.6 * s);
+    body(cr, hand, 1.4);
+    cairo_move_to(cr, sh.x + nx * w0 / 2, sh.y + ny * w0 / 2);
+    cairo_line_to(cr, cuff.x + nx * w1 / 2, cuff.y + ny * w1 / 2);
+    cairo_curve_to(cr, cuff.x + ux * 2 * s + nx * w1 / 4, cuff.y + uy * 2 * s + ny * w1 / 4,
+                   cuff.x + ux * 2 * s - nx * w1 / 4, cuff.y + uy * 2 * s - ny * w1 / 4, cuff.x - nx * w1 / 2,
+                   cuff.y - ny * w1 / 2);
+    cairo_line_to(cr, sh.x - nx * w0 / 2, sh.y - ny * w0 / 2);
+    cairo_close_path(cr);
+    body(cr, cloth, 1.8);
+    // the cuff's dark inside
+    ellipse(cr, cuff.x, cuff.y, w1 * 0.22, w1 * 0.38);
+    setColor(cr, pal("night"), 0.7);
+    cairo_fill(cr);
+}
+
 void ghost(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double ph)
 {
     const double by = fy - 10 * s - std::sin(ph * kTau) * 3 * s;
@@ -828,72 +886,119 @@ void ghost(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    // trailing arm
-    limb(cr, cx - 8 * s, by - 30 * s, cx - 20 * s - drift, by - 18 * s, 3.5 * s, u.body.darker(0.2));
-    cairo_move_to(cr, cx - 14 * s, by);
-    cairo_curve_to(cr, cx - 16 * s, by - 30 * s, cx - 8 * s, by - 44 * s, cx + 2 * s, by - 44 * s);
-    cairo_curve_to(cr, cx + 14 * s, by - 44 * s, cx + 16 * s, by - 28 * s, cx + 14 * s, by);
-    for (int i = 0; i < 4; ++i)
+    // the cloak takes a little of the accent, so it stays apart from snow as well as from grass
+    const Color cloak = u.body.mix(u.accent, 0.3);
+    const Color hand = pal("bone").mix(u.body, 0.4);
+    // the far arm trails behind in its sleeve
+    sleeveAndHand(cr, {cx - 5 * s, by - 30 * s}, {cx - 17 * s - drift, by - 17 * s}, 6 * s, 9 * s,
+                  cloak.darker(0.3), hand.darker(0.3), s, 0.4);
+    // the hooded cloak: a hood peaked and swept back, the cloak flaring to a ragged hem
+    const double sway = std::sin(ph * kTau) * 1.5 * s;
+    cairo_move_to(cr, cx - 16 * s - sway, by);
+    cairo_curve_to(cr, cx - 15 * s, by - 14 * s, cx - 13 * s, by - 26 * s, cx - 10 * s, by - 36 * s);
+    cairo_curve_to(cr, cx - 9 * s, by - 44 * s, cx - 12 * s, by - 50 * s, cx - 16 * s, by - 54 * s); // hood peak
+    cairo_curve_to(cr, cx - 4 * s, by - 54 * s, cx + 10 * s, by - 48 * s, cx + 11 * s, by - 36 * s);
+    cairo_curve_to(cr, cx + 12 * s, by - 30 * s, cx + 10 * s, by - 27 * s, cx + 9 * s, by - 26 * s);
+    cairo_curve_to(cr, cx + 12 * s, by - 16 * s, cx + 14 * s, by - 8 * s, cx + 15 * s - sway, by);
+    // tattered hem, its points swaying
+    for (int i = 0; i < 5; ++i)
     {
-        const double x0 = cx + 14 * s - i * 7 * s;
-        const double w = std::sin(ph * kTau + i) * 3 * s;
-        cairo_curve_to(cr, x0 - 2 * s, by + 7 * s + w, x0 - 5 * s, by + 7 * s + w, x0 - 7 * s, by);
+        const double x0 = cx + 15 * s - sway - (i + 1) * 31 * s / 5;
+        const double w = std::sin(ph * kTau + i * 1.3) * 2.5 * s;
+        cairo_line_to(cr, x0 + 3.1 * s + w, by + (i % 2 ? 5 : 8) * s);
+        cairo_line_to(cr, x0, by);
     }
     cairo_close_path(cr);
-    cairo_set_source_rgba(cr, 0.12, 0.07, 0.04, 0.6);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke_preserve(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(cx - 10 * s, by - 44 * s, cx + 6 * s, by + 6 * s);
-    const Color c = u.body;
-    cairo_pattern_add_color_stop_rgba(p, 0, c.lighter(0.3).r, c.lighter(0.3).g, c.lighter(0.3).b, 0.97);
-    cairo_pattern_add_color_stop_rgba(p, 0.5, c.r, c.g, c.b, 0.9);
-    cairo_pattern_add_color_stop_rgba(p, 1, u.accent.r, u.accent.g, u.accent.b, 0.45);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    // hood shadow and eyes
-    ellipse(cr, cx + 4 * s, by - 30 * s, 8 * s, 7 * s);
-    setColor(cr, pal("night"), 0.85);
-    cairo_fill(cr);
-    eyes(cr, cx + 1.5 * s, by - 30 * s, s * 0.8, pal("glow"), true);
-    // reaching arm
-    limb(cr, cx + 8 * s, by - 30 * s, cx + 20 * s + drift, by - 24 * s, 3.5 * s, u.body);
+    body(cr, cloak, 2);
+    // folds down the cloak
     for (int k = 0; k < 3; ++k)
-        limb(cr, cx + 20 * s + drift, by - 24 * s, cx + (24 + k) * s + drift, by - (27 - k * 3) * s, 1.2 * s, u.body.lighter(0.2));
+    {
+        const double x = cx - 8 * s + k * 7 * s;
+        cairo_move_to(cr, x + 2 * s, by - 22 * s + k * 2 * s);
+        cairo_curve_to(cr, x, by - 14 * s, x - 1 * s, by - 6 * s, x - sway * 0.5, by + 2 * s);
+    }
+    setColor(cr, cloak.darker(0.35), 0.8);
+    cairo_set_line_width(cr, 1.4 * s);
+    cairo_stroke(cr);
+    // the hood's dark opening and the eyes in it
+    cairo_move_to(cr, cx - 1 * s, by - 44 * s);
+    cairo_curve_to(cr, cx + 8 * s, by - 45 * s, cx + 11 * s, by - 36 * s, cx + 8 * s, by - 29 * s);
+    cairo_curve_to(cr, cx + 3 * s, by - 27 * s, cx - 3 * s, by - 32 * s, cx - 1 * s, by - 44 * s);
+    cairo_close_path(cr);
+    setColor(cr, pal("night"), 0.95);
+    cairo_fill(cr);
+    eyes(cr, cx + 2 * s, by - 37 * s, s * 0.75, pal("glow"), true);
+    // the near arm reaches out ahead of it
+    sleeveAndHand(cr, {cx + 3 * s, by - 28 * s}, {cx + 17 * s + drift, by - 25 * s}, 6 * s, 10 * s, cloak,
+                  hand, s, -0.25);
+}
+
+/// A flame's outline: a round base at by, tongues licking up to height ht over a half width hw,
+/// each tongue flickering with the phase.
+void flamePath(cairo_t* cr, double cx, double by, double hw, double ht, double ph)
+{
+    const double sway = std::sin(ph * kTau) * hw * 0.12;
+    const Pt tips[] = {{cx - hw * 0.78 + sway, by - ht * (0.62 + 0.08 * std::sin(ph * kTau * 2 + 1.0))},
+                       {cx - hw * 0.25 + sway * 1.5, by - ht * (0.86 + 0.06 * std::sin(ph * kTau * 2 + 2.4))},
+                       {cx + hw * 0.18 + sway * 2, by - ht * (1.0 + 0.05 * std::sin(ph * kTau * 2))},
+                       {cx + hw * 0.72 + sway, by - ht * (0.7 + 0.08 * std::sin(ph * kTau * 2 + 4.1))}};
+    const Pt valleys[] = {{cx - hw * 0.5, by - ht * 0.45}, {cx - hw * 0.02, by - ht * 0.6}, {cx + hw * 0.46, by - ht * 0.5}};
+    cairo_move_to(cr, cx, by + hw * 0.3);
+    cairo_curve_to(cr, cx - hw * 1.25, by + hw * 0.25, cx - hw * 1.2, by - ht * 0.3, tips[0].x, tips[0].y);
+    for (int i = 0; i < 3; ++i)
+    {
+        const Pt t = tips[i], v = valleys[i], n = tips[i + 1];
+        cairo_curve_to(cr, t.x + hw * 0.05, t.y + ht * 0.15, v.x - hw * 0.1, v.y - ht * 0.02, v.x, v.y);
+        cairo_curve_to(cr, v.x + hw * 0.02, v.y - ht * 0.15, n.x - hw * 0.2, n.y + ht * 0.2, n.x, n.y);
+    }
+    cairo_curve_to(cr, cx + hw * 1.2, by - ht * 0.35, cx + hw * 1.25, by + hw * 0.25, cx, by + hw * 0.3);
+    cairo_close_path(cr);
 }
 
 void blob(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double ph)
 {
-    const double by = fy - 6 * s;
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx, by - 20 * s, 0, cx, by - 20 * s, 34 * s);
+    const double by = fy - 8 * s - std::abs(std::sin(ph * kTau)) * 2 * s;
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx, by - 18 * s, 0, cx, by - 18 * s, 32 * s);
     const Color gc = u.accent;
     cairo_pattern_add_color_stop_rgba(g, 0, gc.r, gc.g, gc.b, 0.45);
     cairo_pattern_add_color_stop_rgba(g, 1, gc.r, gc.g, gc.b, 0);
-    cairo_arc(cr, cx, by - 20 * s, 34 * s, 0, kTau);
+    cairo_arc(cr, cx, by - 18 * s, 32 * s, 0, kTau);
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    for (int layer = 0; layer < 3; ++layer)
+    // three flames one inside the other: the deep outer fire, an orange body, a bright core
+    const struct
     {
-        const double k = 1.0 - layer * 0.3;
-        cairo_move_to(cr, cx - 14 * s * k, by);
-        for (int i = 0; i <= 6; ++i)
-        {
-            const double t = i / 6.0;
-            const double x = cx - 14 * s * k + 28 * s * k * t;
-            const double hgt = (30 + 14 * std::sin(t * M_PI)) * s * k * (0.85 + 0.15 * std::sin(ph * kTau * 2 + i * 1.7));
-            cairo_line_to(cr, x, by - hgt * std::sin(t * M_PI) - (i % 2) * 6 * s * k);
-        }
-        cairo_line_to(cr, cx + 14 * s * k, by);
-        cairo_curve_to(cr, cx + 8 * s * k, by + 6 * s, cx - 8 * s * k, by + 6 * s, cx - 14 * s * k, by);
-        cairo_close_path(cr);
-        const Color c = layer == 0 ? u.body : layer == 1 ? u.body.mix(u.accent, 0.6) : u.accent.lighter(0.5);
-        if (layer == 0)
+        double k;
+        Color top, bottom;
+        double phase;
+    } layers[] = {{1.0, u.body.lighter(0.1), u.body.darker(0.3), 0.0},
+                  {0.72, pal("autumn").lighter(0.2), u.body.lighter(0.2), 0.33},
+                  {0.45, u.accent.lighter(0.6), u.accent, 0.66}};
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto& l = layers[i];
+        flamePath(cr, cx, by - (1 - l.k) * 6 * s, 15 * s * l.k, 44 * s * l.k, ph + l.phase);
+        if (i == 0)
             outline(cr, 2);
-        setColor(cr, c, 0.95);
+        fillVertical(cr, by - 44 * s * l.k, by, l.top, l.bottom);
+    }
+    // a face in the core
+    eyes(cr, cx - 3 * s, by - 12 * s, s * 0.85, pal("ink"), false);
+    cairo_move_to(cr, cx - 3 * s, by - 6 * s);
+    cairo_curve_to(cr, cx - 1 * s, by - 4 * s, cx + 3 * s, by - 4 * s, cx + 5 * s, by - 6.5 * s);
+    setColor(cr, pal("ink"));
+    cairo_set_line_width(cr, 1.3 * s);
+    cairo_stroke(cr);
+    // sparks rising off the tongues
+    for (int i = 0; i < 4; ++i)
+    {
+        const double t = std::fmod(ph + i * 0.25, 1.0);
+        ellipse(cr, cx + std::sin(i * 2.1 + t * 3) * 9 * s, by - (40 + t * 16) * s, 1.6 * s * (1 - t * 0.5),
+                1.6 * s * (1 - t * 0.5));
+        setColor(cr, u.accent.lighter(0.5), 1 - t);
         cairo_fill(cr);
     }
-    eyes(cr, cx - 2 * s, by - 18 * s, s, pal("ink"), true);
 }
 
 void golem(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double ph)
@@ -914,7 +1019,8 @@ void golem(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
     };
     const Pt backFoot = stepFoot(cx - 6 * s, fy, ph + 0.5, 5 * s, 3 * s);
     const Pt frontFoot = stepFoot(cx + 6 * s, fy, ph, 5 * s, 3 * s);
-    block(cx - 24 * s + sway, by - 28 * s - sw * 2 * s, 9 * s, 22 * s, 0.3);
+    // arms hang close to the trunk, so the figure stays about as wide as the road it walks
+    block(cx - 21 * s + sway, by - 28 * s - sw * 2 * s, 9 * s, 22 * s, 0.3);
     block(backFoot.x - 5 * s, backFoot.y - 16 * s, 10 * s, 16 * s, 0.3);
     block(cx - 16 * s + sway, by - 30 * s, 32 * s, 30 * s, 0.0);
     block(frontFoot.x - 5 * s, frontFoot.y - 16 * s, 10 * s, 16 * s, 0.0);
@@ -929,7 +1035,7 @@ void golem(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
     eyes(cr, cx + sway, by - 36 * s, s * 0.9, u.accent.lighter(0.6), true);
     if (u.has("boss"))
         crown(cr, cx + 1 * s + sway, by - 42 * s, s);
-    block(cx + 15 * s + sway, by - 28 * s + sw * 2 * s, 9 * s, 22 * s, 0.0);
+    block(cx + 12 * s + sway, by - 28 * s + sw * 2 * s, 9 * s, 22 * s, 0.0);
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -107,58 +108,78 @@ std::vector<std::string> shopIcons(const fs::path& upgrades)
     return {icons.begin(), icons.end()};
 }
 
+/// A start-up logo: an emblem painted by 'emblem' about (0, 0) with radius 92, and the word
+/// beside it, the pair centred in the 512 x 256 picture with a margin all round; the word
+/// shrinks when the pair would not fit.
+Surface logoPicture(const std::string& word, TextStyle t, const std::function<void(cairo_t*)>& emblem)
+{
+    constexpr double kW = 512, kH = 256, kMargin = 24, kEmblemR = 96, kGap = 22;
+    Surface s(static_cast<int>(kW), static_cast<int>(kH));
+    cairo_t* cr = s.cr();
+    const double room = kW - 2 * kMargin - 2 * kEmblemR - kGap - t.outlineWidth * 2 - 6;
+    const double wide = textWidth(cr, word, t);
+    if (wide > room)
+        t.size *= room / wide;
+    const double total = 2 * kEmblemR + kGap + textWidth(cr, word, t);
+    const double left = (kW - total) / 2;
+    cairo_save(cr);
+    cairo_translate(cr, left + kEmblemR, kH / 2);
+    emblem(cr);
+    cairo_restore(cr);
+    drawText(cr, word, left + 2 * kEmblemR + kGap, kH / 2 + t.size * 0.36, t, Align::Left);
+    return s;
+}
+
 bool writeLogos(const Output& out)
 {
     bool ok = true;
     {
-        Surface s(512, 256);
-        cairo_t* cr = s.cr();
-        // publisher: a stylised heather sprig in a ring
-        ellipse(cr, 128, 128, 92, 92);
-        setColor(cr, pal("violet").darker(0.3));
-        cairo_fill(cr);
-        ellipse(cr, 128, 128, 80, 80);
-        fillVertical(cr, 48, 208, pal("violet").lighter(0.25), pal("violet").darker(0.2));
-        cairo_move_to(cr, 128, 200);
-        cairo_curve_to(cr, 120, 150, 140, 110, 128, 60);
-        setColor(cr, pal("moss").darker(0.2));
-        cairo_set_line_width(cr, 6);
-        cairo_stroke(cr);
-        for (int i = 0; i < 7; ++i)
-        {
-            ellipse(cr, 128 + (i % 2 ? 14 : -14), 70 + i * 18, 10, 7);
-            setColor(cr, pal("parchment"));
-            cairo_fill(cr);
-        }
         TextStyle t;
         t.size = 56;
         t.fill = pal("parchment");
-        drawText(cr, "Brackwen", 240, 150, t, Align::Left);
+        const Surface s = logoPicture("Brackwen", t, [](cairo_t* cr) {
+            // publisher: a stylised heather sprig in a ring
+            ellipse(cr, 0, 0, 92, 92);
+            setColor(cr, pal("violet").darker(0.3));
+            cairo_fill(cr);
+            ellipse(cr, 0, 0, 80, 80);
+            fillVertical(cr, -80, 80, pal("violet").lighter(0.25), pal("violet").darker(0.2));
+            cairo_move_to(cr, 0, 72);
+            cairo_curve_to(cr, -8, 22, 12, -18, 0, -68);
+            setColor(cr, pal("moss").darker(0.2));
+            cairo_set_line_width(cr, 6);
+            cairo_stroke(cr);
+            for (int i = 0; i < 7; ++i)
+            {
+                ellipse(cr, i % 2 ? 14 : -14, -58 + i * 18, 10, 7);
+                setColor(cr, pal("parchment"));
+                cairo_fill(cr);
+            }
+        });
         ok = writePng(out.data / "logo/brackwen.png", s) && ok;
     }
     {
-        Surface s(512, 256);
-        cairo_t* cr = s.cr();
-        // engine: a raven's head in a gear
-        paintGlyph(cr, "gear", 128, 128, 110, pal("stone_light"));
-        ellipse(cr, 128, 128, 46, 46);
-        setColor(cr, pal("night"));
-        cairo_fill(cr);
-        cairo_move_to(cr, 100, 140);
-        cairo_curve_to(cr, 100, 100, 140, 96, 152, 118);
-        cairo_line_to(cr, 176, 126);
-        cairo_line_to(cr, 150, 134);
-        cairo_curve_to(cr, 140, 150, 116, 156, 100, 140);
-        setColor(cr, pal("ink").lighter(0.2));
-        cairo_fill(cr);
-        ellipse(cr, 136, 116, 4, 4);
-        setColor(cr, pal("glow"));
-        cairo_fill(cr);
         TextStyle t;
         t.size = 58;
         t.face = Face::SansBold;
         t.fill = pal("stone_light").lighter(0.3);
-        drawText(cr, "Corvane", 250, 150, t, Align::Left);
+        const Surface s = logoPicture("Corvane", t, [](cairo_t* cr) {
+            // engine: a raven's head in a gear
+            paintGlyph(cr, "gear", 0, 0, 110, pal("stone_light"));
+            ellipse(cr, 0, 0, 46, 46);
+            setColor(cr, pal("night"));
+            cairo_fill(cr);
+            cairo_move_to(cr, -28, 12);
+            cairo_curve_to(cr, -28, -28, 12, -32, 24, -10);
+            cairo_line_to(cr, 48, -2);
+            cairo_line_to(cr, 22, 6);
+            cairo_curve_to(cr, 12, 22, -12, 28, -28, 12);
+            setColor(cr, pal("ink").lighter(0.2));
+            cairo_fill(cr);
+            ellipse(cr, 8, -12, 4, 4);
+            setColor(cr, pal("glow"));
+            cairo_fill(cr);
+        });
         ok = writePng(out.data / "logo/corvane.png", s) && ok;
     }
     return ok;

@@ -23,8 +23,34 @@ constexpr float kPlateTop = 201.0f;
 constexpr float kPlateBottom = 569.0f;
 constexpr float kPlateY = 384.0f;
 constexpr float kFadeSpeed = 4.0f;
+// A plate's text keeps inside the plate's picture: clear of its frame (kPlateFrame wide) by
+// kTextPadding, and below the padlock in the middle.
+constexpr float kPlateFrame = 30.0f;
+constexpr float kTextPadding = 12.0f;
 
 } // namespace
+
+HUDEpisodeSelectIOS::PlateText HUDEpisodeSelectIOS::placePlateText(const MeasureText& measure,
+                                                                    const base::ImageRect& plate, float lockHeight)
+{
+    PlateText out;
+    const float bottom = plate.height / 2.0f - kPlateFrame - kTextPadding;
+    const float top = lockHeight / 2.0f;
+    const float roomW = plate.width - 2.0f * (kPlateFrame + kTextPadding);
+    const float roomH = std::max(1.0f, bottom - top);
+    // the text starts at 0.8 of the font wrapped to 320, and gives up size, wrapping wider,
+    // until its block fits the room
+    for (int step = 0; step <= 7; ++step)
+    {
+        const float k = 0.8f - 0.05f * static_cast<float>(step);
+        const float wrap = std::max(320.0f, roomW / k);
+        const auto [w, h] = measure(wrap);
+        out = {(top + bottom) / 2.0f, wrap, k};
+        if (h * k <= roomH && w * k <= roomW)
+            break;
+    }
+    return out;
+}
 
 HUDEpisodeSelectIOS::HUDEpisodeSelectIOS(GameShell& shell) : HUDWindow(L"td/episode_select"), mShell(shell)
 {
@@ -175,9 +201,14 @@ void HUDEpisodeSelectIOS::draw(render::Graphics& g)
         campaign::drawCentred(g, plate.image.get(), x, kPlateY, s, Color4(shade, shade, shade, 1.0f));
         if (plate.locked)
             campaign::drawCentred(g, mLock.get(), x, kPlateY, s);
-        if (!plate.text.empty())
-            campaign::drawText(g, big, plate.text, x, kPlateY + 120.0f * s, 320.0f, 0.8f * s,
+        if (!plate.text.empty() && plate.image)
+        {
+            const PlateText place = placePlateText(
+                [&](float wrap) { return HUDWindow::measureText(big, plate.text, wrap); }, plate.image->rect,
+                mLock ? mLock->rect.height : 0.0f);
+            campaign::drawText(g, big, plate.text, x, kPlateY + place.centreY * s, place.wrap, place.scale * s,
                                Color4(1.0f, 0.93f, 0.78f, 1.0f));
+        }
         if (plate.isNew)
         {
             const float nx = x + 0.4f * EpisodeCarousel::kSpacing * s;

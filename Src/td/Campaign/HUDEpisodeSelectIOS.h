@@ -6,8 +6,10 @@
 #include "td/Campaign/EpisodeCarousel.h"
 #include "td/Shell/HUDWindow.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GameShell;
@@ -22,6 +24,19 @@ public:
         bool isNew = false;
         std::wstring text;
     };
+
+    /// Where a plate's text goes, relative to the plate's centre at full size: the block's centre
+    /// below the padlock, its wrap width (font units) and its scale.
+    struct PlateText
+    {
+        float centreY = 0.0f, wrap = 320.0f, scale = 0.8f;
+    };
+    /// The size of the plate's text block (font units) when wrapped to a width.
+    using MeasureText = std::function<std::pair<float, float>(float wrap)>;
+    /// Places a plate's text in the room between the padlock (lockHeight tall, centred on the
+    /// plate) and the plate's bottom frame, clear of the frame by a padding: 0.8 of the font
+    /// wrapped to 320 when it fits, else smaller and wrapped wider until the block fits.
+    static PlateText placePlateText(const MeasureText& measure, const base::ImageRect& plate, float lockHeight);
 
     explicit HUDEpisodeSelectIOS(GameShell& shell);
 

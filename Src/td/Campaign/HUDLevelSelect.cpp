@@ -1,5 +1,6 @@
 #include "td/Campaign/HUDLevelSelect.h"
 
+#include "Core/App/Log.h"
 #include "Core/Render/Graphics.h"
 #include "td/Battle/TDMap.h"
 #include "td/Campaign/CampaignDraw.h"
@@ -55,6 +56,7 @@ HUDLevelSelect::HUDLevelSelect(GameShell& shell) : HUDWindow(L"td/level_select")
         mStar = makeEntry(L"stars_plate/star");
         tabOn = makeEntry(L"tabs/up_button_ac");
         tabOff = makeEntry(L"tabs/up_button_in");
+        useEpisodeMap(map.episode);
         closeFolder();
     }
     title = strings.get(episodeNameKey(map.episode, td::modeIndex(map.mode)));
@@ -97,6 +99,43 @@ HUDLevelSelect::HUDLevelSelect(GameShell& shell) : HUDWindow(L"td/level_select")
 }
 
 HUDLevelSelect::~HUDLevelSelect() = default;
+
+std::wstring HUDLevelSelect::episodeMapLayer(int episode)
+{
+    const int n = episode + 1;
+    return std::wstring(L"maps/episode_") + (n < 10 ? L"0" : L"") + std::to_wstring(n);
+}
+
+void HUDLevelSelect::useEpisodeMap(int episode)
+{
+    const std::wstring layer = episodeMapLayer(episode);
+    std::unique_ptr<TDFrameEntry> own = makeEntry(layer);
+    TDFrameEntry* shared = findImage(L"bg");
+    mapLayer = L"bg";
+    if (!own)
+    {
+        CV_LOG(L"level select: no picture '%s' for episode %d; the shared map is shown\n", layer, episode + 1);
+        return;
+    }
+    if (!shared)
+    {
+        // no shared map to stand in for: the episode's map goes under every other picture
+        own->name = L"bg";
+        images.insert(images.begin(), std::move(own));
+        mapLayer = layer;
+        return;
+    }
+    if (!own->image && shared->image)
+    {
+        CV_LOG(L"level select: the picture '%s' cannot be drawn; the shared map is shown\n", layer);
+        return;
+    }
+    // the episode's picture takes the shared map's place; the shared one is released with `own`
+    std::swap(shared->image, own->image);
+    std::swap(shared->ownsImage, own->ownsImage);
+    shared->rect = own->rect;
+    mapLayer = layer;
+}
 
 void HUDLevelSelect::buildPlates()
 {

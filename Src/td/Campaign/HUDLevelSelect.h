@@ -42,13 +42,21 @@ public:
 
     /// Builds the plates of the current episode and mode again (after a tab change).
     void buildPlates();
+    /// The folder layer of an episode's own map: "maps/episode_01" for the first (0-based episode).
+    static std::wstring episodeMapLayer(int episode);
 
     std::vector<Plate> plates;
     std::unique_ptr<HUDTabs> tabs;
     std::wstring title;
+    /// The folder layer shown as the map: the episode's own, or "bg" (the shared one).
+    std::wstring mapLayer;
     bool hardcoreNew = false;
 
 private:
+    /// Shows the episode's own map in place of the shared "bg" (the folder must be open); keeps
+    /// the shared map, with a log line, when the episode has none.
+    void useEpisodeMap(int episode);
+
     GameShell& mShell;
     std::unique_ptr<TDFrameEntry> mSuper, mComplete, mIncomplete, mLocked, mNew, mStarRow, mStar;
 };

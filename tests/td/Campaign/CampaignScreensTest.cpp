@@ -17,6 +17,10 @@
 #include "td/Profile/ProfileProgress.h"
 #include "td/Shell/ShellProfiles.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace {
 
 class CampaignScreensTest : public ShellFixture
@@ -371,5 +375,59 @@ TEST_F(CampaignScreensTest, TheArrowsLieClearOfTheSidePlatesAndTheirPadlocks)
                                r.y + r.height <= 384.0f - h / 2.0f || r.y >= 384.0f + h / 2.0f;
             EXPECT_TRUE(apart) << "an arrow covers the plate at " << cx;
         }
+    }
+}
+
+TEST_F(CampaignScreensTest, EachEpisodeShowsItsOwnMapAndOthersTheSharedOne)
+{
+    toMainMenu();
+    const int episodes = static_cast<int>(shell->map().episodeSetup.size());
+    ASSERT_GE(episodes, 3);
+    const struct
+    {
+        int episode;
+        std::wstring shown;
+    } cases[] = {{0, L"maps/episode_01"}, {1, L"maps/episode_02"}, {2, L"maps/episode_03"}, {episodes + 5, L"bg"}};
+    for (const auto& c : cases)
+    {
+        shell->map().episode = c.episode;
+        HUDLevelSelect select(*shell);
+        EXPECT_EQ(select.mapLayer, c.shown) << "episode " << c.episode;
+        EXPECT_NE(select.findImage(L"bg"), nullptr);
+    }
+}
+
+TEST(EpisodePlateText, StaysBetweenThePadlockAndTheFrame)
+{
+    const base::ImageRect plate{0.0f, 0.0f, 378.0f, 368.0f};
+    const float lock = 140.0f;
+    const float frame = 30.0f; // the plate picture's wooden frame
+    // A text of the given width in font units, wrapped into lines 50 units tall.
+    auto textOf = [](float width) {
+        return [width](float wrap) {
+            const float lines = std::ceil(width / wrap);
+            return std::make_pair(std::min(width, wrap), lines * 50.0f);
+        };
+    };
+    const struct
+    {
+        float width;
+        bool fits;
+        float scale; // expected when it fits at the first try, else 0
+    } cases[] = {{200.0f, true, 0.8f}, {700.0f, true, 0.0f}, {1400.0f, true, 0.0f}, {20000.0f, false, 0.45f}};
+    for (const auto& c : cases)
+    {
+        const auto measure = textOf(c.width);
+        const HUDEpisodeSelectIOS::PlateText place = HUDEpisodeSelectIOS::placePlateText(measure, plate, lock);
+        const auto [w, h] = measure(place.wrap);
+        if (c.scale > 0.0f)
+        {
+            EXPECT_NEAR(place.scale, c.scale, 1e-4f) << c.width;
+        }
+        if (!c.fits)
+            continue;
+        EXPECT_LE(place.centreY + h * place.scale / 2.0f, plate.height / 2.0f - frame - 8.0f) << c.width;
+        EXPECT_GE(place.centreY - h * place.scale / 2.0f, lock / 2.0f) << c.width;
+        EXPECT_LE(w * place.scale, plate.width - 2.0f * frame) << c.width;
     }
 }
