@@ -83,7 +83,7 @@ void paintLayer(cairo_t* cr, Surface& s, const std::string& style, const Args& a
         if (text == "play" || text == "next")
             paintGlyph(cr, "play", w / 2, h / 2 - 2, h * 0.26, pal("glow"));
         else if (text == "buy")
-            paintGlyph(cr, "check", w / 2, h / 2 - 2, h * 0.3, {1, 1, 1});
+            paintGlyph(cr, "plus", w / 2, h / 2 - 2, h * 0.28, {1, 1, 1}); // a tick would read as "bought"
         if (!arg(a, "glyph").empty())
             paintGlyph(cr, arg(a, "glyph"), w / 2, h / 2 - 2, h * 0.26, lit ? pal("glow") : Color{1, 1, 1});
     }
