@@ -98,3 +98,9 @@ void EpisodeCarousel::stepOn()
 float EpisodeCarousel::plateX(int i) const { return 512.0f + static_cast<float>(i - index) * kSpacing - offset; }
 
 float EpisodeCarousel::plateScale(float x) { return 1.0f - kShrink * std::min(std::fabs(512.0f - x), 120.0f) / 120.0f; }
+
+float EpisodeCarousel::plateAlpha(float x)
+{
+    const float beyond = std::fabs(512.0f - x) - kSpacing;
+    return std::clamp(1.0f - beyond / (0.5f * kSpacing), 0.0f, 1.0f);
+}

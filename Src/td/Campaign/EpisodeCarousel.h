@@ -34,6 +34,9 @@ public:
     /// Where plate i is drawn, and its size there (1 in the middle, 0.55 from 120 aside).
     float plateX(int i) const;
     static float plateScale(float x);
+    /// How opaque a plate centred at x is: plates beside the middle one show whole, plates further out
+    /// fade away before they reach the screen's edge.
+    static float plateAlpha(float x);
 
     int count = 0;
     int index = 0;

@@ -193,28 +193,30 @@ void HUDEpisodeSelectIOS::draw(render::Graphics& g)
     {
         const Plate& plate = plates[static_cast<std::size_t>(i)];
         const float x = carousel.plateX(i);
-        if (x < -300.0f || x > 1324.0f)
+        const float alpha = EpisodeCarousel::plateAlpha(x);
+        if (alpha <= 0.0f)
             continue;
         const float s = EpisodeCarousel::plateScale(x);
         // Plates aside are dimmed a little: the middle one is the choice.
         const float shade = 0.55f + 0.45f * (s - (1.0f - EpisodeCarousel::kShrink)) / EpisodeCarousel::kShrink;
-        campaign::drawCentred(g, plate.image.get(), x, kPlateY, s, Color4(shade, shade, shade, 1.0f));
+        campaign::drawCentred(g, plate.image.get(), x, kPlateY, s, Color4(shade, shade, shade, alpha));
         if (plate.locked)
-            campaign::drawCentred(g, mLock.get(), x, kPlateY, s);
+            campaign::drawCentred(g, mLock.get(), x, kPlateY, s, Color4(1.0f, 1.0f, 1.0f, alpha));
         if (!plate.text.empty() && plate.image)
         {
             const PlateText place = placePlateText(
                 [&](float wrap) { return HUDWindow::measureText(big, plate.text, wrap); }, plate.image->rect,
                 mLock ? mLock->rect.height : 0.0f);
             campaign::drawText(g, big, plate.text, x, kPlateY + place.centreY * s, place.wrap, place.scale * s,
-                               Color4(1.0f, 0.93f, 0.78f, 1.0f));
+                               Color4(1.0f, 0.93f, 0.78f, alpha));
         }
         if (plate.isNew)
         {
             const float nx = x + 0.4f * EpisodeCarousel::kSpacing * s;
             const float ny = kPlateY - 180.0f * s;
-            campaign::drawCentred(g, mNew.get(), nx, ny, s);
-            campaign::drawText(g, small, LocalStrings::instance().get(L"episodeSelectNew"), nx, ny, 270.0f, s);
+            campaign::drawCentred(g, mNew.get(), nx, ny, s, Color4(1.0f, 1.0f, 1.0f, alpha));
+            campaign::drawText(g, small, LocalStrings::instance().get(L"episodeSelectNew"), nx, ny, 270.0f, s,
+                               Color4(1.0f, 1.0f, 1.0f, alpha));
         }
     }
     for (auto& b : buttons)

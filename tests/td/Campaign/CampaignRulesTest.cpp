@@ -177,6 +177,17 @@ TEST(EpisodeCarouselTest, ADragMovesOnePlateOnlyPastAQuarterOrAsAFlick)
     }
 }
 
+// At rest only the middle plate and its neighbours show: a plate two places away would be cut by the
+// screen's edge, so it fades out on the way there.
+TEST(EpisodeCarouselTest, PlatesFurtherThanTheNeighboursFadeBeforeTheEdge)
+{
+    const struct { float x; float alpha; } cases[] = {
+        {512.0f, 1.0f}, {832.0f, 1.0f}, {192.0f, 1.0f}, {912.0f, 0.5f}, {112.0f, 0.5f}, {992.0f, 0.0f}, {1152.0f, 0.0f}, {-128.0f, 0.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(EpisodeCarousel::plateAlpha(c.x), c.alpha, 1e-6) << "plate at x " << c.x;
+}
+
 TEST(EpisodeCarouselTest, ArrowsStopAtTheEndsAndWhileMoving)
 {
     EpisodeCarousel k;
