@@ -33,6 +33,8 @@ constexpr int kTabCount = 3;
 constexpr float kTextScale = 0.8f;   // names, descriptions and prices on the plates
 constexpr float kPriceGap = 6.0f;    // between the price and its crystal icon
 constexpr float kTextGap = 12.0f;    // between the texts and the price
+constexpr float kBloomTime = 0.6f;  // seconds a bought step's star takes to settle
+constexpr float kBloomScale = 0.9f; // how much larger the new star starts
 constexpr float kCountHeight = 0.9f; // the crystal count's line takes at most this share of its slot's height
 const wchar_t* const kNameFont = L"main_42_3";
 const wchar_t* const kDescriptionFont = L"main_32_2";
@@ -267,7 +269,12 @@ void HUDShopWindow::buy(Plate& plate)
     {
         TDMap& map = mShell.map();
         if (buyUpgradeStep(*plate.def, campaign::progress(mShell), map.purse, map.upgrades) == ShopBuy::Bought)
+        {
+            // A purchase is a reward: the new star swells and settles, with the upgrade sound.
+            plate.bloom = 1.0f;
+            ShellResources::playSound("upgradeTower");
             map.sendTutorialEvent("shop_upgrade_bought");
+        }
         refreshPlate(plate);
     }
     mShell.hud().refreshTop();
@@ -301,7 +308,10 @@ void HUDShopWindow::update(float dt)
 {
     HUDWindow::update(dt);
     for (Plate& p : plates)
+    {
         p.buyScale = p.hover ? std::max(0.9f, p.buyScale - 0.5f * dt) : std::min(1.0f, p.buyScale + dt);
+        p.bloom = std::max(0.0f, p.bloom - dt / kBloomTime);
+    }
 }
 
 std::wstring HUDShopWindow::gemCountText() const { return std::to_wstring(mShell.map().purse.gems); }
@@ -357,8 +367,10 @@ void HUDShopWindow::drawPlate(render::Graphics& g, const Plate& p, float left, f
         if (!shape || !mClearStar)
             continue;
         const Offset o = offsetOf(mClearStar.get(), mPlateLeft, mPlateTop);
+        const bool fresh = static_cast<int>(i) == p.bought && p.bloom > 0.0f;
+        const float swell = fresh ? 1.0f + kBloomScale * p.bloom * p.bloom : 1.0f;
         campaign::drawCentred(g, shape, left + o.x + starPitch * static_cast<float>(i) + shape->rect.width / 2.0f,
-                              top + o.y + shape->rect.height / 2.0f);
+                              top + o.y + shape->rect.height / 2.0f, swell);
     }
     const PlateText t = plateText(p);
     campaign::drawTextLeft(g, campaign::font(kNameFont), p.name, left + t.textLeft, top + 20.0f, 0.0f, t.nameScale,

@@ -28,6 +28,7 @@ public:
         bool complete = false;
         bool hover = false;
         float buyScale = 1.0f;
+        float bloom = 0.0f; // 1 just after a step is bought, fading to 0: the new star swells
         std::wstring name;
         std::wstring description;
         int price = 0;

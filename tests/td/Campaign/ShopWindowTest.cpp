@@ -124,3 +124,40 @@ TEST_F(ShopWindowTest, TheCrystalCountStaysInsideItsCounter)
         EXPECT_LE(h * s, slot->rect.height * 0.9f + 0.01f) << gems;
     }
 }
+
+TEST_F(ShopWindowTest, ABoughtStepsStarSwellsAndSettlesAndAFailedBuyShowsNothing)
+{
+    HUDShopWindow* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_FALSE(shop->plates.empty());
+    // The middle of the first plate's buy button.
+    float bx = -1.0f;
+    float by = -1.0f;
+    for (float y = 170.0f; y < 300.0f && bx < 0.0f; y += 2.0f)
+        for (float x = 500.0f; x < 900.0f; x += 2.0f)
+            if (shop->buyButtonAt(x, y) == 0)
+            {
+                bx = x + 10.0f;
+                by = y + 10.0f;
+                break;
+            }
+    ASSERT_GE(bx, 0.0f);
+    const int price = shop->plates[0].price;
+
+    shell->map().purse.gems = price - 1;
+    click(bx, by);
+    EXPECT_EQ(shop->plates[0].bought, -1);
+    EXPECT_EQ(shop->plates[0].bloom, 0.0f);
+
+    shell->map().purse.gems = price;
+    click(bx, by);
+    EXPECT_EQ(shop->plates[0].bought, 0);
+    EXPECT_EQ(shop->plates[0].bloom, 1.0f);
+    for (int i = 0; i < 15; ++i)
+        frame();
+    EXPECT_GT(shop->plates[0].bloom, 0.0f);
+    EXPECT_LT(shop->plates[0].bloom, 1.0f);
+    for (int i = 0; i < 60; ++i)
+        frame();
+    EXPECT_EQ(shop->plates[0].bloom, 0.0f);
+}
