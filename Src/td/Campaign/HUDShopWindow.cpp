@@ -197,6 +197,16 @@ int HUDShopWindow::buyButtonAt(float x, float y) const
     return -1;
 }
 
+bool HUDShopWindow::buyButtonCentre(std::size_t i, float& x, float& y) const
+{
+    if (i >= plates.size() || !mBuyOn)
+        return false;
+    const Offset o = offsetOf(mBuyOn.get(), mPlateLeft, mPlateTop);
+    x = mPlateLeft + o.x + mBuyOn->rect.width / 2.0f;
+    y = plateTop(i) + o.y + mBuyOn->rect.height / 2.0f;
+    return buyButtonAt(x, y) == static_cast<int>(i);
+}
+
 void HUDShopWindow::scrollTo(float p) { position = std::clamp(p, 0.0f, 1.0f); }
 
 void HUDShopWindow::mouseDown(float x, float y)

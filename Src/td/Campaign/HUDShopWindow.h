@@ -52,6 +52,8 @@ public:
     void fillList(int tab);
     /// The plate whose buy button contains the point in the scrolled list, else -1.
     int buyButtonAt(float x, float y) const;
+    /// The middle of plate i's buy button on screen, as placed now; false when it is out of sight.
+    bool buyButtonCentre(std::size_t i, float& x, float& y) const;
     bool scrolls() const { return plates.size() >= 5; }
     /// Top of plate i on screen (the list scrolled).
     float plateTop(std::size_t i) const;

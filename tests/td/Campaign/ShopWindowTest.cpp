@@ -130,18 +130,9 @@ TEST_F(ShopWindowTest, ABoughtStepsStarSwellsAndSettlesAndAFailedBuyShowsNothing
     HUDShopWindow* shop = openShop();
     ASSERT_NE(shop, nullptr);
     ASSERT_FALSE(shop->plates.empty());
-    // The middle of the first plate's buy button.
-    float bx = -1.0f;
-    float by = -1.0f;
-    for (float y = 170.0f; y < 300.0f && bx < 0.0f; y += 2.0f)
-        for (float x = 500.0f; x < 900.0f; x += 2.0f)
-            if (shop->buyButtonAt(x, y) == 0)
-            {
-                bx = x + 10.0f;
-                by = y + 10.0f;
-                break;
-            }
-    ASSERT_GE(bx, 0.0f);
+    float bx = 0.0f;
+    float by = 0.0f;
+    ASSERT_TRUE(shop->buyButtonCentre(0, bx, by));
     const int price = shop->plates[0].price;
 
     shell->map().purse.gems = price - 1;
