@@ -30,6 +30,23 @@ constexpr float kSliderTravel = 242.0f;
 constexpr float kTabsLeft = 336.0f;
 constexpr float kTabStep = 190.0f;
 constexpr int kTabCount = 3;
+constexpr float kTextScale = 0.8f;   // names, descriptions and prices on the plates
+constexpr float kPriceGap = 6.0f;    // between the price and its crystal icon
+constexpr float kTextGap = 12.0f;    // between the texts and the price
+constexpr float kBloomTime = 0.6f;  // seconds a bought step's star takes to settle
+constexpr float kBloomScale = 0.9f; // how much larger the new star starts
+constexpr float kCountHeight = 0.9f; // the crystal count's line takes at most this share of its slot's height
+const wchar_t* const kNameFont = L"main_42_3";
+const wchar_t* const kDescriptionFont = L"main_32_2";
+const wchar_t* const kPriceFont = L"main_42_3";
+const wchar_t* const kCountFont = L"main_80";
+
+/// The scale, at most kTextScale, at which text in font fits width on one line.
+float fitScale(const wchar_t* font, const std::wstring& text, float width)
+{
+    const float w = HUDWindow::measureText(campaign::font(font), text, 0.0f).first;
+    return w * kTextScale > width && w > 0.0f ? std::max(0.0f, width / w) : kTextScale;
+}
 
 /// Where a layer of the plate group sits relative to the plate's top-left corner.
 struct Offset
@@ -101,7 +118,6 @@ HUDShopWindow::HUDShopWindow(GameShell& shell, int v) : HUDWindow(L"td/shop"), v
             any = any || (def.section == t && campaign::upgradeAvailableAtProgress(def, rules, mode));
         tabs->tabs[static_cast<std::size_t>(t)].enabled = any;
     }
-    setText(L"gems", std::to_wstring(mShell.map().purse.gems));
     mShell.map().sendTutorialEvent("shop_open");
     fillList(0);
 }
@@ -181,6 +197,16 @@ int HUDShopWindow::buyButtonAt(float x, float y) const
     return -1;
 }
 
+bool HUDShopWindow::buyButtonCentre(std::size_t i, float& x, float& y) const
+{
+    if (i >= plates.size() || !mBuyOn)
+        return false;
+    const Offset o = offsetOf(mBuyOn.get(), mPlateLeft, mPlateTop);
+    x = mPlateLeft + o.x + mBuyOn->rect.width / 2.0f;
+    y = plateTop(i) + o.y + mBuyOn->rect.height / 2.0f;
+    return buyButtonAt(x, y) == static_cast<int>(i);
+}
+
 void HUDShopWindow::scrollTo(float p) { position = std::clamp(p, 0.0f, 1.0f); }
 
 void HUDShopWindow::mouseDown(float x, float y)
@@ -253,7 +279,12 @@ void HUDShopWindow::buy(Plate& plate)
     {
         TDMap& map = mShell.map();
         if (buyUpgradeStep(*plate.def, campaign::progress(mShell), map.purse, map.upgrades) == ShopBuy::Bought)
+        {
+            // A purchase is a reward: the new star swells and settles, with the upgrade sound.
+            plate.bloom = 1.0f;
+            ShellResources::playSound("upgradeTower");
             map.sendTutorialEvent("shop_upgrade_bought");
+        }
         refreshPlate(plate);
     }
     mShell.hud().refreshTop();
@@ -287,8 +318,40 @@ void HUDShopWindow::update(float dt)
 {
     HUDWindow::update(dt);
     for (Plate& p : plates)
+    {
         p.buyScale = p.hover ? std::max(0.9f, p.buyScale - 0.5f * dt) : std::min(1.0f, p.buyScale + dt);
-    setText(L"gems", std::to_wstring(mShell.map().purse.gems));
+        p.bloom = std::max(0.0f, p.bloom - dt / kBloomTime);
+    }
+}
+
+std::wstring HUDShopWindow::gemCountText() const { return std::to_wstring(mShell.map().purse.gems); }
+
+float HUDShopWindow::gemCountScale() const
+{
+    const TDFrameEntry* slot = findTextSlot(L"gems");
+    const auto [w, h] = measureText(campaign::font(kCountFont), gemCountText(), 0.0f);
+    if (!slot || w <= 0.0f || h <= 0.0f)
+        return 1.0f;
+    return std::min({1.0f, slot->rect.width / w, slot->rect.height * kCountHeight / h});
+}
+
+HUDShopWindow::PlateText HUDShopWindow::plateText(const Plate& p) const
+{
+    PlateText t;
+    const Offset iconEnd = mClearStar ? offsetOf(mClearStar.get(), mPlateLeft, mPlateTop) : Offset{120.0f, 56.0f};
+    t.textLeft = iconEnd.x - 28.0f;
+    const float gem = mGem ? offsetOf(mGem.get(), mPlateLeft, mPlateTop).x : 420.0f;
+    t.priceRight = gem - kPriceGap;
+    const float priceWidth =
+        measureText(campaign::font(kPriceFont), std::to_wstring(p.price), 0.0f).first * kTextScale;
+    t.priceLeft = t.priceRight - priceWidth;
+    // A complete plate shows no price: its texts may run up to where the buy button stood.
+    const float end = p.complete && mBuyOn ? offsetOf(mBuyOn.get(), mPlateLeft, mPlateTop).x + mBuyOn->rect.width
+                                           : t.priceLeft;
+    t.textRight = end - kTextGap;
+    t.nameScale = fitScale(kNameFont, p.name, t.textRight - t.textLeft);
+    t.descriptionScale = fitScale(kDescriptionFont, p.description, t.textRight - t.textLeft);
+    return t;
 }
 
 void HUDShopWindow::drawPlate(render::Graphics& g, const Plate& p, float left, float top)
@@ -314,16 +377,16 @@ void HUDShopWindow::drawPlate(render::Graphics& g, const Plate& p, float left, f
         if (!shape || !mClearStar)
             continue;
         const Offset o = offsetOf(mClearStar.get(), mPlateLeft, mPlateTop);
+        const bool fresh = static_cast<int>(i) == p.bought && p.bloom > 0.0f;
+        const float swell = fresh ? 1.0f + kBloomScale * p.bloom * p.bloom : 1.0f;
         campaign::drawCentred(g, shape, left + o.x + starPitch * static_cast<float>(i) + shape->rect.width / 2.0f,
-                              top + o.y + shape->rect.height / 2.0f);
+                              top + o.y + shape->rect.height / 2.0f, swell);
     }
-    const Offset iconEnd = mClearStar ? offsetOf(mClearStar.get(), mPlateLeft, mPlateTop) : Offset{120.0f, 56.0f};
-    const float textLeft = left + iconEnd.x - 28.0f;
-    const float textWidth = (mGem ? offsetOf(mGem.get(), mPlateLeft, mPlateTop).x : 420.0f) - (iconEnd.x - 28.0f) - 8.0f;
-    campaign::drawTextLeft(g, campaign::font(L"main_42_3"), p.name, textLeft, top + 20.0f, 0.0f, 0.8f,
+    const PlateText t = plateText(p);
+    campaign::drawTextLeft(g, campaign::font(kNameFont), p.name, left + t.textLeft, top + 20.0f, 0.0f, t.nameScale,
                            Color4(1.0f, 0.92f, 0.7f, 1.0f));
-    campaign::drawTextLeft(g, campaign::font(L"main_32_2"), p.description, textLeft, top + 44.0f, textWidth / 0.8f, 0.8f,
-                           Color4(0.92f, 0.9f, 0.85f, 1.0f));
+    campaign::drawTextLeft(g, campaign::font(kDescriptionFont), p.description, left + t.textLeft, top + 44.0f, 0.0f,
+                           t.descriptionScale, Color4(0.92f, 0.9f, 0.85f, 1.0f));
     if (p.complete)
         return;
     // The lit button only for a step the crystals pay for.
@@ -333,9 +396,8 @@ void HUDShopWindow::drawPlate(render::Graphics& g, const Plate& p, float left, f
     {
         const Offset o = offsetOf(mGem.get(), mPlateLeft, mPlateTop);
         const Color4 ink = p.affordable ? Color4(1.0f, 1.0f, 1.0f, 1.0f) : Color4(0.94f, 0.44f, 0.44f, 1.0f);
-        render::Font* f = campaign::font(L"main_42_3");
-        const std::wstring price = std::to_wstring(p.price);
-        campaign::drawText(g, f, price, left + o.x - 22.0f, top + o.y + mGem->rect.height / 2.0f, 0.0f, 0.8f, ink);
+        campaign::drawTextLeft(g, campaign::font(kPriceFont), std::to_wstring(p.price), left + t.priceLeft,
+                               top + o.y + mGem->rect.height / 2.0f, 0.0f, kTextScale, ink);
     }
 }
 
@@ -379,4 +441,8 @@ void HUDShopWindow::draw(render::Graphics& g)
             b->draw(g, scale);
     g.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
     drawTexts(g);
+    // The crystal count, shrunk to stay inside its counter however many crystals there are.
+    if (const TDFrameEntry* slot = findTextSlot(L"gems"))
+        campaign::drawText(g, campaign::font(kCountFont), gemCountText(), slot->rect.x + slot->rect.width / 2.0f,
+                           slot->rect.y + slot->rect.height / 2.0f, 0.0f, gemCountScale());
 }

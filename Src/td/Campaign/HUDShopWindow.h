@@ -28,6 +28,7 @@ public:
         bool complete = false;
         bool hover = false;
         float buyScale = 1.0f;
+        float bloom = 0.0f; // 1 just after a step is bought, fading to 0: the new star swells
         std::wstring name;
         std::wstring description;
         int price = 0;
@@ -51,9 +52,28 @@ public:
     void fillList(int tab);
     /// The plate whose buy button contains the point in the scrolled list, else -1.
     int buyButtonAt(float x, float y) const;
+    /// The middle of plate i's buy button on screen, as placed now; false when it is out of sight.
+    bool buyButtonCentre(std::size_t i, float& x, float& y) const;
     bool scrolls() const { return plates.size() >= 5; }
     /// Top of plate i on screen (the list scrolled).
     float plateTop(std::size_t i) const;
+
+    /// Where a plate's texts go, in units from the plate's left edge, and at which scale: the
+    /// name and the description on one line each, shrunk when needed to end before the price;
+    /// the price right-aligned just before the crystal icon.
+    struct PlateText
+    {
+        float textLeft = 0.0f;
+        float textRight = 0.0f; // neither the name nor the description reaches past this
+        float nameScale = 0.0f;
+        float descriptionScale = 0.0f;
+        float priceLeft = 0.0f;
+        float priceRight = 0.0f;
+    };
+    PlateText plateText(const Plate& plate) const;
+    /// The crystal count as shown in its counter, and the scale at which it fits there.
+    std::wstring gemCountText() const;
+    float gemCountScale() const;
     /// Set while the tutorial holds the shop still: presses and names are ignored.
     static std::function<bool()> tutorialBlocks;
 

@@ -111,7 +111,12 @@ void TDTutorial::levelBegun()
     setUiLock(0);
     if (mHost.map)
         mHost.map->spotRestriction = -1;
-    // The level's start takes the forced gem drops from the profile again.
+    // The level's start takes the forced gem drops from the profile again, but only while the
+    // lesson that asked for them is still going: a lesson left unfinished (the level quit or lost
+    // before its gem was collected) starts again from its first step, and its drops must not
+    // follow the player into every other level.
+    if (mStore->param(kDropParam) != 0 && !dropLessonActive())
+        mStore->setParam(kDropParam, 0);
     if (mEnabled && mHost.map)
         mHost.map->dropChanceOverride = static_cast<float>(mStore->param(kDropParam));
     std::vector<std::string> held;
@@ -126,6 +131,19 @@ void TDTutorial::levelBegun()
     }
     for (const std::string& name : held)
         onEvent(name);
+}
+
+bool TDTutorial::dropLessonActive()
+{
+    for (const TutorialStep& step : mSteps)
+    {
+        if (mStore->stepState(step.id) != 1)
+            continue;
+        for (const TutorialCommand& c : step.activationCommands)
+            if (c.name == td::widen(kDropParam) && c.value != 0)
+                return true;
+    }
+    return false;
 }
 
 void TDTutorial::reloadFromProfile()

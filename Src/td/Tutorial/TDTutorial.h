@@ -96,6 +96,8 @@ private:
     void setUiLock(int v);
     void setShopLock(int v);
     void setDropChance(int v);
+    /// Whether an active step asked for forced gem drops (so a level load keeps them).
+    bool dropLessonActive();
 
     TutorialHost mHost;
     TutorialStore* mStore;

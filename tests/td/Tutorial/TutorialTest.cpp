@@ -263,6 +263,50 @@ TEST_F(TutorialTest, ALevelLoadReplaysUnfinishedLessonsAndHandlesItsStartAfterTh
     EXPECT_EQ(state(5), 1);
 }
 
+TEST_F(TutorialTest, ForcedGemDropsEndWithTheLessonThatAskedForThem)
+{
+    // The second level's lessons as the game has them: a spell, then a gem from its victims.
+    make(R"(<tutorial>
+  <step id="3" activate="level_1_2_start" complete="spell_casted">
+    <condition shop="-1" episode="0" level="1"/><show folder="step_03"/>
+  </step>
+  <step id="4" activate="spell_casted" complete="gem_collected">
+    <condition shop="-1" episode="0" level="1"/><show folder="step_04"/>
+    <cmds><cmd param="dropChanceOverride" value="1"/></cmds>
+    <onComplete><cmd param="dropChanceOverride" value="0"/></onComplete>
+  </step>
+</tutorial>)");
+    auto load = [this](int level) {
+        map.level = level;
+        tutorial->onEvent(tutorial::kLevelLoading);
+        tutorial->onEvent(tutorial::kLevelBegun);
+    };
+    load(1);
+    tutorial->onEvent("spell_casted");
+    ASSERT_EQ(state(4), 1);
+    EXPECT_EQ(map.dropChanceOverride, 1.0f);
+
+    // The level is left before a gem is collected: the first level drops gems as usual again,
+    // and so does the second until its lesson reaches the gem again.
+    load(0);
+    EXPECT_EQ(state(4), 0);
+    EXPECT_EQ(map.dropChanceOverride, 0.0f);
+    EXPECT_EQ(memory.param("dropChanceOverride"), 0);
+    load(1);
+    EXPECT_EQ(map.dropChanceOverride, 0.0f);
+    tutorial->onEvent("spell_casted");
+    EXPECT_EQ(map.dropChanceOverride, 1.0f);
+
+    // A lesson still going when its level loads keeps its drops (a script whose drop lesson is
+    // not among the replayed ones).
+    make(R"(<tutorial><step id="8" activate="go" complete="done"><condition/><show folder="s"/>
+    <cmds><cmd param="dropChanceOverride" value="1"/></cmds></step></tutorial>)");
+    tutorial->onEvent("go");
+    load(0);
+    EXPECT_EQ(state(8), 1);
+    EXPECT_EQ(map.dropChanceOverride, 1.0f);
+}
+
 TEST_F(TutorialTest, TheInLevelMenuHidesThePictureAndResumeShowsIt)
 {
     tutorial->onEvent("level_1_1_start");

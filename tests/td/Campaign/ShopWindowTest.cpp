@@ -1,0 +1,154 @@
+// The shop window's texts measured in the game's own fonts (loaded on the null renderer): on every
+// plate of every tab the name and the description end before the price, long texts shrink instead
+// of running into it, and the crystal count stays inside its counter however large it is.
+
+#include "ShellFixture.h"
+
+#include "Core/Render/Null/RenderNull.h"
+#include "Core/Render/Render.h"
+#include "td/Battle/TDMap.h"
+#include "td/Campaign/HUDShopWindow.h"
+#include "td/Profile/ProfileProgress.h"
+#include "td/Shell/ShellProfiles.h"
+#include "td/Shell/ShellResources.h"
+
+namespace {
+
+class ShopWindowTest : public ShellFixture
+{
+public:
+    void SetUp() override
+    {
+        render::RenderInitParam p;
+        p.clientWidth = 1024;
+        p.clientHeight = 768;
+        ASSERT_EQ(renderer.InitRender(nullptr, p), CV_OK);
+        ShellResources::setRenderer(&renderer);
+        ShellResources::loadFonts();
+        ASSERT_NE(ShellResources::font(L"main_32_2"), nullptr);
+        ShellFixture::SetUp();
+        addProfile(L"Ann");
+    }
+    void TearDown() override
+    {
+        ShellFixture::TearDown();
+        ShellResources::releaseFonts();
+        ShellResources::setRenderer(nullptr);
+    }
+    HUDShopWindow* openShop()
+    {
+        toMainMenu();
+        clickButton(L"shop");
+        frame();
+        return topAs<HUDShopWindow>();
+    }
+    static float width(const wchar_t* font, const std::wstring& text)
+    {
+        return HUDWindow::measureText(ShellResources::font(font), text, 0.0f).first;
+    }
+    /// Every plate's name and description, at their scales, end before its price; the game's own
+    /// texts also stay readable (barely shrunk).
+    static void expectTextsClearOfPrices(HUDShopWindow& shop, const std::string& where, bool ownTexts = true)
+    {
+        for (const HUDShopWindow::Plate& p : shop.plates)
+        {
+            const HUDShopWindow::PlateText t = shop.plateText(p);
+            const std::string what = where + ", upgrade " + std::to_string(p.upgradeId);
+            if (ownTexts)
+            {
+                EXPECT_GT(t.nameScale, 0.6f) << what;
+                EXPECT_GT(t.descriptionScale, 0.6f) << what;
+            }
+            EXPECT_LE(t.textLeft + width(L"main_42_3", p.name) * t.nameScale, t.textRight + 0.01f) << what;
+            EXPECT_LE(t.textLeft + width(L"main_32_2", p.description) * t.descriptionScale, t.textRight + 0.01f)
+                << what;
+            if (!p.complete)
+            {
+                EXPECT_LT(t.textRight, t.priceLeft) << what;
+            }
+            EXPECT_LT(t.priceLeft, t.priceRight) << what;
+        }
+    }
+
+    render::RenderNull renderer;
+};
+
+} // namespace
+
+TEST_F(ShopWindowTest, EveryPlateKeepsItsTextsClearOfItsPrice)
+{
+    // Far enough to list every upgrade; one upgrade bought out, so a complete plate shows too.
+    ProfileProgress& progress = shell->profiles().progress();
+    LevelResult won;
+    won.stars = 3;
+    for (int episode = 0; episode < 3; ++episode)
+        for (int level = 0; level < 8; ++level)
+            progress.saveLevelResult(episode, level, 1, won);
+    shell->map().purse.addGems(1000);
+    HUDShopWindow* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_FALSE(shop->plates.empty());
+    const int first = shop->plates[0].upgradeId;
+    progress.setUpgradeLevel(first, static_cast<int>(shop->plates[0].def->steps.size()) - 1);
+    for (int tab = 0; tab < 3; ++tab)
+    {
+        shop->fillList(tab);
+        expectTextsClearOfPrices(*shop, "tab " + std::to_string(tab));
+    }
+    shop->fillList(0);
+    EXPECT_TRUE(shop->plates[0].complete);
+
+    // A text far longer than a plate shrinks to fit rather than running into the price.
+    HUDShopWindow::Plate& p = shop->plates[0];
+    p.complete = false;
+    p.price = 1000;
+    p.name = L"An upgrade with a name much longer than any plate could hold";
+    p.description = L"A description that goes on and on, well past the price and the buy button of its plate";
+    expectTextsClearOfPrices(*shop, "long texts", false);
+    EXPECT_LT(shop->plateText(p).descriptionScale, 0.8f);
+}
+
+TEST_F(ShopWindowTest, TheCrystalCountStaysInsideItsCounter)
+{
+    HUDShopWindow* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    const TDFrameEntry* slot = shop->findTextSlot(L"gems");
+    ASSERT_NE(slot, nullptr);
+    for (int gems : {0, 7, 205, 12345, ProfileProgress::kMaxGems})
+    {
+        shell->map().purse.gems = gems;
+        const auto [w, h] = HUDWindow::measureText(ShellResources::font(L"main_80"), shop->gemCountText(), 0.0f);
+        ASSERT_GT(w, 0.0f);
+        const float s = shop->gemCountScale();
+        EXPECT_LE(w * s, slot->rect.width + 0.01f) << gems;
+        EXPECT_LE(h * s, slot->rect.height * 0.9f + 0.01f) << gems;
+    }
+}
+
+TEST_F(ShopWindowTest, ABoughtStepsStarSwellsAndSettlesAndAFailedBuyShowsNothing)
+{
+    HUDShopWindow* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_FALSE(shop->plates.empty());
+    float bx = 0.0f;
+    float by = 0.0f;
+    ASSERT_TRUE(shop->buyButtonCentre(0, bx, by));
+    const int price = shop->plates[0].price;
+
+    shell->map().purse.gems = price - 1;
+    click(bx, by);
+    EXPECT_EQ(shop->plates[0].bought, -1);
+    EXPECT_EQ(shop->plates[0].bloom, 0.0f);
+
+    shell->map().purse.gems = price;
+    click(bx, by);
+    EXPECT_EQ(shop->plates[0].bought, 0);
+    EXPECT_EQ(shop->plates[0].bloom, 1.0f);
+    for (int i = 0; i < 15; ++i)
+        frame();
+    EXPECT_GT(shop->plates[0].bloom, 0.0f);
+    EXPECT_LT(shop->plates[0].bloom, 1.0f);
+    for (int i = 0; i < 60; ++i)
+        frame();
+    EXPECT_EQ(shop->plates[0].bloom, 0.0f);
+}
