@@ -1,6 +1,7 @@
 #include "td/Shell/Game.h"
 
 #include "Core/App/Log.h"
+#include "Core/App/ProcessClock.h"
 #include "Core/App/WideText.h"
 #include "Core/Input/KeyMap.h"
 #include "Core/Render/FrameRenderer.h"
@@ -22,7 +23,6 @@
 #include "Core/Render/Particles/ParticleSystem.h"
 #include "td/Data/GameConstants.h"
 
-#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -157,10 +157,12 @@ CVResultEnum Game::updateFrame(float dt)
     if (!mFirstFrameLogged)
     {
         mFirstFrameLogged = true;
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - mStarted);
-        const long cpuMs = static_cast<long>(1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC);
-        CV_LOG(L"First frame drawn %d ms after start (%d ms of processor time)\n", static_cast<int>(ms.count()),
-               static_cast<int>(cpuMs));
+        // The frame is presented: the figures a cold start is judged by.
+        const app::ProcessTimes t = app::ProcessClock::now();
+        const auto sinceGame = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - mStarted);
+        CV_LOG(L"First frame drawn %d ms after the process started (%d ms of processor time, %d ms after the "
+               L"game object was made)\n",
+               static_cast<int>(t.sinceStartMs), static_cast<int>(t.cpuMs), static_cast<int>(sinceGame.count()));
         // The sound sheet's samples load once the first picture is up (a click needs them first).
         rook::SoundTags::instance().loadOnce();
     }
