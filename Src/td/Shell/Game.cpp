@@ -103,8 +103,6 @@ CVResultEnum Game::onInit()
     particles.SetEffectFolder(td::kEffectFolder);
     if (particles.LoadLibrary(td::kEffectLibrary, render()) != CV_OK)
         CV_LOG_ERROR(L"no particle effect library: the game runs without effects\n");
-    if (resource::loadImage(render(), L"td/data/loading", nullptr, mLoadingImage) != CV_OK)
-        CV_LOG_ERROR(L"no loading picture 'td/data/loading': level loads show black\n");
     ShellResources::setMusicPlayer([](const std::string& track) { playMusicTrack(track); });
     ShellResources::setSoundPlayer([](const std::string& tag) { (void)rook::SoundTags::instance().play(tag); });
     ShellResources::setAudioActivity([](bool active) {
@@ -308,6 +306,13 @@ void Game::drawLoadingScreen()
 {
     if (!frameRenderer() || !frameRenderer()->CanDraw())
         return;
+    // The picture is read when the first level loads, not at start-up: the splash does not need it.
+    if (!mLoadingImageTried)
+    {
+        mLoadingImageTried = true;
+        if (resource::loadImage(render(), L"td/data/loading", nullptr, mLoadingImage) != CV_OK)
+            CV_LOG_ERROR(L"no loading picture 'td/data/loading': level loads show black\n");
+    }
     (void)frameRenderer()->DrawFrame(
         [this](render::Graphics& g) {
             if (mLoadingImage)

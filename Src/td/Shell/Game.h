@@ -86,6 +86,7 @@ private:
     bool mFirstFrameLogged = false;
     bool mVerticalSync = false;
     std::unique_ptr<render::Image> mLoadingImage;
+    bool mLoadingImageTried = false;
     GameWindow* mRoot = nullptr;
     std::chrono::steady_clock::time_point mLastFrame{};
     std::chrono::steady_clock::time_point mLastInput{};
