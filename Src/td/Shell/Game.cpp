@@ -12,6 +12,7 @@
 #include "Framework/Widget/FrameManager.h"
 #include "td/Data/LocalStrings.h"
 #include "td/Data/TDResources.h"
+#include "td/Manifest/TDDataManifest.h"
 #include "td/Shell/FrameShot.h"
 #include "td/Shell/GameShell.h"
 #include "td/Shell/GameWindow.h"
@@ -46,7 +47,11 @@ Game::Game() : mStarted(std::chrono::steady_clock::now())
     mMaxWidth = 1366;
 }
 
-Game::~Game() { ShellResources::setRenderer(nullptr); }
+Game::~Game()
+{
+    ShellResources::setRenderer(nullptr);
+    ShellResources::setVisibleAreaSource(nullptr);
+}
 
 void Game::registerFactory() { app::Application::setFactory(&createGame); }
 
@@ -92,6 +97,7 @@ CVResultEnum Game::onPreInit()
 CVResultEnum Game::onInit()
 {
     ShellResources::setRenderer(render());
+    ShellResources::setVisibleAreaSource([this]() { return visibleArea(); });
     // Interactive play waits for the vertical blank where the driver offers it; scripts run flat out.
     if (render() && !mScript)
         mVerticalSync = render()->SetVerticalSync(true);
@@ -310,11 +316,13 @@ void Game::drawLoadingScreen()
     if (!mLoadingImageTried)
     {
         mLoadingImageTried = true;
-        if (resource::loadImage(render(), L"td/data/loading", nullptr, mLoadingImage) != CV_OK)
-            CV_LOG_ERROR(L"no loading picture 'td/data/loading': level loads show black\n");
+        const std::wstring path = app::wideFromUtf8(td::manifest::kLoadingPicture);
+        if (resource::loadImage(render(), path, nullptr, mLoadingImage) != CV_OK)
+            CV_LOG_ERROR(L"no loading picture '%s': level loads show black\n", path);
     }
     (void)frameRenderer()->DrawFrame(
         [this](render::Graphics& g) {
+            drawSidePanels(g);
             if (mLoadingImage)
                 g.DrawImage(render::textureImageOf(*mLoadingImage),
                             render::DestRect{math::Rect{0.0f, 0.0f, 1024.0f, 768.0f}});
@@ -322,6 +330,8 @@ void Game::drawLoadingScreen()
         },
         [this](render::Graphics& g) { return drawBorders(&g); }, screenLayout().barsEnabled);
 }
+
+void Game::drawSidePanels(render::Graphics& g) { mSidePanels.draw(g, render(), visibleArea()); }
 
 bool Game::writeShot(const std::wstring& path)
 {

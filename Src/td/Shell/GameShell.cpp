@@ -283,6 +283,10 @@ void GameShell::draw(render::Graphics& g)
     const ScreenState s = state();
     if (showsBattle(s))
         mBattle->drawScene(g);
+    // Every screen's picture is 1024 wide: a wider window shows the side pictures beside it
+    // (the logos of the splash stay on black).
+    if (onSidePanels && s != ScreenState::Splash && s != ScreenState::None)
+        onSidePanels(g);
     if (showsPanel(s))
         mBattle->drawPanel(g);
     mBattle->drawTutorial(g);

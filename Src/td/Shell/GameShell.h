@@ -107,6 +107,7 @@ public:
     // ---- The game's side of the flow ----
     std::function<void()> onQuit;          // "cloze" in the main menu
     std::function<void()> onLoadingScreen; // draws the loading picture before a level load
+    std::function<void(render::Graphics&)> onSidePanels; // fills the margins of a wide window
     std::function<void()> onOptions;       // the options dialog
     std::function<void()> onProfileSwitched; // after the battle took the new profile's mode and gems
 
