@@ -47,13 +47,18 @@ void SidePanels::load(render::TextureFactory* textures)
     }
 }
 
-void SidePanels::draw(render::Graphics& g, render::TextureFactory* textures, const app::FloatRect& visible)
+bool SidePanels::ready(render::TextureFactory* textures)
 {
-    if (!marginsVisible(visible) || !textures)
-        return;
+    if (!textures)
+        return false;
     if (!mTried)
         load(textures);
-    if (!loaded() || mLeft->height() <= 0)
+    return loaded() && mLeft->height() > 0;
+}
+
+void SidePanels::draw(render::Graphics& g, render::TextureFactory* textures, const app::FloatRect& visible)
+{
+    if (!marginsVisible(visible) || !ready(textures))
         return;
     const float scale = visible.height / static_cast<float>(mLeft->height());
     const float lw = static_cast<float>(mLeft->width()) * scale;

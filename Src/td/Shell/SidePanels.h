@@ -35,6 +35,8 @@ public:
 
 private:
     void load(render::TextureFactory* textures);
+    /// Loads on first use; false when the pictures are not there.
+    bool ready(render::TextureFactory* textures);
 
     std::unique_ptr<render::Image> mLeft;
     std::unique_ptr<render::Image> mRight;
