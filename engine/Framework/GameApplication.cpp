@@ -351,6 +351,8 @@ void GameApplication::configureDialogEffects()
 {
     widget::DialogEffectsManager& effects = widget::DialogEffectsManager::instance();
     effects.setRender(mRender.get());
+    // The dialogs' animations (and their mesh textures) load when the first dialog shows.
+    effects.setPreloadDeferred(true);
     widget::Dialog::setEffectsFactory(&widget::DialogEffectsManager::effectsFor);
     const tinyxml2::XMLElement* root = mConfig ? mConfig->FirstChildElement("Game") : nullptr;
     const tinyxml2::XMLElement* section = root ? root->FirstChildElement("DialogEffects") : nullptr;

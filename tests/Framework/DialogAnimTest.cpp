@@ -339,6 +339,7 @@ protected:
     }
     void TearDown() override
     {
+        widget::DialogEffectsManager::instance().setPreloadDeferred(false);
         widget::DialogEffectsManager::instance().clear();
         widget::Dialog::setEffectsFactory(nullptr);
     }
@@ -431,6 +432,44 @@ TEST_F(DialogEffectsTest, DialogsWhoseEffectsCannotBeMadeShowAndCloseAtOnce)
         ASSERT_EQ(dialog->Close(true), CV_OK);
         ASSERT_EQ(mManager.update(0.0f), CV_OK);
         EXPECT_EQ(log, (std::vector<std::string>{"shown", "deleted"})) << c.name;
+    }
+}
+
+TEST_F(DialogEffectsTest, DeferredPreloadingLoadsAtTheFirstShowAndAMissingFileOnlyCostsTheAnimation)
+{
+    auto& m = widget::DialogEffectsManager::instance();
+    m.setPreloadDeferred(true);
+    struct Case
+    {
+        const char* name;
+        const char* hide;
+        bool animates;
+    };
+    for (const Case& c : {Case{"both files", "hide.anim", true}, Case{"hide file missing", "nothing.anim", false},
+                          Case{"hide file damaged", "cut.anim", false}})
+    {
+        SCOPED_TRACE(c.name);
+        m.clear();
+        ASSERT_EQ(bind("show.anim", c.hide, true), CV_OK); // nothing is read yet
+        const auto* data = dynamic_cast<const widget::DialogAnimEffectsData*>(m.data("e"));
+        ASSERT_NE(data, nullptr);
+        EXPECT_FALSE(data->showAnim());
+        for (int shown = 0; shown < 2; ++shown) // the second dialog shares what the first loaded
+        {
+            std::vector<std::string> log;
+            auto* dialog = new RecordingDialog("D", &log);
+            ASSERT_EQ(dialog->Show(&mManager), CV_OK);
+            EXPECT_EQ(dialog->effects() != nullptr, c.animates);
+            EXPECT_EQ(log.empty(), c.animates); // without its animation the dialog is shown at once
+            EXPECT_TRUE(data->showAnim());
+            EXPECT_EQ(static_cast<bool>(data->hideAnim()), c.animates);
+            ASSERT_EQ(mManager.update(0.0f), CV_OK);
+            ASSERT_EQ(dialog->Close(true), CV_OK);
+            for (int i = 0; i < 40 && (log.empty() || log.back() != "deleted"); ++i)
+                ASSERT_EQ(mManager.update(0.1f), CV_OK);
+            ASSERT_FALSE(log.empty());
+            EXPECT_EQ(log.back(), "deleted");
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "td/Shell/Game.h"
 
 #include "Core/App/Log.h"
+#include "Core/App/ProcessClock.h"
 #include "Core/App/WideText.h"
 #include "Core/Input/KeyMap.h"
 #include "Core/Render/FrameRenderer.h"
@@ -11,6 +12,7 @@
 #include "Framework/Widget/FrameManager.h"
 #include "td/Data/LocalStrings.h"
 #include "td/Data/TDResources.h"
+#include "td/Manifest/TDDataManifest.h"
 #include "td/Shell/FrameShot.h"
 #include "td/Shell/GameShell.h"
 #include "td/Shell/GameWindow.h"
@@ -22,7 +24,6 @@
 #include "Core/Render/Particles/ParticleSystem.h"
 #include "td/Data/GameConstants.h"
 
-#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -46,7 +47,11 @@ Game::Game() : mStarted(std::chrono::steady_clock::now())
     mMaxWidth = 1366;
 }
 
-Game::~Game() { ShellResources::setRenderer(nullptr); }
+Game::~Game()
+{
+    ShellResources::setRenderer(nullptr);
+    ShellResources::setVisibleAreaSource(nullptr);
+}
 
 void Game::registerFactory() { app::Application::setFactory(&createGame); }
 
@@ -92,6 +97,7 @@ CVResultEnum Game::onPreInit()
 CVResultEnum Game::onInit()
 {
     ShellResources::setRenderer(render());
+    ShellResources::setVisibleAreaSource([this]() { return visibleArea(); });
     // Interactive play waits for the vertical blank where the driver offers it; scripts run flat out.
     if (render() && !mScript)
         mVerticalSync = render()->SetVerticalSync(true);
@@ -103,8 +109,6 @@ CVResultEnum Game::onInit()
     particles.SetEffectFolder(td::kEffectFolder);
     if (particles.LoadLibrary(td::kEffectLibrary, render()) != CV_OK)
         CV_LOG_ERROR(L"no particle effect library: the game runs without effects\n");
-    if (resource::loadImage(render(), L"td/data/loading", nullptr, mLoadingImage) != CV_OK)
-        CV_LOG_ERROR(L"no loading picture 'td/data/loading': level loads show black\n");
     ShellResources::setMusicPlayer([](const std::string& track) { playMusicTrack(track); });
     ShellResources::setSoundPlayer([](const std::string& tag) { (void)rook::SoundTags::instance().play(tag); });
     ShellResources::setAudioActivity([](bool active) {
@@ -157,10 +161,12 @@ CVResultEnum Game::updateFrame(float dt)
     if (!mFirstFrameLogged)
     {
         mFirstFrameLogged = true;
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - mStarted);
-        const long cpuMs = static_cast<long>(1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC);
-        CV_LOG(L"First frame drawn %d ms after start (%d ms of processor time)\n", static_cast<int>(ms.count()),
-               static_cast<int>(cpuMs));
+        // The frame is presented: the figures a cold start is judged by.
+        const app::ProcessTimes t = app::ProcessClock::now();
+        const auto sinceGame = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - mStarted);
+        CV_LOG(L"First frame drawn %d ms after the process started (%d ms of processor time, %d ms after the "
+               L"game object was made)\n",
+               static_cast<int>(t.sinceStartMs), static_cast<int>(t.cpuMs), static_cast<int>(sinceGame.count()));
         // The sound sheet's samples load once the first picture is up (a click needs them first).
         rook::SoundTags::instance().loadOnce();
     }
@@ -306,8 +312,17 @@ void Game::drawLoadingScreen()
 {
     if (!frameRenderer() || !frameRenderer()->CanDraw())
         return;
+    // The picture is read when the first level loads, not at start-up: the splash does not need it.
+    if (!mLoadingImageTried)
+    {
+        mLoadingImageTried = true;
+        const std::wstring path = app::wideFromUtf8(td::manifest::kLoadingPicture);
+        if (resource::loadImage(render(), path, nullptr, mLoadingImage) != CV_OK)
+            CV_LOG_ERROR(L"no loading picture '%s': level loads show black\n", path);
+    }
     (void)frameRenderer()->DrawFrame(
         [this](render::Graphics& g) {
+            drawSidePanels(g);
             if (mLoadingImage)
                 g.DrawImage(render::textureImageOf(*mLoadingImage),
                             render::DestRect{math::Rect{0.0f, 0.0f, 1024.0f, 768.0f}});
@@ -315,6 +330,8 @@ void Game::drawLoadingScreen()
         },
         [this](render::Graphics& g) { return drawBorders(&g); }, screenLayout().barsEnabled);
 }
+
+void Game::drawSidePanels(render::Graphics& g) { mSidePanels.draw(g, render(), visibleArea()); }
 
 bool Game::writeShot(const std::wstring& path)
 {

@@ -7,14 +7,16 @@
 #include "Framework/GameApplication.h"
 #include "td/Shell/GameOptions.h"
 #include "td/Shell/InputScript.h"
+#include "td/Shell/SidePanels.h"
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
 
 namespace render {
+class Graphics;
 class Image;
-}
+} // namespace render
 
 class GameWindow;
 class ShellProfiles;
@@ -35,6 +37,9 @@ public:
     const GameOptions& options() const { return mOptions; }
     /// Draws the loading picture as one whole frame at once (before a blocking level load).
     void drawLoadingScreen();
+    /// Fills the margins beside the 1024-wide picture with the side pictures when the window is
+    /// wider (nothing at 1024 wide).
+    void drawSidePanels(render::Graphics& g);
     /// Ends the program after this frame.
     void quit();
     /// Draws the current screen into a 1024 × 768 picture and writes it as a PNG file.
@@ -86,6 +91,8 @@ private:
     bool mFirstFrameLogged = false;
     bool mVerticalSync = false;
     std::unique_ptr<render::Image> mLoadingImage;
+    bool mLoadingImageTried = false;
+    SidePanels mSidePanels;
     GameWindow* mRoot = nullptr;
     std::chrono::steady_clock::time_point mLastFrame{};
     std::chrono::steady_clock::time_point mLastInput{};

@@ -277,12 +277,21 @@ void GameShell::update(float dt)
     mHud->update(dt);
 }
 
+bool GameShell::showsSidePanels(ScreenState state)
+{
+    // Every screen's picture is 1024 wide: a wider window shows the side pictures beside it;
+    // the logos of the splash stay on black.
+    return state != ScreenState::Splash && state != ScreenState::None;
+}
+
 void GameShell::draw(render::Graphics& g)
 {
     ++mFramesDrawn;
     const ScreenState s = state();
     if (showsBattle(s))
         mBattle->drawScene(g);
+    if (onSidePanels && showsSidePanels(s))
+        onSidePanels(g);
     if (showsPanel(s))
         mBattle->drawPanel(g);
     mBattle->drawTutorial(g);

@@ -36,6 +36,7 @@ CVResultEnum GameWindow::Init()
     }
     mShell->onQuit = [&game]() { game.quit(); };
     mShell->onLoadingScreen = [&game]() { game.drawLoadingScreen(); };
+    mShell->onSidePanels = [&game](render::Graphics& g) { game.drawSidePanels(g); };
     mTutorial = std::make_unique<TutorialLink>(*mShell, hitLayer());
     mShell->onOptions = [this]() { openOptionsDialog(*mShell); };
     if (ProfileProgress* progress = GameOptionsHost(*mShell).progress())

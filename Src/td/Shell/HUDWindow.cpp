@@ -28,6 +28,14 @@ std::wstring baseName(const std::wstring& name)
 
 bool startsWith(const std::wstring& s, const wchar_t* prefix) { return s.rfind(prefix, 0) == 0; }
 
+constexpr float kPictureWidth = 1024.0f;
+
+/// A layer named "dim" that spans the 1024-wide picture: a plain shade, stretched over the margins.
+bool coversPicture(const TDFrameEntry& entry)
+{
+    return entry.name == L"dim" && entry.rect.x <= 0.0f && entry.rect.x + entry.rect.width >= kPictureWidth;
+}
+
 // The point windows scale about: the visible area's centre once a level was loaded, else (0, 0).
 float sCentreX = 0.0f;
 float sCentreY = 0.0f;
@@ -217,6 +225,16 @@ void HUDWindow::drawImages(render::Graphics& g)
         if (!image->visible || !image->image)
             continue;
         g.SetColor(image->color);
+        if (coversPicture(*image) && offsetX == 0.0f && offsetY == 0.0f && scale == 1.0f)
+        {
+            // A dimming layer over the whole picture also dims the margins of a wide window.
+            const app::FloatRect area = ShellResources::visibleArea();
+            const float left = std::min(area.x, 0.0f);
+            const float right = std::max(area.x + area.width, kPictureWidth);
+            g.DrawImage(render::textureImageOf(*image->image),
+                        render::DestRect{math::Rect{left, image->rect.y, right - left, image->rect.height}});
+            continue;
+        }
         Transform2D t;
         t.Translate(image->rect.x + offsetX - cx, image->rect.y + offsetY - cy);
         t.Scale(scale, scale);

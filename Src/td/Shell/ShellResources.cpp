@@ -14,6 +14,7 @@ struct Shared
     std::function<void(const std::string&)> sound;
     std::function<void(const std::string&)> music;
     std::function<void(bool)> activity;
+    std::function<app::FloatRect()> visibleArea;
 };
 
 // Never destroyed: the game object and windows may reach it during the process's exit.
@@ -95,3 +96,15 @@ void ShellResources::setAudioActive(bool active)
 }
 
 void ShellResources::setAudioActivity(std::function<void(bool)> handler) { shared().activity = std::move(handler); }
+
+app::FloatRect ShellResources::visibleArea()
+{
+    if (shared().visibleArea)
+        return shared().visibleArea();
+    return {0.0f, 0.0f, 1024.0f, 768.0f};
+}
+
+void ShellResources::setVisibleAreaSource(std::function<app::FloatRect()> source)
+{
+    shared().visibleArea = std::move(source);
+}

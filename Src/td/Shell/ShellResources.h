@@ -3,6 +3,8 @@
 // the seams to the sound system. Everything is optional, so the screens also run headless (tests,
 // tools): without a renderer windows have no pictures, without fonts no text is drawn.
 
+#include "Core/App/ScreenLayout.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,6 +39,11 @@ public:
     /// Starts a music track by path (td::music); nothing until a player is set.
     static void playMusic(const std::string& path);
     static void setMusicPlayer(std::function<void(const std::string&)> player);
+    /// The part of the logical screen the window shows (wider than the 1024 x 768 picture on a
+    /// wide window); the picture itself until a source is set.
+    static app::FloatRect visibleArea();
+    static void setVisibleAreaSource(std::function<app::FloatRect()> source);
+
     /// Pauses (false) or resumes (true) the audio; nothing until a handler is set.
     static void setAudioActive(bool active);
     static void setAudioActivity(std::function<void(bool)> handler);

@@ -92,8 +92,8 @@ void TDSplashScreens::build(const std::string& iniText)
     for (const std::wstring& name : parseLogoList(iniText))
     {
         SplashLogo logo;
-        if (render::TextureFactory* textures = ShellResources::textures(); textures && !name.empty())
-            (void)resource::loadImage(textures, L"logo/" + name, nullptr, logo.image);
+        if (!name.empty())
+            logo.name = L"logo/" + name;
         logos.push_back(std::move(logo));
     }
     current = 0;
@@ -125,7 +125,13 @@ void TDSplashScreens::draw(render::Graphics& g)
 {
     if (current < 0 || current >= static_cast<int>(logos.size()))
         return;
-    const SplashLogo& logo = logos[static_cast<std::size_t>(current)];
+    SplashLogo& logo = logos[static_cast<std::size_t>(current)];
+    if (!logo.imageTried)
+    {
+        logo.imageTried = true;
+        if (render::TextureFactory* textures = ShellResources::textures(); textures && !logo.name.empty())
+            (void)resource::loadImage(textures, logo.name, nullptr, logo.image);
+    }
     GameShell* shell = GameShell::instance();
     const float cx = shell ? shell->visibleCentreX : 512.0f;
     const float cy = shell ? shell->visibleCentreY : 384.0f;

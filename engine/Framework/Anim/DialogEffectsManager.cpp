@@ -23,16 +23,29 @@ CVResultEnum DialogAnimEffectsData::Load(const tinyxml2::XMLElement& element, re
     mShowPath = toWide(show);
     mHidePath = toWide(hide);
     mPreload = element.Attribute("preload") != nullptr;
-    if (!mPreload)
+    if (!mPreload || preloadDeferred())
         return CV_OK;
-    mShow = animation::loadAnimData(mShowPath, render);
-    mHide = animation::loadAnimData(mHidePath, render);
+    return loadShared(render);
+}
+
+CVResultEnum DialogAnimEffectsData::loadShared(render::TextureFactory* render)
+{
+    if (!mSharedTried)
+    {
+        mSharedTried = true;
+        mShow = animation::loadAnimData(mShowPath, render);
+        mHide = animation::loadAnimData(mHidePath, render);
+    }
     return mShow && mHide ? CV_OK : CV_FAIL;
 }
 
 CVResultEnum DialogAnimEffectsData::CreateEffects(Dialog& dialog, render::TextureFactory* render, DialogEffects*& out)
 {
     out = nullptr;
+    // Deferred preloading: the first dialog loads the shared animations (tried once; Init below
+    // refuses the effects when they are missing).
+    if (mPreload)
+        (void)loadShared(render);
     auto effects = std::make_unique<DialogAnimEffects>();
     CV_RETURN_IF_FAILED(effects->Init(dialog, *this, render));
     out = effects.release();
@@ -82,6 +95,7 @@ CVResultEnum DialogEffectsManager::Configure(const tinyxml2::XMLElement& element
                 return CV_FAIL;
             }
             std::unique_ptr<DialogEffectsData> data = creator->second->Create();
+            data->deferPreload(mPreloadDeferred);
             if (data->Load(*e, mRender) != CV_OK)
             {
                 CV_LOG_ERROR(L"DialogEffects: effects '%s' do not load\n", name);

@@ -11,7 +11,9 @@
 //     </Dialogs>
 //   </DialogEffects>
 //
-// The manager makes the effects task for a dialog by its name. Every problem (an unknown kind, a
+// Animations marked "preload" load while the configuration is read, or with setPreloadDeferred
+// when the first dialog using them shows. The manager makes the effects task for a dialog by its
+// name. Every problem (an unknown kind, a
 // missing attribute, a duplicate name, an animation that does not load) is logged; a dialog
 // whose effects cannot be made shows and hides without animation.
 //
@@ -47,6 +49,13 @@ public:
     virtual CVResultEnum Load(const tinyxml2::XMLElement& element, render::TextureFactory* render) = 0;
     /// A new effects task for the dialog, or a failure (nothing made).
     virtual CVResultEnum CreateEffects(Dialog& dialog, render::TextureFactory* render, DialogEffects*& out) = 0;
+
+    /// Data marked for preloading load when the first dialog uses them rather than in Load.
+    void deferPreload(bool defer) { mPreloadDeferred = defer; }
+    bool preloadDeferred() const { return mPreloadDeferred; }
+
+private:
+    bool mPreloadDeferred = false;
 };
 
 class DialogEffectsDataCreatorBase
@@ -76,9 +85,13 @@ public:
     const animation::AnimDataHandle& hideAnim() const { return mHide; }
 
 private:
+    /// Loads the shared show and hide animations once; CV_FAIL when one does not load.
+    CVResultEnum loadShared(render::TextureFactory* render);
+
     std::wstring mShowPath;
     std::wstring mHidePath;
     bool mPreload = false;
+    bool mSharedTried = false;
     animation::AnimDataHandle mShow;
     animation::AnimDataHandle mHide;
 };
@@ -99,6 +112,10 @@ public:
     static CVResultEnum effectsFor(Dialog& dialog, DialogEffects*& out);
 
     void setRender(render::TextureFactory* render) { mRender = render; }
+    /// With true, effects configured afterwards load their preloaded animations when the first
+    /// dialog shows them (a program's start-up then reads none it does not show yet); a load
+    /// that fails then is logged and that dialog shows without animation.
+    void setPreloadDeferred(bool deferred) { mPreloadDeferred = deferred; }
     /// Forgets the data and bindings (the creators stay).
     void clear();
     const std::map<std::string, std::string>& bindings() const { return mBindings; }
@@ -109,6 +126,7 @@ private:
     std::map<std::string, std::unique_ptr<DialogEffectsData>> mData;
     std::map<std::string, std::string> mBindings;
     render::TextureFactory* mRender = nullptr;
+    bool mPreloadDeferred = false;
 };
 
 } // namespace widget

@@ -50,7 +50,17 @@ CVResultEnum BMFont::onLoad()
         return CV_FAIL;
     }
     CV_RETURN_IF_FAILED(loadDescription(xml, path));
+    mPages.clear();
+    mPagesPending = true;
+    return CV_OK;
+}
 
+void BMFont::loadPages() const
+{
+    if (!mPagesPending)
+        return;
+    mPagesPending = false;
+    const std::wstring path = resourceName() + L".fnt";
     const std::size_t slash = path.find_last_of(L"/\\");
     const std::wstring folder = slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
     mPages.clear();
@@ -68,17 +78,30 @@ CVResultEnum BMFont::onLoad()
             mPages[i].reset();
         }
     }
-    return CV_OK;
+}
+
+const Image* BMFont::page(std::size_t id) const
+{
+    loadPages();
+    return id < mPages.size() ? mPages[id].get() : nullptr;
+}
+
+std::size_t BMFont::pageCount() const
+{
+    loadPages();
+    return mPages.size();
 }
 
 CVResultEnum BMFont::onUnload()
 {
     mPages.clear();
+    mPagesPending = false;
     return CV_OK;
 }
 
 std::vector<PageSize> BMFont::pageSizes() const
 {
+    loadPages();
     std::vector<PageSize> sizes(mPages.size());
     for (std::size_t i = 0; i < mPages.size(); ++i)
         if (mPages[i])

@@ -1,7 +1,9 @@
 #pragma once
 // render::BMFont: a bitmap font read from a .fnt description (XML variant) plus its page images.
 // The resource's name is the path without ".fnt"; the pages are loaded through the renderer
-// given with setRender before Load, from the .fnt file's folder.
+// given with setRender before Load, from the .fnt file's folder. Load reads the description only
+// (sizes, glyphs, measuring); the page images load when the font first draws or a page is asked
+// for, so a font that is loaded but not yet shown costs no image decoding.
 //
 //   auto font = resource::ResourceManager::getResource<render::BMFont>(L"td/data/fonts/main_32_1");
 //   font->setRender(&render);
@@ -42,8 +44,8 @@ public:
     const BMFontInfo& info() const { return mInfo; }
     const GlyphMap& glyphs() const { return mGlyphs; }
     /// Page image by id, or null when it did not load.
-    const Image* page(std::size_t id) const { return id < mPages.size() ? mPages[id].get() : nullptr; }
-    std::size_t pageCount() const { return mPages.size(); }
+    const Image* page(std::size_t id) const;
+    std::size_t pageCount() const;
 
     /// Lines, block size and glyph quads of a text as a draw would lay them out.
     void layout(std::wstring_view text, const TextLayoutOptions& options, std::vector<TextLine>& lines,
@@ -55,11 +57,15 @@ protected:
 
 private:
     std::vector<PageSize> pageSizes() const;
+    /// Loads the page images once after a Load; a missing page is logged and draws nothing.
+    void loadPages() const;
 
     TextureFactory* mRender = nullptr;
     BMFontInfo mInfo;
     GlyphMap mGlyphs;
-    std::vector<std::unique_ptr<Image>> mPages;
+    // Filled on first use after Load (loadPages), hence mutable: drawing and measuring are const.
+    mutable std::vector<std::unique_ptr<Image>> mPages;
+    mutable bool mPagesPending = false;
 };
 
 } // namespace render

@@ -4,6 +4,7 @@
 #include "Core/File/FileManager.h"
 #include "Core/Render/RenderNullFixture.h"
 #include "Core/Resource/ResourceManager.h"
+#include "Core/Resource/ResourceTexture.h"
 #include "Support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,28 @@ TEST_F(BMFontDrawTest, MeasuringAloneAndDrawingNothing)
         render::DrawText(g, L"AB", nullptr).Translate(1, 1); // no default font: nothing
     });
     EXPECT_EQ(rendertest::countOf(ops, render::OpDrawIndexed), 0);
+}
+
+TEST_F(BMFontDrawTest, PageImagesLoadWhenTheFontFirstDrawsAndAgainAfterAReload)
+{
+    using Textures = resource::ResourceManager;
+    const std::size_t before = Textures::registeredCount<resource::ResourceTexture>();
+    render::BlockSize size;
+    ASSERT_EQ(font->RenderText(nullptr, nullptr, L"AB", {}, &size), CV_OK); // measuring needs no page
+    EXPECT_EQ(Textures::registeredCount<resource::ResourceTexture>(), before);
+    const auto ops = frame([&] {
+        render::Graphics g(r);
+        render::DrawText(g, L"AB", font.get()).Translate(1, 1);
+    });
+    EXPECT_EQ(rendertest::countOf(ops, render::OpDrawIndexed), 1);
+    EXPECT_EQ(Textures::registeredCount<resource::ResourceTexture>(), before + 1);
+    ASSERT_NE(font->page(0), nullptr);
+
+    ASSERT_EQ(font->UnLoad(), CV_OK);
+    EXPECT_EQ(Textures::registeredCount<resource::ResourceTexture>(), before);
+    EXPECT_EQ(font->page(0), nullptr); // an unloaded font reads nothing
+    ASSERT_EQ(font->Load(), CV_OK);
+    EXPECT_NE(font->page(0), nullptr);
 }
 
 TEST(BMFontLoad, BrokenFontsFailOrLoseOnlyWhatIsMissing)
