@@ -25,6 +25,12 @@
 
 namespace {
 
+/// Wave hints belong to a running level: once it is won or lost there is no wave left to call.
+bool hintsShown(const TDMap& map)
+{
+    return map.screenState != ScreenState::Victory && map.screenState != ScreenState::Defeat;
+}
+
 bool byDepth(const TDViewEntry& a, const TDViewEntry& b) { return a.depth < b.depth; }
 
 const char* unitAnimation(const TDUnit& unit)
@@ -399,15 +405,18 @@ void TDBattleView::collectEntries(TDMap& map, std::vector<TDViewEntry>& entries)
             usePieces(e, d);
             entries.push_back(e);
         }
-    if (art.waveHint)
+    if (art.waveHint && hintsShown(map))
     {
         const float w = static_cast<float>(art.waveHint->width());
         const float h = static_cast<float>(art.waveHint->height());
+        int i = 0;
         for (const WaveManager::Hint& hint : map.waveManager.hints)
         {
-            const float x = hint.x <= 512.0f ? hint.x + w / 2.0f : hint.x - w / 2.0f;
-            const float y = hint.y > 700.0f ? hint.y - h / 2.0f : hint.y;
-            entries.push_back(placed(TDViewEntryKind::Hint, &hint, art.waveHint, x, y, hint.y));
+            const TDWaveHintPlace p = waveHints.place(hint.x, hint.y, w, h, i++);
+            // Sorted where the level puts it (its spawn point), moved with the icon.
+            const float depth = hint.y + p.icon.y - (hint.y > 700.0f ? hint.y - h : hint.y - h / 2.0f);
+            entries.push_back(placed(TDViewEntryKind::Hint, &hint, art.waveHint, p.icon.x + w / 2.0f,
+                                     p.icon.y + h / 2.0f, depth));
         }
     }
     entries.insert(entries.end(), mUpper.begin(), mUpper.end());
@@ -598,7 +607,7 @@ std::wstring waveHintText(LocalStrings& strings, float secondsLeft)
 void TDBattleView::drawHintTexts(render::Graphics& g, TDMap& map)
 {
     render::Font* font = ShellResources::font(L"main_42_3");
-    if (!font || !art.waveHint || map.waveManager.hints.empty())
+    if (!font || !art.waveHint || map.waveManager.hints.empty() || !hintsShown(map))
         return;
     const float w = static_cast<float>(art.waveHint->width());
     const float h = static_cast<float>(art.waveHint->height());
@@ -607,15 +616,9 @@ void TDBattleView::drawHintTexts(render::Graphics& g, TDMap& map)
     int i = 0;
     for (const WaveManager::Hint& hint : map.waveManager.hints)
     {
-        const float u = hint.y > 700.0f ? -h - 15.0f - 25.0f * static_cast<float>(i) : 0.0f;
-        const float y = (hint.y + u) * zoom + offsetY;
-        if (hint.x <= 600.0f)
-            drawText(g, font, text, (hint.x + w / 2.0f + 32.0f) * zoom + offsetX, y, render::BlockLeftTop,
-                     render::BlockCenter);
-        else
-            drawText(g, font, text, (hint.x - w / 2.0f - 32.0f) * zoom + offsetX, y, render::BlockRightBottom,
-                     render::BlockCenter);
-        ++i;
+        const TDWaveHintPlace p = waveHints.place(hint.x, hint.y, w, h, i++);
+        drawText(g, font, text, p.textX * zoom + offsetX, p.textY * zoom + offsetY,
+                 p.textLeftAligned ? render::BlockLeftTop : render::BlockRightBottom, render::BlockCenter);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "td/View/TDLevelScene.h"
 #include "td/View/TDViewArt.h"
 #include "td/View/TDViewEntry.h"
+#include "td/View/TDWaveHints.h"
 
 #include <array>
 #include <map>
@@ -76,6 +77,8 @@ public:
     TDLevelScene scene;
     TDViewArt art;
     TDVisibleArea visibleArea;
+    /// Where the wave hints lie, clear of what the panel lays over the battle.
+    TDWaveHints waveHints;
     float zoom = 1.0f;
     float offsetX = 0.0f;
     float offsetY = 0.0f;

@@ -260,4 +260,39 @@ TEST_F(LevelHudTest, ResultWindowCountsUpLineByLineAndShowsTheStars)
     EXPECT_EQ(*lost.text(L"levelResult"), LocalStrings::instance().get(L"game_lose"));
 }
 
+TEST_F(LevelHudTest, TheResultRibbonCarriesTheDifficultyInEveryMode)
+{
+    TDMap& map = shell->map();
+    LocalStrings& strings = LocalStrings::instance();
+    struct Case
+    {
+        td::GameMode mode;
+        const wchar_t* key;
+    };
+    const Case cases[] = {{td::GameMode::Easy, L"diff_easy"},
+                          {td::GameMode::Normal, L"diff_normal"},
+                          {td::GameMode::Hard, L"diff_hard"},
+                          {td::GameMode::Hardcore, L""}};
+    for (const Case& c : cases)
+        for (bool won : {true, false})
+        {
+            SCOPED_TRACE(testing::Message() << td::modeIndex(c.mode) << (won ? " won" : " lost"));
+            map.mode = c.mode;
+            HUDLevelResultWindow window(map, won, 0);
+            const TDFrameEntry* ribbon = window.findImage(won ? L"diffictly" : L"diffictly_lose");
+            ASSERT_NE(ribbon, nullptr);
+            EXPECT_TRUE(ribbon->visible);
+            // The difficulty's name is written on the ribbon, not somewhere else.
+            const TDFrameEntry* slot = window.findTextSlot(L"gameName");
+            ASSERT_NE(slot, nullptr);
+            const float cx = slot->rect.x + slot->rect.width / 2.0f;
+            const float cy = slot->rect.y + slot->rect.height / 2.0f;
+            EXPECT_TRUE(HUDWindow::contains(ribbon->rect, cx, cy));
+            EXPECT_EQ(*window.text(L"gameName"), strings.get(c.key));
+            EXPECT_FALSE(window.text(L"gameName")->empty());
+            EXPECT_FALSE(window.text(L"levelName")->empty());
+        }
+    map.mode = td::GameMode::Normal;
+}
+
 } // namespace
