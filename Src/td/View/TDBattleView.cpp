@@ -25,6 +25,23 @@
 
 namespace {
 
+/// Whether a newer text of a tower's upgrade rises over the same place: the newer one tells what
+/// the tower is now, and the two would be written over each other.
+template <class Texts> bool replacedText(const Texts& texts, std::size_t index)
+{
+    const FloatingText& text = texts[index];
+    if (text.kind != FloatingText::TextOnly)
+        return false;
+    for (std::size_t j = index + 1; j < texts.size(); ++j)
+    {
+        const FloatingText& newer = texts[j];
+        if (newer.kind == FloatingText::TextOnly && newer.opacity() > 0.0f && std::fabs(newer.x - text.x) < 1.0f &&
+            std::fabs(newer.y - text.y) < 80.0f)
+            return true;
+    }
+    return false;
+}
+
 /// Wave hints belong to a running level: once it is won or lost there is no wave left to call.
 bool hintsShown(const TDMap& map)
 {
@@ -719,10 +736,12 @@ void TDBattleView::drawBullets(render::Graphics& g, TDMap& map)
 void TDBattleView::drawFloatingTexts(render::Graphics& g, TDMap& map)
 {
     render::Font* font = ShellResources::font(L"main_32_2");
-    for (const FloatingText& text : map.floatingTexts)
+    const auto& texts = map.floatingTexts;
+    for (std::size_t i = 0; i < texts.size(); ++i)
     {
+        const FloatingText& text = texts[i];
         const float a = text.opacity();
-        if (a <= 0.0f)
+        if (a <= 0.0f || replacedText(texts, i))
             continue;
         const render::Image* icon = text.kind == FloatingText::Immune  ? art.picture(L"ui/immune")
                                     : text.kind == FloatingText::Money ? art.picture(L"ui/money")
