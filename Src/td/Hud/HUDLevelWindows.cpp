@@ -152,6 +152,22 @@ HUDLevelResultWindow::HUDLevelResultWindow(const TDMap& map, bool won, int bestS
     setText(L"gems", withNumber(strings.get(L"gems"), map.purse.gemsEarned, L": "));
     setText(L"bestScore",
             withNumber(strings.get(L"game_best_score"), std::max(bestScore, score.kills + score.lifeBonus), L": "));
+    if (score.kills != 0)
+        closeComboLine();
+}
+
+void HUDLevelResultWindow::closeComboLine()
+{
+    // The combo line is counted only without a kill score; otherwise the lines under it move up
+    // into its place rather than leave a hole in the list.
+    const TDFrameEntry* combo = findTextSlot(L"goldBonus");
+    const TDFrameEntry* next = findTextSlot(L"lifeBonus");
+    if (!combo || !next)
+        return;
+    const float step = next->rect.y - combo->rect.y;
+    for (const wchar_t* name : {L"lifeBonus", L"totalScore", L"gems", L"bestScore"})
+        if (auto it = textSlots.find(name); it != textSlots.end())
+            it->second->rect.y -= step;
 }
 
 void HUDLevelResultWindow::update(float dt)

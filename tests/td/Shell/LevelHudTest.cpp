@@ -250,6 +250,9 @@ TEST_F(LevelHudTest, ResultWindowCountsUpLineByLineAndShowsTheStars)
         EXPECT_EQ(*window.text(L"lifeBonus"), withNumber(strings.get(L"game_life_bonus"), life, L": "));
         EXPECT_EQ(*window.text(L"totalScore"), withNumber(strings.get(L"game_total_score"), life + c.kills, L": "));
         EXPECT_EQ(window.text(L"goldBonus")->empty(), !c.comboLine);
+        // A combo line that stays empty leaves no hole: the life bonus takes its place.
+        EXPECT_EQ(window.findTextSlot(L"lifeBonus")->rect.y == window.findTextSlot(L"goldBonus")->rect.y,
+                  !c.comboLine);
     }
 
     // A defeat hides the stars and says so.
