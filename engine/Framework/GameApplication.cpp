@@ -430,23 +430,23 @@ CVResultEnum GameApplication::SwitchScreenMode()
     if (layout.render.fellBackToFullScreen)
         return CV_OK; // the window would not fit: stay as we are
 
-    CV_LOG(L"mRender->PrepareSwitchScreenMode()\n");
+    CV_LOG_DEBUG(L"mRender->PrepareSwitchScreenMode()\n");
     CV_RETURN_IF_FAILED(mFrameRenderer->PrepareSwitchScreenMode());
     if (windowedNow)
     {
-        CV_LOG(L"SwitchWindowMode(false)\n");
+        CV_LOG_DEBUG(L"SwitchWindowMode(false)\n");
         CV_RETURN_IF_FAILED(mWindow->SwitchWindowMode(layout.outerSize, false));
-        CV_LOG(L"mRender->SwitchScreenMode()\n");
+        CV_LOG_DEBUG(L"mRender->SwitchScreenMode()\n");
         CV_RETURN_IF_FAILED(mFrameRenderer->SwitchScreenMode(layout.render));
     }
     else
     {
-        CV_LOG(L"mWindow->SetWindowedSize()\n");
+        CV_LOG_DEBUG(L"mWindow->SetWindowedSize()\n");
         mWindow->setWindowedPosition(layout.x, layout.y);
         mWindow->SetWindowedSize(layout.outerSize);
-        CV_LOG(L"mRender->SwitchScreenMode()\n");
+        CV_LOG_DEBUG(L"mRender->SwitchScreenMode()\n");
         CV_RETURN_IF_FAILED(mFrameRenderer->SwitchScreenMode(layout.render));
-        CV_LOG(L"SwitchWindowMode(true)\n");
+        CV_LOG_DEBUG(L"SwitchWindowMode(true)\n");
         CV_RETURN_IF_FAILED(mWindow->SwitchWindowMode(layout.outerSize, true));
     }
     mLayout = layout;

@@ -324,4 +324,37 @@ TEST_F(GameControlHelperTest, GameControlCentresItsStatesAndDrivesAButton)
     delete button; // deletes the control and, with it, its state layers
 }
 
+TEST_F(GameControlHelperTest, APressedControlSinksItsStatesAndItsCaptionTogether)
+{
+    gui::GameControl control;
+    control.setRender(&mRender);
+    ASSERT_EQ(control.OpenFolder(L"ui/menu", nullptr, nullptr), CV_OK);
+    layer::ImageLayer* normal = nullptr;
+    ASSERT_EQ(control.AddStateImage(0, L"button/ok_normal", normal), CV_OK);
+    control.Centre();
+    auto* caption = new layer::Layer();
+    control.adopt(caption);
+    control.AddChild(caption);
+    caption->SetPosition(3.0f, -4.0f);
+    control.AddPressFollower(caption);
+
+    for (bool pressed : {true, false, true})
+    {
+        SCOPED_TRACE(pressed ? "pressed" : "released");
+        control.SetPressedLook(pressed);
+        const float drop = pressed ? gui::GameControl::kPressDrop : 0.0f;
+        EXPECT_FLOAT_EQ(normal->position().y, -10.0f + drop);
+        EXPECT_FLOAT_EQ(caption->position().y, -4.0f + drop);
+        EXPECT_FLOAT_EQ(caption->position().x, 3.0f);
+    }
+    // A caption added while the button is held starts down with it and comes back up with it.
+    auto* late = new layer::Layer();
+    control.adopt(late);
+    control.AddChild(late);
+    control.AddPressFollower(late);
+    EXPECT_FLOAT_EQ(late->position().y, gui::GameControl::kPressDrop);
+    control.SetPressedLook(false);
+    EXPECT_FLOAT_EQ(late->position().y, 0.0f);
+}
+
 } // namespace

@@ -31,7 +31,7 @@ void readPoints(const tinyxml2::XMLElement* e, std::vector<TDPoint>& out)
         p.y = xml::floatAttr(c, "y");
         p.id = xml::intAttr(c, "id");
         p.attributes.load(c);
-        CV_LOG(L"new td point (%g, %g)#%d!\n", p.x, p.y, p.id);
+        CV_LOG_DEBUG(L"new td point (%g, %g)#%d!\n", p.x, p.y, p.id);
         out.push_back(std::move(p));
     }
 }
@@ -45,7 +45,7 @@ void readLinks(const tinyxml2::XMLElement* e, std::vector<TDLink>& out)
         l.anchorY = xml::floatAttr(c, "anchor_y");
         l.sid = xml::intAttr(c, "sid");
         l.eid = xml::intAttr(c, "eid");
-        CV_LOG(L"link loaded!\n");
+        CV_LOG_DEBUG(L"link loaded!\n");
         out.push_back(l);
     }
 }

@@ -33,7 +33,7 @@ void TDWaveProto::loadFromXML(const tinyxml2::XMLElement* e)
         entry->wave = this;
         entries.push_back(std::move(entry));
     }
-    CV_LOG(L"LOADED ENEMY WAVE=(timeout=%d, spawner=%d)\n", timeout, spawner);
+    CV_LOG_DEBUG(L"LOADED ENEMY WAVE=(timeout=%d, spawner=%d)\n", timeout, spawner);
 }
 
 int TDWaveProto::update(TDMap& map, float dt)

@@ -236,11 +236,14 @@ void announceLevel(GameShell& shell)
     const std::vector<int> ids = rules(shell).announcedIds(map.episode, map.level, map.mode);
     if (!ids.empty() && ids.front() == -1)
         return; // a level that opens everything announces nothing
-    if (!ids.empty())
+    // Each tower and spell is announced once per profile: a restart or a replay goes straight on.
+    const std::vector<int> fresh = progress(shell).notAnnounced(ids);
+    if (!fresh.empty())
     {
-        auto window = std::make_unique<HUDUnlockMessage>(ids);
+        auto window = std::make_unique<HUDUnlockMessage>(fresh);
         if (!window->kept().empty())
         {
+            progress(shell).setAnnounced(window->kept());
             shell.setState(ScreenState::UnlockMessage);
             map.gameSpeed = 0.0f;
             shell.battle().refreshSpeedButtons();

@@ -83,17 +83,10 @@ bool TDBattleControls::hintAt(float px, float py) const
 {
     if (!mArt.waveHint)
         return false;
-    const float w = static_cast<float>(mArt.waveHint->width());
-    const float h = static_cast<float>(mArt.waveHint->height());
-    for (const WaveManager::Hint& hint : mMap.waveManager.hints)
-    {
-        const bool across = hint.x <= 512.0f ? (hint.x <= px && px <= hint.x + w) : (hint.x - w < px && px < hint.x);
-        const bool down = hint.y > 700.0f ? (hint.y - h <= py && py <= hint.y)
-                                          : (hint.y - h / 2.0f <= py && py <= hint.y + h / 2.0f);
-        if (across && down)
-            return true;
-    }
-    return false;
+    static const TDWaveHints kBeside;
+    const TDWaveHints& hints = waveHints ? *waveHints : kBeside;
+    return hints.iconAt(mMap.waveManager.hints, static_cast<float>(mArt.waveHint->width()),
+                        static_cast<float>(mArt.waveHint->height()), px, py);
 }
 
 int TDBattleControls::spotAt(float x, float y) const

@@ -15,6 +15,7 @@ class TDMap;
 class TDTower;
 class TDUnit;
 class TDViewArt;
+class TDWaveHints;
 
 class TDBattleControls
 {
@@ -39,7 +40,8 @@ public:
     TDTower* towerAt(float x, float y) const;
     /// Unit under the point: the first whose current frame rectangle contains it; null.
     TDUnit* unitAt(float x, float y) const;
-    /// Whether a wave hint icon covers the point (its picture extends inwards from its position).
+    /// Whether a wave hint icon covers the point, where waveHints places it (without them: beside
+    /// its spawn point, its picture extending inwards).
     bool hintAt(float x, float y) const;
 
     /// Frame time: the menu's fade; the menu goes when the battle leaves the Battle state.
@@ -55,6 +57,8 @@ public:
     std::function<void()> onPopWindow;
     std::function<void()> onSpeedChanged;
     std::function<void(const std::string&)> onSound;
+    /// The placement of the wave hints the view draws (not owned; may be null).
+    const TDWaveHints* waveHints = nullptr;
 
 private:
     void createMenu(TDContextMenu::Kind kind, float x, float y, int spotIndex, TDTower* tower);

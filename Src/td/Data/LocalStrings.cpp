@@ -86,6 +86,9 @@ std::wstring withNumber(const std::wstring& text, long long number, const std::w
 {
     const std::wstring digits = std::to_wstring(number);
     const std::size_t at = text.find(L"%d");
+    // A signed place ("+%d%") takes a negative number's own sign: "Fire rate -11%", not "+-11%".
+    if (at != std::wstring::npos && number < 0 && at > 0 && text[at - 1] == L'+')
+        return text.substr(0, at - 1) + digits + text.substr(at + 2);
     if (at != std::wstring::npos)
         return text.substr(0, at) + digits + text.substr(at + 2);
     const bool word = !text.empty() && std::iswalnum(static_cast<wint_t>(text.back()));

@@ -32,6 +32,8 @@ HUDBattlePanel::HUDBattlePanel(TDMap& map) : mMap(map)
 {
     loadLayout(L"td/ui");
     font = ShellResources::font(L"main_42_3");
+    // Long counters ("Wave 10/12", "24.5/25") shrink into their place beside their icons.
+    fittedSlots = {L"mana", L"coins", L"crystals", L"waves"};
     spellCursor = std::make_unique<TDAnimatedSprite>(L"td/spell_cast");
     spellCursor->loop = 1;
     if (openFolder(L"td/ui"))
@@ -131,6 +133,23 @@ void HUDBattlePanel::update(float dt)
         b->update(dt);
     // The counters follow the battle every frame (the purse moves its displayed money).
     refreshCounters();
+}
+
+std::vector<base::ImageRect> HUDBattlePanel::coveredAreas() const
+{
+    std::vector<base::ImageRect> out;
+    const auto add = [&](const base::ImageRect& r) {
+        if (r.width > 0.0f && r.height > 0.0f)
+            out.push_back({r.x + offsetX, r.y + offsetY, r.width, r.height});
+    };
+    for (const auto& image : images)
+        if (image->visible)
+            add(image->rect);
+    for (const auto& button : buttons)
+        add(button->rect);
+    for (const base::ImageRect& slot : spellSlots)
+        add(slot);
+    return out;
 }
 
 void HUDBattlePanel::draw(render::Graphics& g)

@@ -31,6 +31,8 @@ public:
     void refreshSpeedButtons();
     /// Centre of the lit speed button (where the highlight sits).
     bool litButtonCentre(float& x, float& y) const;
+    /// What the panel lays over the battle (logical units): its pictures, buttons and spell slots.
+    std::vector<base::ImageRect> coveredAreas() const;
 
     void update(float dt) override;
     void draw(render::Graphics& g) override;

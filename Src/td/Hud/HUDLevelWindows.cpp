@@ -89,6 +89,13 @@ void HUDLevelName::draw(render::Graphics& g)
 
 // ---- Result window ----
 
+namespace {
+
+/// The tint of a star not earned.
+const Color4 kEmptyStar(0.22f, 0.18f, 0.14f, 0.55f);
+
+} // namespace
+
 int HUDLevelResultWindow::counted(int v, float age)
 {
     return static_cast<int>(static_cast<float>(v) * std::min(age, 1.0f) + 0.5f);
@@ -131,13 +138,13 @@ HUDLevelResultWindow::HUDLevelResultWindow(const TDMap& map, bool won, int bestS
         setImageVisible(L"diffictly_lose", true);
     }
     setText(L"levelResult", strings.get(won ? L"game_win" : L"game_lose"));
-    if (won)
-        setText(L"levelName", strings.get(episodeNameKey(map.episode, mode)) + L" " +
-                                  std::to_wstring(map.episode + 1) + L" - " + std::to_wstring(map.level + 1));
+    // Named after a defeat too: the window says which level was lost.
+    setText(L"levelName", strings.get(episodeNameKey(map.episode, mode)) + L" " + std::to_wstring(map.episode + 1) +
+                              L" - " + std::to_wstring(map.level + 1));
+    // The difficulty, on the ribbon at the top; hardcore's name is the strings table's text of
+    // the empty key (a table without it leaves the ribbon bare and adds no line).
     static const wchar_t* const kModes[] = {L"diff_easy", L"diff_normal", L"diff_hard"};
-    // Hardcore has no difficulty name of its own; an empty key would only add an empty line to the
-    // strings table, so the line stays empty.
-    setText(L"gameName", mode >= 0 && mode <= 2 ? strings.get(kModes[mode]) : std::wstring());
+    setText(L"gameName", strings.get(mode >= 0 && mode <= 2 ? kModes[mode] : L""));
     setText(L"killScore", withNumber(strings.get(L"game_kill_score"), 0, L": "));
     setText(L"goldBonus", L"");
     setText(L"lifeBonus", withNumber(strings.get(L"game_life_bonus"), 0, L": "));
@@ -145,6 +152,22 @@ HUDLevelResultWindow::HUDLevelResultWindow(const TDMap& map, bool won, int bestS
     setText(L"gems", withNumber(strings.get(L"gems"), map.purse.gemsEarned, L": "));
     setText(L"bestScore",
             withNumber(strings.get(L"game_best_score"), std::max(bestScore, score.kills + score.lifeBonus), L": "));
+    if (score.kills != 0)
+        closeComboLine();
+}
+
+void HUDLevelResultWindow::closeComboLine()
+{
+    // The combo line is counted only without a kill score; otherwise the lines under it move up
+    // into its place rather than leave a hole in the list.
+    const TDFrameEntry* combo = findTextSlot(L"goldBonus");
+    const TDFrameEntry* next = findTextSlot(L"lifeBonus");
+    if (!combo || !next)
+        return;
+    const float step = next->rect.y - combo->rect.y;
+    for (const wchar_t* name : {L"lifeBonus", L"totalScore", L"gems", L"bestScore"})
+        if (auto it = textSlots.find(name); it != textSlots.end())
+            it->second->rect.y -= step;
 }
 
 void HUDLevelResultWindow::update(float dt)
@@ -171,7 +194,22 @@ void HUDLevelResultWindow::draw(render::Graphics& g)
 {
     g.SetColor(1, 1, 1, phase == 0 ? std::min(1.0f, 2.0f * age) : 1.0f);
     countUp();
+    // The stars not earned are drawn as dark, empty places, so the row reads "n of three" and a
+    // defeat does not leave a hole under its title.
+    std::vector<TDFrameEntry*> empty;
+    for (int i = 0; i < 3; ++i)
+        if (TDFrameEntry* star = findImage(L"star" + std::to_wstring(i)); star && !star->visible)
+        {
+            star->visible = 1;
+            star->color = kEmptyStar;
+            empty.push_back(star);
+        }
     HUDWindow::draw(g);
+    for (TDFrameEntry* star : empty)
+    {
+        star->visible = 0;
+        star->color = Color4(1.0f, 1.0f, 1.0f, 1.0f);
+    }
 }
 
 void HUDLevelResultWindow::countUp()

@@ -60,6 +60,9 @@ public:
 
     LevelScoreLines score;
     int stars = 0;
+
+private:
+    void closeComboLine();
 };
 
 /// "episode" (or "episodeHardcore" in hardcore) + the episode index: the key of an episode's name.

@@ -25,6 +25,22 @@ TDBattleScreen::TDBattleScreen(GameShell& shell) : BattleScreen(shell)
     mControls->onSpeedChanged = [this] { refreshSpeedButtons(); };
     mControls->onSound = [](const std::string& tag) { ShellResources::playSound(tag); };
     mPanel = std::make_unique<HUDBattlePanel>(map);
+    mPanelCovers = mPanel->coveredAreas();
+    // Wave hints keep clear of the panel; the view draws them and the controls press them there.
+    mControls->waveHints = &mView.waveHints;
+    setOverlayCovers({});
+}
+
+void TDBattleScreen::setOverlayCovers(const std::vector<base::ImageRect>& covers)
+{
+    if (!mView.waveHints.covered.empty() && covers == mOverlayCovers)
+        return;
+    mOverlayCovers = covers;
+    std::vector<base::ImageRect>& covered = mView.waveHints.covered;
+    covered.clear();
+    for (const std::vector<base::ImageRect>* list : {&mPanelCovers, &mOverlayCovers})
+        for (const base::ImageRect& r : *list)
+            covered.push_back({mView.toMapX(r.x), mView.toMapY(r.y), r.width / mView.zoom, r.height / mView.zoom});
 }
 
 TDBattleScreen::~TDBattleScreen() = default;

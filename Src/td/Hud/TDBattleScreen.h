@@ -10,6 +10,7 @@
 #include "td/View/TDBattleView.h"
 
 #include <memory>
+#include <vector>
 
 class TDBattleScreen final : public BattleScreen
 {
@@ -35,6 +36,9 @@ public:
     /// Places the two highlights: "active_btn" on the lit speed button, "active" on the armed
     /// spell's button (shown only while a spell is armed).
     void placeHighlights();
+    /// What lies over the battle besides the panel (logical units; a lesson's skip button): the
+    /// wave hints keep clear of it too.
+    void setOverlayCovers(const std::vector<base::ImageRect>& covers);
 
     TDBattleView& view() { return mView; }
     TDBattleControls& controls() { return *mControls; }
@@ -47,4 +51,6 @@ private:
     TDParticle mSpeedHighlight{"active_btn"};
     TDParticle mSpellHighlight{"active"};
     bool mSpellHighlightShown = false;
+    std::vector<base::ImageRect> mPanelCovers; // the panel's, in map units
+    std::vector<base::ImageRect> mOverlayCovers;
 };

@@ -2,6 +2,7 @@
 
 #include "Core/Input/KeyMap.h"
 #include "Core/Render/Font/Font.h"
+#include "Core/Render/Graphics.h"
 #include "td/Data/LocalStrings.h"
 #include "td/Shell/GameShell.h"
 #include "td/Shell/HUD.h"
@@ -9,6 +10,7 @@
 #include "td/Shell/ShellResources.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwctype>
 
 HUDModalInput::HUDModalInput(GameShell& shell) : mShell(shell)
@@ -70,8 +72,21 @@ void HUDModalInput::keyPressed(int key)
 void HUDModalInput::draw(render::Graphics& g)
 {
     HUDMenuWindow::draw(g);
-    drawTextLeft(g, ShellResources::font(L"main_32_2"), typed, inputRect.x + 10.0f,
-                 inputRect.y + inputRect.height / 2.0f);
+    render::Font* typedFont = ShellResources::font(L"main_32_2");
+    const float cy = inputRect.y + inputRect.height / 2.0f;
+    drawTextLeft(g, typedFont, typed, inputRect.x + 10.0f, cy);
+    // A blinking caret after the name shows where typing goes.
+    if (typedFont && std::fmod(age, 1.0f) < 0.6f)
+    {
+        const float x = inputRect.x + 10.0f + measureText(typedFont, typed, 0.0f).first + 2.0f;
+        const float h = std::min(inputRect.height - 12.0f, 26.0f);
+        if (x + 2.0f < inputRect.x + inputRect.width)
+        {
+            g.SetColor(0.96f, 0.92f, 0.8f, 1.0f);
+            g.FillRect({x, cy - h / 2.0f, 2.0f, h});
+            g.SetColor(1, 1, 1, 1);
+        }
+    }
 }
 
 void HUDModalInput::confirm()

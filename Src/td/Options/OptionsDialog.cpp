@@ -24,15 +24,19 @@ std::wstring hitLayerFor(const gui::GameControlHelper& helper, const std::wstrin
     return folder && folder->layerExists(own) ? own : std::wstring(L"buttons/menu/menu_sh");
 }
 
-/// The text of key, centred on parent at (x, y) of parent's coordinates.
+/// The text of key, centred on parent at (x, y) of parent's coordinates; out (when given) receives
+/// the text's layer, or null when there are no fonts.
 CVResultEnum placeText(gui::GameControlHelper& helper, layer::Layer* parent, const std::wstring& key,
-                       const wchar_t* font, float x, float y, float scale = 1.0f, float wrapWidth = 0.0f)
+                       const wchar_t* font, float x, float y, float scale = 1.0f, float wrapWidth = 0.0f,
+                       layer::TextLayer** out = nullptr)
 {
     render::Font* f = ShellResources::font(font);
     if (!f)
         return CV_OK; // no fonts (tools, tests): nothing to write with
     layer::TextLayer* label = nullptr;
     CV_RETURN_IF_FAILED(helper.CreateTextLayer(f, LocalStrings::instance().get(key), gui::ModeNoHit, parent, label));
+    if (out)
+        *out = label;
     if (wrapWidth > 0.0f)
     {
         render::TextLayoutOptions options = label->options();
@@ -42,6 +46,17 @@ CVResultEnum placeText(gui::GameControlHelper& helper, layer::Layer* parent, con
     label->SetPosition(x, y);
     label->SetScale(scale);
     label->SnapToPixel();
+    return CV_OK;
+}
+
+/// The caption of a button: a text on the control at (x, y) of the control's coordinates that
+/// sinks with the button when it is pressed.
+CVResultEnum placeCaption(gui::GameControlHelper& helper, gui::GameControl& control, const std::wstring& key,
+                          const wchar_t* font, float x, float y, float scale = 1.0f)
+{
+    layer::TextLayer* label = nullptr;
+    CV_RETURN_IF_FAILED(placeText(helper, &control, key, font, x, y, scale, 0.0f, &label));
+    control.AddPressFollower(label);
     return CV_OK;
 }
 
@@ -90,12 +105,18 @@ CVResultEnum OptionsDialog::Init()
 
     CV_RETURN_IF_FAILED(addText(L"options_OptionsTitle", L"main_options/options_title", kCaptionFont));
     CV_RETURN_IF_FAILED(addText(L"options_OptionsSounds", L"main_options/sounds_and_music", kLabelFont));
-    CV_RETURN_IF_FAILED(addText(L"options_OptionsGameType", L"main_options/game_type", kLabelFont));
+    // No setting of the game itself lives here: its heading ("options_OptionsGameType") would
+    // stand over nothing, so the display heading follows the volumes directly.
     CV_RETURN_IF_FAILED(addText(L"options_OptionsWindowType", L"main_options/window_type", kLabelFont));
 
     CV_RETURN_IF_FAILED(addButton(Menu, L"buttons/menu/", L"menu_in", L"menu_ac"));
     CV_RETURN_IF_FAILED(addButton(Ok, L"buttons/close/", L"ok_in", L"ok_ac"));
-    CV_RETURN_IF_FAILED(addText(L"options_OptionsOk", L"buttons/close/close_caption", kCaptionFont));
+    math::Rect okCaption;
+    CV_RETURN_IF_FAILED(LayerRect(L"buttons/close/close_caption", okCaption));
+    SkaldButton& ok = buttonAt(Ok);
+    CV_RETURN_IF_FAILED(placeCaption(*this, ok, L"options_OptionsOk", kCaptionFont,
+                                     okCaption.x + okCaption.w / 2.0f - ok.position().x,
+                                     okCaption.y + okCaption.h / 2.0f - ok.position().y));
     CV_RETURN_IF_FAILED(addButton(Cheat, L"buttons/cheat/", L"cheat_in", L"cheat_ac"));
     CV_RETURN_IF_FAILED(addButton(MusicDown, L"buttons/music_dec/", L"b_in", L"b_ac"));
     CV_RETURN_IF_FAILED(addButton(MusicUp, L"buttons/music_inc/", L"b_in", L"b_ac"));
@@ -122,15 +143,15 @@ CVResultEnum OptionsDialog::Init()
     CV_RETURN_IF_FAILED(mWindow->Setup(folder(), this, L"main_options/window/window_nonselected",
                                        L"main_options/window/window_ac", L"main_options/window/window_in",
                                        L"main_options/window/window_sh"));
-    CV_RETURN_IF_FAILED(placeText(*this, mWindow.get(), L"options_caption", kLabelFont, 14.0f, -7.0f));
-    CV_RETURN_IF_FAILED(placeText(*this, mWindow.get(), L"options_window_add", kLabelFont, 14.0f, 13.0f, 0.6f));
+    CV_RETURN_IF_FAILED(placeCaption(*this, *mWindow, L"options_caption", kLabelFont, 14.0f, -7.0f));
+    CV_RETURN_IF_FAILED(placeCaption(*this, *mWindow, L"options_window_add", kLabelFont, 14.0f, 13.0f, 0.6f));
     mFullScreen = std::make_unique<SkaldSwitchButton>();
     mFullScreen->setRender(renderToUse());
     CV_RETURN_IF_FAILED(mFullScreen->Setup(folder(), this, L"main_options/fullscreen/fullscreen_nonselected",
                                            L"main_options/fullscreen/fullscreen_ac",
                                            L"main_options/fullscreen/main_menu_in",
                                            L"main_options/fullscreen/main_menu_sh"));
-    CV_RETURN_IF_FAILED(placeText(*this, mFullScreen.get(), L"options_fs", kLabelFont, 14.0f, 0.0f));
+    CV_RETURN_IF_FAILED(placeCaption(*this, *mFullScreen, L"options_fs", kLabelFont, 14.0f, 0.0f));
     for (SkaldSwitchButton* s : {mWindow.get(), mFullScreen.get()})
     {
         s->button().SetClickListener(this);
@@ -261,7 +282,7 @@ CVResultEnum TMessageBox::Init()
     mOk->SetPosition(516.0f, 535.0f);
     mOk->button().SetClickListener(this);
     AttachChild(&mOk->button());
-    return placeText(*this, nullptr, L"b1_ok", kCaptionFont, 516.0f, 535.0f);
+    return placeCaption(*this, *mOk, L"b1_ok", kCaptionFont, 0.0f, 0.0f);
 }
 
 CVResultEnum TMessageBox::OnButtonClick(widget::Button*)

@@ -84,8 +84,11 @@ public:
     explicit Look(SkaldButton& owner) : mOwner(owner) {}
     CVResultEnum ApplyState(int state) override
     {
+        // The normal picture stays under the highlighted one while it fades in (the opacities
+        // cross-fade it away): hiding it at once would flash the button empty on every hover
+        // and on a quick press.
         if (layer::ImageLayer* normal = mOwner.stateLayer(0))
-            normal->SetVisible(state == widget::ButtonNormal);
+            normal->SetVisible(true);
         if (layer::ImageLayer* lit = mOwner.stateLayer(1))
             lit->SetVisible(state != widget::ButtonNormal);
         mOwner.SetPressedLook(state == widget::ButtonPressed);
@@ -127,7 +130,11 @@ void SkaldButton::animate(float dt)
     approach(mLook->highlight, 3.0f * dt, state != widget::ButtonNormal ? 1.0f : 0.0f);
     approach(mLook->press, 5.0f * dt, state == widget::ButtonPressed ? 1.0f : 0.0f);
     if (layer::ImageLayer* lit = stateLayer(1))
+    {
+        // The highlight fades out as it faded in, over the normal picture coming back.
+        lit->SetVisible(state != widget::ButtonNormal || mLook->highlight > 0.0f);
         lit->SetOpacity(mLook->highlight);
+    }
     if (layer::ImageLayer* normal = stateLayer(0))
         normal->SetOpacity(underHighlight(mLook->highlight));
     SetScale(1.0f - 0.05f * ease(mLook->press));
@@ -141,8 +148,9 @@ public:
     explicit Look(SkaldSwitchButton& owner) : mOwner(owner) {}
     CVResultEnum ApplyState(int state) override
     {
+        // As for a button: the not-selected picture stays under the fading-in highlight.
         if (layer::ImageLayer* off = mOwner.stateLayer(1))
-            off->SetVisible(state == widget::ButtonNormal);
+            off->SetVisible(true);
         if (layer::ImageLayer* lit = mOwner.stateLayer(2))
             lit->SetVisible(state != widget::ButtonNormal);
         mOwner.SetPressedLook(state == widget::ButtonPressed);
@@ -204,7 +212,10 @@ void SkaldSwitchButton::applyOpacities()
     const float h = mLook->highlight;
     const float s = mLook->selection;
     if (layer::ImageLayer* lit = stateLayer(2))
+    {
+        lit->SetVisible(mButton.visualState() != widget::ButtonNormal || h > 0.0f);
         lit->SetOpacity(h * (1.0f - s));
+    }
     if (layer::ImageLayer* off = stateLayer(1))
         off->SetOpacity((1.0f - s) * underHighlight(h));
     if (layer::ImageLayer* on = stateLayer(0))

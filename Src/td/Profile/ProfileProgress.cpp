@@ -389,6 +389,31 @@ void ProfileProgress::setEventSeen(int n)
     save();
 }
 
+bool ProfileProgress::announced(int id)
+{
+    XMLElement* e = child("announced", false);
+    return e && xml::boolAttr(e, ("id" + std::to_string(id)).c_str());
+}
+
+void ProfileProgress::setAnnounced(const std::vector<int>& ids)
+{
+    if (ids.empty())
+        return;
+    XMLElement* e = child("announced", true);
+    for (int id : ids)
+        e->SetAttribute(("id" + std::to_string(id)).c_str(), true);
+    save();
+}
+
+std::vector<int> ProfileProgress::notAnnounced(const std::vector<int>& ids)
+{
+    std::vector<int> fresh;
+    for (int id : ids)
+        if (!announced(id))
+            fresh.push_back(id);
+    return fresh;
+}
+
 // ---- Spots ----
 
 void ProfileProgress::ownSpot(const std::string& name, int episode, int level, td::GameMode battleMode)

@@ -85,6 +85,12 @@ public:
     void setEpisodeVisited(int episode, td::GameMode mode, int value);
     bool eventSeen(int n);
     void setEventSeen(int n);
+    /// Whether a level start has already shown this profile the tower or spell id.
+    bool announced(int id);
+    /// Records the ids as shown (one save).
+    void setAnnounced(const std::vector<int>& ids);
+    /// The ids of the list not shown yet, in the list's order.
+    std::vector<int> notAnnounced(const std::vector<int>& ids);
 
     // ---- Spots bought in battles (keyed by the battle's mode) ----
     void ownSpot(const std::string& name, int episode, int level, td::GameMode battleMode);

@@ -256,7 +256,13 @@ void HUDWindow::drawTexts(render::Graphics& g)
         const float cy = where->rect.y + where->rect.height / 2.0f + offsetY;
         if (std::find(wrappedSlots.begin(), wrappedSlots.end(), slot) == wrappedSlots.end())
         {
-            drawTextCentred(g, f, value, cx, cy, scale);
+            float fit = 1.0f;
+            if (std::find(fittedSlots.begin(), fittedSlots.end(), slot) != fittedSlots.end())
+            {
+                const float width = measureText(f, value, 0.0f).first;
+                fit = width > where->rect.width ? where->rect.width / width : 1.0f;
+            }
+            drawTextCentred(g, f, value, cx, cy, scale * fit);
             continue;
         }
         const float wrap = static_cast<float>(where->rect.width);

@@ -85,6 +85,8 @@ public:
     std::vector<std::pair<std::wstring, std::wstring>> texts;
     /// Text slots whose text wraps to the slot's width and shrinks, if it must, to its height.
     std::vector<std::wstring> wrappedSlots;
+    /// Text slots whose one line shrinks, if it must, to the slot's width (counters that grow).
+    std::vector<std::wstring> fittedSlots;
     render::Font* font = nullptr;
     float age = 0.0f;
     float offsetX = 0.0f;

@@ -84,4 +84,13 @@ void TutorialLink::update(float dt)
     if ((s == ScreenState::Victory || s == ScreenState::Defeat) && mTutorial->shownStep())
         mTutorial->levelEnded();
     mTutorial->update(dt);
+    // The battle's wave hints keep clear of the skip button while a lesson shows it.
+    if (auto* screen = dynamic_cast<TDBattleScreen*>(&mShell.battle()))
+    {
+        const HUDLayerButton& skip = mTutorial->overlay().skipButton();
+        const math::Rect r = skip.area();
+        const bool shown = mTutorial->overlay().attached() && skip.visible() && r.w > 0.0f;
+        screen->setOverlayCovers(shown ? std::vector<base::ImageRect>{{r.x, r.y, r.w, r.h}}
+                                       : std::vector<base::ImageRect>{});
+    }
 }

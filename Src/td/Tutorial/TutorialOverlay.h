@@ -53,6 +53,8 @@ public:
     virtual void click(float, float) {}
     /// Visible and strictly inside the first picture's rectangle (the scale is not applied).
     bool hitTest(float x, float y) const;
+    /// The rectangle hitTest looks at, where the button stands now.
+    math::Rect area() const { return {position().x + mHit.x, position().y + mHit.y, mHit.w, mHit.h}; }
     void hover(float x, float y) { hovered = hitTest(x, y); }
     /// Shrinks towards 0.9 while hovered, grows back to 1 otherwise.
     void update(float dt);

@@ -1,6 +1,8 @@
 #include "td/View/TDBattleView.h"
 
 #include "Core/App/Log.h"
+#include "Core/File/FileManager.h"
+#include "Core/File/ImageContainer.h"
 #include "Core/Render/Font/DrawTextParam.h"
 #include "Core/Render/Graphics.h"
 #include "Core/Render/Render.h"
@@ -17,6 +19,7 @@
 #include "td/Data/LocalStrings.h"
 #include "td/Data/TDResources.h"
 #include "td/Data/TDSpriteClip.h"
+#include "td/Manifest/TDDataManifest.h"
 #include "td/Shell/ShellResources.h"
 
 #include <algorithm>
@@ -24,6 +27,29 @@
 #include <cstdio>
 
 namespace {
+
+/// Whether a newer text of a tower's upgrade rises over the same place: the newer one tells what
+/// the tower is now, and the two would be written over each other.
+template <class Texts> bool replacedText(const Texts& texts, std::size_t index)
+{
+    const FloatingText& text = texts[index];
+    if (text.kind != FloatingText::TextOnly)
+        return false;
+    for (std::size_t j = index + 1; j < texts.size(); ++j)
+    {
+        const FloatingText& newer = texts[j];
+        if (newer.kind == FloatingText::TextOnly && newer.opacity() > 0.0f && std::fabs(newer.x - text.x) < 1.0f &&
+            std::fabs(newer.y - text.y) < 80.0f)
+            return true;
+    }
+    return false;
+}
+
+/// Wave hints belong to a running level: once it is won or lost there is no wave left to call.
+bool hintsShown(const TDMap& map)
+{
+    return map.screenState != ScreenState::Victory && map.screenState != ScreenState::Defeat;
+}
 
 bool byDepth(const TDViewEntry& a, const TDViewEntry& b) { return a.depth < b.depth; }
 
@@ -137,6 +163,29 @@ void TDBattleView::attach(render::Render* render, TDResources& resources)
     debuffMark = std::make_unique<TDSpriteClip>(resources, L"td/tower_debuff", L"");
     mGemClip = std::make_unique<TDSpriteClip>(resources, L"td/crystall", L"");
     mGemClip->fps = 8.0f;
+    for (auto& side : mSides)
+        side.reset();
+    if (!render)
+        return;
+    const std::wstring sides = td::widen(td::manifest::kSidePictures);
+    std::unique_ptr<file::ImageContainer> container = file::openImageContainer(file::FileManager::instance(), sides);
+    if (!container || resource::loadImage(render, L"l", container.get(), mSides[0]) != CV_OK ||
+        resource::loadImage(render, L"r", container.get(), mSides[1]) != CV_OK)
+        CV_LOG_ERROR(L"'%s' has no pictures 'l' and 'r': a wide screen shows dark margins beside the battle\n", sides);
+}
+
+void TDBattleView::drawSides(render::Graphics& g)
+{
+    const render::Image* left = mSides[0].get();
+    const render::Image* right = mSides[1].get();
+    if (!left || !right || left->height() <= 0 || visibleArea.width <= static_cast<float>(td::kDesignWidth))
+        return;
+    // Left picture ending at the battle's left edge, right one starting at its right edge, both
+    // scaled to the visible height.
+    const float s = visibleArea.height / static_cast<float>(left->height());
+    g.SetColor(1, 1, 1, 1);
+    g.DrawImage(*left).Scale(s).Translate(-static_cast<float>(left->width()) * s, visibleArea.top);
+    g.DrawImage(*right).Scale(s).Translate(static_cast<float>(td::kDesignWidth), visibleArea.top);
 }
 
 void TDBattleView::loadLevel(const TDMap& map)
@@ -399,15 +448,18 @@ void TDBattleView::collectEntries(TDMap& map, std::vector<TDViewEntry>& entries)
             usePieces(e, d);
             entries.push_back(e);
         }
-    if (art.waveHint)
+    if (art.waveHint && hintsShown(map))
     {
         const float w = static_cast<float>(art.waveHint->width());
         const float h = static_cast<float>(art.waveHint->height());
+        int i = 0;
         for (const WaveManager::Hint& hint : map.waveManager.hints)
         {
-            const float x = hint.x <= 512.0f ? hint.x + w / 2.0f : hint.x - w / 2.0f;
-            const float y = hint.y > 700.0f ? hint.y - h / 2.0f : hint.y;
-            entries.push_back(placed(TDViewEntryKind::Hint, &hint, art.waveHint, x, y, hint.y));
+            const TDWaveHintPlace p = waveHints.place(hint.x, hint.y, w, h, i++);
+            // Sorted where the level puts it (its spawn point), moved with the icon.
+            const float depth = hint.y + p.icon.y - (hint.y > 700.0f ? hint.y - h : hint.y - h / 2.0f);
+            entries.push_back(placed(TDViewEntryKind::Hint, &hint, art.waveHint, p.icon.x + w / 2.0f,
+                                     p.icon.y + h / 2.0f, depth));
         }
     }
     entries.insert(entries.end(), mUpper.begin(), mUpper.end());
@@ -598,7 +650,7 @@ std::wstring waveHintText(LocalStrings& strings, float secondsLeft)
 void TDBattleView::drawHintTexts(render::Graphics& g, TDMap& map)
 {
     render::Font* font = ShellResources::font(L"main_42_3");
-    if (!font || !art.waveHint || map.waveManager.hints.empty())
+    if (!font || !art.waveHint || map.waveManager.hints.empty() || !hintsShown(map))
         return;
     const float w = static_cast<float>(art.waveHint->width());
     const float h = static_cast<float>(art.waveHint->height());
@@ -607,15 +659,9 @@ void TDBattleView::drawHintTexts(render::Graphics& g, TDMap& map)
     int i = 0;
     for (const WaveManager::Hint& hint : map.waveManager.hints)
     {
-        const float u = hint.y > 700.0f ? -h - 15.0f - 25.0f * static_cast<float>(i) : 0.0f;
-        const float y = (hint.y + u) * zoom + offsetY;
-        if (hint.x <= 600.0f)
-            drawText(g, font, text, (hint.x + w / 2.0f + 32.0f) * zoom + offsetX, y, render::BlockLeftTop,
-                     render::BlockCenter);
-        else
-            drawText(g, font, text, (hint.x - w / 2.0f - 32.0f) * zoom + offsetX, y, render::BlockRightBottom,
-                     render::BlockCenter);
-        ++i;
+        const TDWaveHintPlace p = waveHints.place(hint.x, hint.y, w, h, i++);
+        drawText(g, font, text, p.textX * zoom + offsetX, p.textY * zoom + offsetY,
+                 p.textLeftAligned ? render::BlockLeftTop : render::BlockRightBottom, render::BlockCenter);
     }
 }
 
@@ -679,6 +725,7 @@ void TDBattleView::drawScene(render::Graphics& g, TDMap& map)
 {
     if (!map.artLoaded)
         return;
+    drawSides(g);
     collectEntries(map, mEntries);
     drawEntries(g, mEntries);
     drawUnitOverlays(g, map);
@@ -716,10 +763,12 @@ void TDBattleView::drawBullets(render::Graphics& g, TDMap& map)
 void TDBattleView::drawFloatingTexts(render::Graphics& g, TDMap& map)
 {
     render::Font* font = ShellResources::font(L"main_32_2");
-    for (const FloatingText& text : map.floatingTexts)
+    const auto& texts = map.floatingTexts;
+    for (std::size_t i = 0; i < texts.size(); ++i)
     {
+        const FloatingText& text = texts[i];
         const float a = text.opacity();
-        if (a <= 0.0f)
+        if (a <= 0.0f || replacedText(texts, i))
             continue;
         const render::Image* icon = text.kind == FloatingText::Immune  ? art.picture(L"ui/immune")
                                     : text.kind == FloatingText::Money ? art.picture(L"ui/money")

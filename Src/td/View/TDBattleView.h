@@ -15,6 +15,7 @@
 #include "td/View/TDLevelScene.h"
 #include "td/View/TDViewArt.h"
 #include "td/View/TDViewEntry.h"
+#include "td/View/TDWaveHints.h"
 
 #include <array>
 #include <map>
@@ -76,6 +77,8 @@ public:
     TDLevelScene scene;
     TDViewArt art;
     TDVisibleArea visibleArea;
+    /// Where the wave hints lie, clear of what the panel lays over the battle.
+    TDWaveHints waveHints;
     float zoom = 1.0f;
     float offsetX = 0.0f;
     float offsetY = 0.0f;
@@ -108,6 +111,8 @@ private:
     void drawHintTexts(render::Graphics& g, TDMap& map);
     void drawEffectDiagnostics(render::Graphics& g, TDMap& map);
     void drawBullets(render::Graphics& g, TDMap& map);
+    /// The side pictures in the margins a screen wider than the battle leaves.
+    void drawSides(render::Graphics& g);
     void drawFloatingTexts(render::Graphics& g, TDMap& map);
     void drawGems(render::Graphics& g, TDMap& map);
     void buildPathHighlight(const TDMap& map);
@@ -126,6 +131,8 @@ private:
     std::map<const render::Image*, std::vector<base::ImageRect>> mContent;
     std::map<const render::Image*, std::vector<base::ImageRect>> mBands;
     std::unique_ptr<TDSpriteClip> mGemClip;
+    /// The pictures beside the 1024-wide battle on a wider screen (left, right); may be null.
+    std::unique_ptr<render::Image> mSides[2];
     std::vector<TDViewEntry> mEntries;
     std::vector<TDViewEntry> mGround;
     std::vector<TDViewEntry> mUpper;

@@ -5,6 +5,8 @@
 //   CV_LOG(L"Layers count: %d\n", count);           // plain block
 //   CV_LOG_ERROR(L"cannot open '%s'\n", path);      // error block
 //
+//   CV_LOG_DEBUG(L"link loaded!\n");                // plain block, log.html only
+//
 // Arguments may be wide or narrow strings (std::wstring, std::string, const wchar_t*, const char*),
 // integers, floating-point numbers and further base::LogBlock decorations. A conversion left without
 // an argument produces nothing; the rest of the format is copied verbatim.
@@ -19,14 +21,19 @@
 namespace base {
 
 /// A block decoration: HTML outputs wrap the record in prefix ... suffix; text outputs ignore it.
+/// A record carrying a block marked fileOnly (a detail only a developer reads) goes to the HTML
+/// outputs alone and never reaches the console.
 struct LogBlock
 {
     std::wstring prefix;
     std::wstring suffix;
+    bool fileOnly = false;
 };
 
 LogBlock plainBlock();
 LogBlock errorBlock();
+/// The plain block, kept out of the text outputs.
+LogBlock debugBlock();
 
 /// Where a log call was made. None of this reaches an output; it travels with the record.
 struct LogSource
@@ -86,5 +93,8 @@ template <class... A> void logCall(const wchar_t* format, const LogSource& sourc
 
 #define CV_LOG_SOURCE_HERE ::base::LogSource{__FILE__, __DATE__ " " __TIME__, __PRETTY_FUNCTION__, __LINE__}
 #define CV_LOG(format, ...) ::base::logCall(format, CV_LOG_SOURCE_HERE, ::base::plainBlock() __VA_OPT__(, ) __VA_ARGS__)
+/// A developer's detail (every link or wave read, and the like): written to log.html only.
+#define CV_LOG_DEBUG(format, ...)                                                                            \
+    ::base::logCall(format, CV_LOG_SOURCE_HERE, ::base::debugBlock() __VA_OPT__(, ) __VA_ARGS__)
 #define CV_LOG_ERROR(format, ...)                                                                            \
     ::base::logCall(format, CV_LOG_SOURCE_HERE, ::base::errorBlock() __VA_OPT__(, ) __VA_ARGS__)

@@ -82,7 +82,7 @@ void Log::addTextOutput(LogOutput* output)
     output->write(L"log initialized\n");
 }
 
-void Log::emit(const std::wstring& prefix, const std::wstring& text, const std::wstring& suffix)
+void Log::emit(const std::wstring& prefix, const std::wstring& text, const std::wstring& suffix, bool fileOnly)
 {
     if (!mHtml.empty())
     {
@@ -90,6 +90,8 @@ void Log::emit(const std::wstring& prefix, const std::wstring& text, const std::
         for (auto& output : mHtml)
             output->write(decorated);
     }
+    if (fileOnly)
+        return;
     for (auto& output : mText)
         output->write(text);
 }
@@ -98,16 +100,21 @@ void Log::write(const wchar_t* format, const LogSource& source, std::initializer
 {
     mLastSource = recordSource(source);
     LogRecord record(format);
+    bool fileOnly = false;
     for (const LogArg& arg : args)
+    {
         record.addValue(arg);
+        if (const LogBlock* block = std::get_if<LogBlock>(&arg))
+            fileOnly = fileOnly || block->fileOnly;
+    }
     const std::wstring text = record.complete();
-    emit(record.prefix(), text, record.suffix());
+    emit(record.prefix(), text, record.suffix(), fileOnly);
 }
 
 void Log::writeText(const std::wstring& text, const LogSource& source, const LogBlock& block)
 {
     mLastSource = recordSource(source);
-    emit(block.prefix, text, block.suffix);
+    emit(block.prefix, text, block.suffix, block.fileOnly);
 }
 
 void Log::closeOutputs()
@@ -124,6 +131,7 @@ MainLog::~MainLog() { closeOutputs(); }
 
 LogBlock plainBlock() { return {L"<div class=\"\">", L"</div>"}; }
 LogBlock errorBlock() { return {L"<div class=\"block\">", L"</div>"}; }
+LogBlock debugBlock() { return {L"<div class=\"\">", L"</div>", true}; }
 
 void logWrite(const wchar_t* format, const LogSource& source, std::initializer_list<LogArg> args)
 {

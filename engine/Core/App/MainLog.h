@@ -53,7 +53,7 @@ protected:
     void closeOutputs();
 
 private:
-    void emit(const std::wstring& prefix, const std::wstring& text, const std::wstring& suffix);
+    void emit(const std::wstring& prefix, const std::wstring& text, const std::wstring& suffix, bool fileOnly);
 
     std::vector<std::unique_ptr<LogOutput>> mHtml;
     std::vector<std::unique_ptr<LogOutput>> mText;

@@ -63,7 +63,7 @@ PsdFile::PsdFile(const std::wstring& path, FileContainer* source) : ImageContain
         return;
     }
     const auto& records = mDocument.layers();
-    CV_LOG(L"Layers count: %d\n", static_cast<int>(records.size()));
+    CV_LOG_DEBUG(L"Layers count: %d\n", static_cast<int>(records.size()));
 
     // Records run from the bottom of the image up; layers are listed from the top down. The first
     // record is the background and is not a layer.

@@ -84,6 +84,17 @@ void GameControl::SetPressedLook(bool pressed)
         state->SetColor(c);
         state->SetPosition(state->position().x, state->position().y + drop, state->position().z);
     }
+    for (layer::Layer* follower : mFollowers)
+        follower->SetPosition(follower->position().x, follower->position().y + drop, follower->position().z);
+}
+
+void GameControl::AddPressFollower(layer::Layer* follower)
+{
+    if (!follower)
+        return;
+    mFollowers.push_back(follower);
+    if (mPressedLook)
+        follower->SetPosition(follower->position().x, follower->position().y + kPressDrop, follower->position().z);
 }
 
 layer::ImageLayer* GameControl::stateLayer(int index) const

@@ -17,6 +17,7 @@
 #include "Framework/Layer/Layer.h"
 
 #include <array>
+#include <vector>
 
 namespace gui {
 
@@ -40,6 +41,9 @@ public:
     /// kPressDrop units lower, at once; false puts them back.
     void SetPressedLook(bool pressed);
     bool pressedLook() const { return mPressedLook; }
+    /// Makes a layer drawn on the control (a caption, a child of this control) sink with the
+    /// pressed look, so that it stays on its button.
+    void AddPressFollower(layer::Layer* follower);
 
     static constexpr float kPressDrop = 2.0f;
     static constexpr float kPressShade = 0.72f;
@@ -53,6 +57,7 @@ private:
     math::Rect mRect;
     bool mHasRect = false;
     std::array<layer::ImageLayer*, kMaxStates> mStates{};
+    std::vector<layer::Layer*> mFollowers;
     int mCount = 0;
     bool mPressedLook = false;
 };

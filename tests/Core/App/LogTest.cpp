@@ -111,12 +111,17 @@ TEST(LogTest, HtmlOutputsGetDecorationsTextOutputsTheBareText)
         log.write(L"plain %d\n", CV_LOG_SOURCE_HERE, {base::plainBlock(), std::int64_t{1}});
         log.write(L"error %s\n", CV_LOG_SOURCE_HERE, {base::errorBlock(), std::string("x")});
         log.writeText(L"line 1\nline 2\n", CV_LOG_SOURCE_HERE, base::errorBlock());
+        // A developer's detail reaches log.html but never the console.
+        log.write(L"link loaded!\n", CV_LOG_SOURCE_HERE, {base::debugBlock()});
+        log.writeText(L"detail\n", CV_LOG_SOURCE_HERE, base::debugBlock());
     }
     const std::vector<std::wstring> expectedHtml = {
         base::kLogHtmlHeader,
         L"<div class=\"\">plain 1\n</div>",
         L"<div class=\"block\">error x\n</div>",
         L"<div class=\"block\">line 1\nline 2\n</div>",
+        L"<div class=\"\">link loaded!\n</div>",
+        L"<div class=\"\">detail\n</div>",
         L"</body></html>",
     };
     const std::vector<std::wstring> expectedText = {L"log initialized\n", L"plain 1\n", L"error x\n",

@@ -143,6 +143,33 @@ TEST_F(CampaignScreensTest, TheUnlockWindowNamesEachNewItemAndIsSkippedWithoutIc
     EXPECT_NE(shell->banner(), nullptr);
 }
 
+TEST_F(CampaignScreensTest, WhatALevelBringsIsAnnouncedOncePerProfile)
+{
+    shell->map().unlocks.parse("0;0;110000,10000\n0;1;110000,120000\n");
+    shell->map().episode = 0;
+    shell->map().level = 0;
+    shell->startLevel();
+    EXPECT_EQ(closeAnnouncement(), 1);
+    EXPECT_TRUE(progress().announced(110000));
+
+    // A restart goes straight into the battle with the level's name.
+    shell->setBanner(nullptr);
+    shell->loadLevel();
+    frame();
+    EXPECT_EQ(state(), ScreenState::Battle);
+    EXPECT_NE(shell->banner(), nullptr);
+    EXPECT_EQ(shell->map().gameSpeed, 1.0f);
+
+    // The next level announces only what is new in it.
+    shell->map().level = 1;
+    shell->startLevel();
+    frame();
+    ASSERT_EQ(state(), ScreenState::UnlockMessage);
+    ASSERT_NE(topAs<HUDUnlockMessage>(), nullptr);
+    EXPECT_EQ(topAs<HUDUnlockMessage>()->kept(), (std::vector<int>{120000}));
+    EXPECT_EQ(closeAnnouncement(), 1);
+}
+
 TEST_F(CampaignScreensTest, NewMarkersGoAwayOnceSeen)
 {
     toEpisodeSelect();

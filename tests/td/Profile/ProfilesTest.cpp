@@ -73,6 +73,7 @@ TEST_F(ProfilesTest, ProgressIsKeptAcrossSavesAndLoads)
         progress.ownSpot("#3", 0, 1, td::GameMode::Hardcore);
         progress.setUpgradeLevel(7, 2);
         progress.setMode(td::GameMode::Hardcore); // the profile keeps 0..2 only
+        progress.setAnnounced({110000, 36});
     }
     file::Profiles p;
     p.load();
@@ -91,6 +92,11 @@ TEST_F(ProfilesTest, ProgressIsKeptAcrossSavesAndLoads)
     EXPECT_EQ(progress.upgradeLevel(7), 2); // read as stored in every mode
     EXPECT_EQ(progress.mode(), td::GameMode::Normal);
     EXPECT_NE(read("profiles.xml").find("episode2h=\"1\""), std::string::npos);
+    // What a level start has announced is not announced again; another profile has seen nothing.
+    EXPECT_TRUE(progress.announced(110000));
+    EXPECT_EQ(progress.notAnnounced({36, 120000, 110000, 37}), (std::vector<int>{120000, 37}));
+    progress.createProfile(L"Bea");
+    EXPECT_FALSE(progress.announced(110000));
 }
 
 TEST_F(ProfilesTest, ANewProfilePlaysNormalAndAStoredModeKeepsItsMeaning)

@@ -250,6 +250,9 @@ TEST_F(LevelHudTest, ResultWindowCountsUpLineByLineAndShowsTheStars)
         EXPECT_EQ(*window.text(L"lifeBonus"), withNumber(strings.get(L"game_life_bonus"), life, L": "));
         EXPECT_EQ(*window.text(L"totalScore"), withNumber(strings.get(L"game_total_score"), life + c.kills, L": "));
         EXPECT_EQ(window.text(L"goldBonus")->empty(), !c.comboLine);
+        // A combo line that stays empty leaves no hole: the life bonus takes its place.
+        EXPECT_EQ(window.findTextSlot(L"lifeBonus")->rect.y == window.findTextSlot(L"goldBonus")->rect.y,
+                  !c.comboLine);
     }
 
     // A defeat hides the stars and says so.
@@ -258,6 +261,41 @@ TEST_F(LevelHudTest, ResultWindowCountsUpLineByLineAndShowsTheStars)
     for (const wchar_t* star : {L"star0", L"star1", L"star2"})
         EXPECT_FALSE(lost.findImage(star)->visible);
     EXPECT_EQ(*lost.text(L"levelResult"), LocalStrings::instance().get(L"game_lose"));
+}
+
+TEST_F(LevelHudTest, TheResultRibbonCarriesTheDifficultyInEveryMode)
+{
+    TDMap& map = shell->map();
+    LocalStrings& strings = LocalStrings::instance();
+    struct Case
+    {
+        td::GameMode mode;
+        const wchar_t* key;
+    };
+    const Case cases[] = {{td::GameMode::Easy, L"diff_easy"},
+                          {td::GameMode::Normal, L"diff_normal"},
+                          {td::GameMode::Hard, L"diff_hard"},
+                          {td::GameMode::Hardcore, L""}};
+    for (const Case& c : cases)
+        for (bool won : {true, false})
+        {
+            SCOPED_TRACE(testing::Message() << td::modeIndex(c.mode) << (won ? " won" : " lost"));
+            map.mode = c.mode;
+            HUDLevelResultWindow window(map, won, 0);
+            const TDFrameEntry* ribbon = window.findImage(won ? L"diffictly" : L"diffictly_lose");
+            ASSERT_NE(ribbon, nullptr);
+            EXPECT_TRUE(ribbon->visible);
+            // The difficulty's name is written on the ribbon, not somewhere else.
+            const TDFrameEntry* slot = window.findTextSlot(L"gameName");
+            ASSERT_NE(slot, nullptr);
+            const float cx = slot->rect.x + slot->rect.width / 2.0f;
+            const float cy = slot->rect.y + slot->rect.height / 2.0f;
+            EXPECT_TRUE(HUDWindow::contains(ribbon->rect, cx, cy));
+            EXPECT_EQ(*window.text(L"gameName"), strings.get(c.key));
+            EXPECT_FALSE(window.text(L"gameName")->empty());
+            EXPECT_FALSE(window.text(L"levelName")->empty());
+        }
+    map.mode = td::GameMode::Normal;
 }
 
 } // namespace

@@ -69,13 +69,12 @@ TEST_F(TutorialShellTest, TheFirstLevelStagesTheFirstLessonAfterItsLoad)
     EXPECT_EQ(shell->map().spotRestriction, 0);
     EXPECT_EQ(root.children().size(), 3u);
 
-    // A restart stages it again, once the announcement is closed.
+    // A restart stages it again at once: what the level brings was announced the first time.
     shell->loadLevel();
     shell->update(1.0f / 60.0f);
-    shell->keyPressed(input::KEY_ESCAPE);
-    shell->update(1.0f / 60.0f);
+    EXPECT_EQ(shell->state(), ScreenState::Battle);
     EXPECT_TRUE(t.shown());
-    EXPECT_EQ(shell->map().gameSpeed, 0.0f); // closing the announcement does not run the lesson's pause out
+    EXPECT_EQ(shell->map().gameSpeed, 0.0f); // the lesson's pause holds
     EXPECT_EQ(panel().uiLock, 2);
 }
 

@@ -170,17 +170,21 @@ TEST(WithNumber, FormatsOrAppends)
     struct Case
     {
         const wchar_t* text;
+        long long number;
         const wchar_t* separator;
         const wchar_t* expected;
     } cases[] = {
-        {L"Level %d", L" ", L"Level 7"},
-        {L"Kill score", L": ", L"Kill score: 7"},
-        {L"Kill score:", L": ", L"Kill score:7"},
-        {L"", L": ", L"7"},
-        {L"%d of 9", L" ", L"7 of 9"},
+        {L"Level %d", 7, L" ", L"Level 7"},
+        {L"Kill score", 7, L": ", L"Kill score: 7"},
+        {L"Kill score:", 7, L": ", L"Kill score:7"},
+        {L"", 7, L": ", L"7"},
+        {L"%d of 9", 7, L" ", L"7 of 9"},
+        {L"Fire rate +%d%", 12, L" ", L"Fire rate +12%"},
+        {L"Fire rate +%d%", -11, L" ", L"Fire rate -11%"}, // a slower tier, not "+-11%"
+        {L"%d of 9", -1, L" ", L"-1 of 9"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(withNumber(c.text, 7, c.separator), c.expected) << c.text;
+        EXPECT_EQ(withNumber(c.text, c.number, c.separator), c.expected) << c.text;
 }
 
 } // namespace

@@ -197,7 +197,7 @@ CVResultEnum RenderGL::PrepareSwitchScreenMode()
 
 CVResultEnum RenderGL::SwitchScreenMode(const RenderInitParam& param)
 {
-    CV_LOG(L"RenderGL::SwitchScreenMode(%d, %d)\n", param.clientWidth, param.clientHeight);
+    CV_LOG_DEBUG(L"RenderGL::SwitchScreenMode(%d, %d)\n", param.clientWidth, param.clientHeight);
     mWidth = param.clientWidth;
     mHeight = param.clientHeight;
     mWindowed = param.windowed;
