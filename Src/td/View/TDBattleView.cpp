@@ -1,8 +1,6 @@
 #include "td/View/TDBattleView.h"
 
 #include "Core/App/Log.h"
-#include "Core/File/FileManager.h"
-#include "Core/File/ImageContainer.h"
 #include "Core/Render/Font/DrawTextParam.h"
 #include "Core/Render/Graphics.h"
 #include "Core/Render/Render.h"
@@ -19,7 +17,6 @@
 #include "td/Data/LocalStrings.h"
 #include "td/Data/TDResources.h"
 #include "td/Data/TDSpriteClip.h"
-#include "td/Manifest/TDDataManifest.h"
 #include "td/Shell/ShellResources.h"
 
 #include <algorithm>
@@ -163,29 +160,6 @@ void TDBattleView::attach(render::Render* render, TDResources& resources)
     debuffMark = std::make_unique<TDSpriteClip>(resources, L"td/tower_debuff", L"");
     mGemClip = std::make_unique<TDSpriteClip>(resources, L"td/crystall", L"");
     mGemClip->fps = 8.0f;
-    for (auto& side : mSides)
-        side.reset();
-    if (!render)
-        return;
-    const std::wstring sides = td::widen(td::manifest::kSidePictures);
-    std::unique_ptr<file::ImageContainer> container = file::openImageContainer(file::FileManager::instance(), sides);
-    if (!container || resource::loadImage(render, L"l", container.get(), mSides[0]) != CV_OK ||
-        resource::loadImage(render, L"r", container.get(), mSides[1]) != CV_OK)
-        CV_LOG_ERROR(L"'%s' has no pictures 'l' and 'r': a wide screen shows dark margins beside the battle\n", sides);
-}
-
-void TDBattleView::drawSides(render::Graphics& g)
-{
-    const render::Image* left = mSides[0].get();
-    const render::Image* right = mSides[1].get();
-    if (!left || !right || left->height() <= 0 || visibleArea.width <= static_cast<float>(td::kDesignWidth))
-        return;
-    // Left picture ending at the battle's left edge, right one starting at its right edge, both
-    // scaled to the visible height.
-    const float s = visibleArea.height / static_cast<float>(left->height());
-    g.SetColor(1, 1, 1, 1);
-    g.DrawImage(*left).Scale(s).Translate(-static_cast<float>(left->width()) * s, visibleArea.top);
-    g.DrawImage(*right).Scale(s).Translate(static_cast<float>(td::kDesignWidth), visibleArea.top);
 }
 
 void TDBattleView::loadLevel(const TDMap& map)
@@ -725,7 +699,6 @@ void TDBattleView::drawScene(render::Graphics& g, TDMap& map)
 {
     if (!map.artLoaded)
         return;
-    drawSides(g);
     collectEntries(map, mEntries);
     drawEntries(g, mEntries);
     drawUnitOverlays(g, map);

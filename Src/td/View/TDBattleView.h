@@ -111,8 +111,6 @@ private:
     void drawHintTexts(render::Graphics& g, TDMap& map);
     void drawEffectDiagnostics(render::Graphics& g, TDMap& map);
     void drawBullets(render::Graphics& g, TDMap& map);
-    /// The side pictures in the margins a screen wider than the battle leaves.
-    void drawSides(render::Graphics& g);
     void drawFloatingTexts(render::Graphics& g, TDMap& map);
     void drawGems(render::Graphics& g, TDMap& map);
     void buildPathHighlight(const TDMap& map);
@@ -131,8 +129,6 @@ private:
     std::map<const render::Image*, std::vector<base::ImageRect>> mContent;
     std::map<const render::Image*, std::vector<base::ImageRect>> mBands;
     std::unique_ptr<TDSpriteClip> mGemClip;
-    /// The pictures beside the 1024-wide battle on a wider screen (left, right); may be null.
-    std::unique_ptr<render::Image> mSides[2];
     std::vector<TDViewEntry> mEntries;
     std::vector<TDViewEntry> mGround;
     std::vector<TDViewEntry> mUpper;
