@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const TutorialStep& s : steps)
     {
         events.push_back(td::narrow(s.activateEvent));
-        events.push_back(td::narrow(s.completeEvent));
+        for (const std::wstring& e : s.completeEvents())
+            events.push_back(td::narrow(e));
     }
     TDMap map;
     map.spellButtons = {SpellButton{0, 3000, 4.0f, 8.0f}};

@@ -16,6 +16,8 @@ public:
     /// The ids kept (those with an icon), in the order given.
     const std::vector<int>& kept() const { return mIds; }
     int position() const { return mPosition; }
+    /// The scale the shown line is written at: 1 when it fits its box wrapped, less when shrunk to fit.
+    float messageScale() const;
 
     /// "ok" after the last id; before it, "ok" shows the next id and answers "".
     std::wstring nameAt(float x, float y) override;
@@ -24,6 +26,9 @@ public:
 
 private:
     void show(int index);
+    /// The announcement's line, on a dark band filling the width of its box.
+    static float messageFit(float height, const base::ImageRect& box);
+    void drawMessage(render::Graphics& g, const std::wstring& value, const base::ImageRect& box);
 
     std::vector<int> mIds;
     std::vector<std::unique_ptr<TDFrameEntry>> mIcons; // one per kept id

@@ -69,7 +69,9 @@ void checkTutorialScript(Context& c)
     for (const TutorialStep& step : steps)
     {
         const std::string where = std::string(kTutorial) + " step " + std::to_string(step.id);
-        for (const std::wstring& event : {step.activateEvent, step.completeEvent})
+        std::vector<std::wstring> events = step.completeEvents();
+        events.push_back(step.activateEvent);
+        for (const std::wstring& event : events)
             if (!tutorial::isGameEvent(narrow(event)))
                 c.error(where, "waits for \"" + narrow(event) + "\", an event the game never sends");
         for (const auto& [place, key] : step.texts)

@@ -79,7 +79,7 @@ void TDTutorial::onEvent(const std::string& name)
             startStep(step);
             showStep(step);
         }
-        else if (step.state == 1 && event == step.completeEvent)
+        else if (step.state == 1 && step.completesOn(event))
         {
             finishStep(step);
             hideStep();

@@ -7,6 +7,8 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
+
 namespace {
 
 void readCommands(const tinyxml2::XMLElement* list, std::vector<TutorialCommand>& out)
@@ -41,6 +43,26 @@ TutorialStep readStep(const tinyxml2::XMLElement* s)
 }
 
 } // namespace
+
+std::vector<std::wstring> TutorialStep::completeEvents() const
+{
+    std::vector<std::wstring> events;
+    size_t start = 0;
+    while (true)
+    {
+        const size_t bar = completeEvent.find(L'|', start);
+        events.push_back(completeEvent.substr(start, bar == std::wstring::npos ? std::wstring::npos : bar - start));
+        if (bar == std::wstring::npos)
+            return events;
+        start = bar + 1;
+    }
+}
+
+bool TutorialStep::completesOn(const std::wstring& event) const
+{
+    const std::vector<std::wstring> events = completeEvents();
+    return std::find(events.begin(), events.end(), event) != events.end();
+}
 
 std::vector<TutorialStep> parseTutorialScript(const std::string& utf8, const std::wstring& nameForLog)
 {

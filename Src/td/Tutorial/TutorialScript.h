@@ -11,6 +11,9 @@
 //       <onComplete><cmd param="pause" value="0"/></onComplete>   when it is done
 //     </step>
 //   </tutorial>
+//
+// "complete" may name several events separated by '|' ("shop_upgrade_bought|shop_state_changed"):
+// the first of them to come finishes the step.
 
 #include <map>
 #include <string>
@@ -27,7 +30,7 @@ struct TutorialStep
     int id = 0;
     int state = 0; // 0 waiting, 1 active, 2 done (the profile holds the real value)
     std::wstring activateEvent;
-    std::wstring completeEvent;
+    std::wstring completeEvent; // as written: one event, or several separated by '|'
     int level = 0;   // 0-based
     int episode = 0; // 0-based
     int shop = 0;    // -1: the step reacts only in that episode and level
@@ -36,6 +39,12 @@ struct TutorialStep
     std::wstring showFolder;
     /// Text box layer's full name -> string key (looked up when the step is shown).
     std::map<std::wstring, std::wstring> texts;
+
+    /// The events that finish the step: completeEvent split at '|' (one entry when it names one).
+    std::vector<std::wstring> completeEvents() const;
+
+    /// Whether event is one of the events that finish the step.
+    bool completesOn(const std::wstring& event) const;
 
     /// Whether the step reacts while that episode and level (0-based) are played.
     bool conditionHolds(int currentEpisode, int currentLevel) const

@@ -170,6 +170,28 @@ TEST_F(CampaignScreensTest, WhatALevelBringsIsAnnouncedOncePerProfile)
     EXPECT_EQ(closeAnnouncement(), 1);
 }
 
+TEST_F(CampaignScreensTest, EveryAnnouncedLineFitsItsBoxAtFullSize)
+{
+    // Every id that some level of the campaign announces, and the hardcore level's three.
+    std::vector<int> ids = {36, 37, 38};
+    for (int episode = 0; episode < 8; ++episode)
+        for (int level = 0; level < 40; ++level)
+            for (int id : shell->map().unlocks.ids(episode, level))
+                if (std::find(ids.begin(), ids.end(), id) == ids.end())
+                    ids.push_back(id);
+    HUDUnlockMessage window(ids);
+    ASSERT_GT(window.kept().size(), 3u);
+    for (std::size_t i = 0; i < window.kept().size(); ++i)
+    {
+        ASSERT_EQ(window.position(), static_cast<int>(i));
+        SCOPED_TRACE(window.kept()[i]);
+        EXPECT_EQ(window.messageScale(), 1.0f) << std::string(window.text(L"message")->begin(), window.text(L"message")->end());
+        const TDButtonFrame* ok = window.findButton(L"ok");
+        ASSERT_NE(ok, nullptr);
+        window.nameAt(ok->rect.x + ok->rect.width / 2.0f, ok->rect.y + ok->rect.height / 2.0f);
+    }
+}
+
 TEST_F(CampaignScreensTest, NewMarkersGoAwayOnceSeen)
 {
     toEpisodeSelect();

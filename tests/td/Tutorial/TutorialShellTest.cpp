@@ -8,6 +8,8 @@
 #include "Core/Input/KeyMap.h"
 #include "Support/TestPaths.h"
 #include "td/Battle/TDMap.h"
+#include "td/Campaign/HUDShopWindow.h"
+#include "td/Campaign/HUDTabs.h"
 #include "td/Hud/TDBattleScreen.h"
 #include "td/Menus/HUDModalMessage.h"
 #include "td/Shell/GameShell.h"
@@ -15,6 +17,9 @@
 #include "td/Shell/ShellProfiles.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -106,6 +111,72 @@ TEST_F(TutorialShellTest, SkipAsksInTheDialogSlotAndEscapeLetsTheLessonGoOn)
     shell->keyPressed(input::KEY_ESCAPE);
     shell->update(1.0f / 60.0f);
     EXPECT_FALSE(t.shown());
+}
+
+TEST_F(TutorialShellTest, TheShopLessonEndsWithAPurchaseATabOrLeaving)
+{
+    /// A press and release at a point of the shop.
+    const auto click = [this](float x, float y) {
+        shell->pointerMove(x, y);
+        shell->pointerDown(x, y, 1);
+        shell->pointerUp(x, y, 1);
+        shell->update(1.0f / 60.0f);
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void(HUDShopWindow&)> act;
+        bool bought;
+    };
+    const Case cases[] = {
+        {"buying the first plate",
+         [&](HUDShopWindow& shop) {
+             for (float y = 170.0f; y < 300.0f; y += 2.0f)
+                 for (float x = 500.0f; x < 900.0f; x += 2.0f)
+                     if (shop.buyButtonAt(x, y) == 0)
+                         return click(x + 10.0f, y + 10.0f);
+             ADD_FAILURE() << "no buy button";
+         },
+         true},
+        {"another tab",
+         [&](HUDShopWindow& shop) {
+             ASSERT_NE(shop.tabs, nullptr);
+             ASSERT_GT(shop.tabs->tabs.size(), 1u);
+             const base::ImageRect& r = shop.tabs->tabs[1].rect;
+             click(r.x + r.width / 2.0f, r.y + r.height / 2.0f);
+         },
+         false},
+        {"leaving", [&](HUDShopWindow&) { shell->keyPressed(input::KEY_ESCAPE); }, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (&c != cases)
+        {
+            TearDown();
+            SetUp(); // a fresh player for each way out
+        }
+        TDTutorial& t = link->tutorial();
+        // The first lessons are done (they lock the shop while they run), as after the first level.
+        shell->map().sendTutorialEvent("tower_built");
+        shell->map().sendTutorialEvent("game_play");
+        ASSERT_FALSE(t.shown());
+        shell->map().purse.addGems(100);
+        shell->openShop(0);
+        shell->update(1.0f / 60.0f);
+        ASSERT_EQ(shell->state(), ScreenState::Shop);
+        auto* shop = dynamic_cast<HUDShopWindow*>(shell->hud().top());
+        ASSERT_NE(shop, nullptr);
+        ASSERT_TRUE(t.shown());
+        ASSERT_EQ(t.shownStep()->id, 5);
+        const int gems = shell->map().purse.gems;
+        c.act(*shop);
+        EXPECT_EQ(shell->map().purse.gems < gems, c.bought);
+        EXPECT_FALSE(t.shown() && t.shownStep()->id == 5);
+        const auto lesson = std::find_if(t.steps().begin(), t.steps().end(), [](const TutorialStep& st) { return st.id == 5; });
+        ASSERT_NE(lesson, t.steps().end());
+        EXPECT_EQ(lesson->state, 2);
+    }
 }
 
 TEST_F(TutorialShellTest, TheSkipButtonLeavesTheShopsCrystalsInSight)

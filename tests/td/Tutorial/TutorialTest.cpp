@@ -152,6 +152,45 @@ TEST_F(TutorialTest, StepsStartAndFinishOnTheirEventsInTheirPlace)
     EXPECT_FALSE(tutorial->shown());
 }
 
+TEST_F(TutorialTest, AStepNamingSeveralCompleteEventsEndsOnAnyOfThem)
+{
+    struct Case
+    {
+        const char* complete;
+        const char* event;
+        bool done;
+    };
+    const Case cases[] = {
+        {"shop_upgrade_bought|shop_state_changed", "shop_upgrade_bought", true},
+        {"shop_upgrade_bought|shop_state_changed", "shop_state_changed", true},
+        {"shop_upgrade_bought|shop_state_changed", "shop_open", false},
+        {"shop_upgrade_bought|shop_state_changed", "shop_upgrade_bought|shop_state_changed", false},
+        {"shop_upgrade_bought|shop_state_changed", "shop_upgrade", false}, // no partial names
+        {"a|b|c", "c", true},
+        {"shop_state_changed", "shop_state_changed", true}, // one event, as before
+        {"shop_state_changed", "shop_upgrade_bought", false},
+        {"a|", "a", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.complete) + " <- " + c.event);
+        memory = MemoryTutorialStore();
+        make(std::string("<tutorial><step id=\"5\" activate=\"go\" complete=\"") + c.complete +
+             "\"><condition/><show folder=\"step_05\"/><onComplete><cmd param=\"addGems\" value=\"2\"/>"
+             "</onComplete></step></tutorial>");
+        map.purse.gems = 0;
+        tutorial->onEvent("go");
+        ASSERT_EQ(state(5), 1);
+        tutorial->onEvent(c.event);
+        EXPECT_EQ(state(5), c.done ? 2 : 1);
+        EXPECT_EQ(tutorial->shown(), !c.done);
+        EXPECT_EQ(map.purse.gems, c.done ? 2 : 0); // the completion commands run once, with the step
+        tutorial->onEvent("shop_state_changed"); // a later event of the list changes nothing more
+        EXPECT_EQ(state(5), 2);
+        EXPECT_EQ(map.purse.gems, 2);
+    }
+}
+
 TEST_F(TutorialTest, CommandsActOnTheBattleThePanelAndTheStore)
 {
     struct Case
