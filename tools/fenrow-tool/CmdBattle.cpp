@@ -3,7 +3,7 @@
 //   fenrow-tool bake-cache [--data_path D] <level file> [<out.cache>]
 //   fenrow-tool check-level [--data_path D] <level file>
 //   fenrow-tool sim [--data_path D] --episode E --level L [--mode M] [--dt s] [--max-time s]
-//                   [--actions script] [--build spot:row,...] [--profile profiles.xml]
+//                   [--actions script] [--build spot:row,...] [--profile profiles.xml] [--trace]
 //   fenrow-tool balance [--data_path D] [--mode M] [--episode E] [--level L] [--dt s] [--verbose]
 //
 // A level file named on the command line is read from the current directory when it is there,
@@ -17,6 +17,7 @@
 #include "td/Battle/BattleSim.h"
 #include "td/Battle/LevelCheck.h"
 #include "td/Battle/TDMap.h"
+#include "td/Battle/TDUnit.h"
 #include "td/Data/TDResources.h"
 #include "td/Profile/ProfileProgress.h"
 #include "td/Profile/Profiles.h"
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 namespace tool {
@@ -107,6 +109,68 @@ void withGameArt(TDMap& map)
     attachBattleArt(map, resources);
 }
 
+/// Follows a battle without playing it (sim --trace): writes to stderr when a wave starts, with the
+/// money then, and when a unit is killed or gets through, with its tier row, wave and health.
+class BattleTrace : public SimPlayer
+{
+public:
+    void decide(const TDMap& map, double elapsed, std::vector<SimAction>&) override
+    {
+        if (map.waveManager.nextIndex != mWave)
+        {
+            mWave = map.waveManager.nextIndex;
+            std::fprintf(stderr, "%7.2f wave %d starts, money %d, lives %g\n", elapsed, mWave + 1, map.purse.money,
+                         static_cast<double>(map.lives));
+        }
+        std::map<int, Seen> now;
+        for (const auto& u : map.units)
+            now[u->serial] = Seen{u->tier ? u->tier->id : -1, waveOf(map, *u), u->health, u->maxHealth(map.mode), u->isDying(),
+                                  u->x, u->y};
+        for (const auto& [serial, was] : mSeen)
+            if (!now.count(serial))
+                std::fprintf(stderr, "%7.2f #%d unit %d of wave %d %s at (%.0f, %.0f), health %.0f/%.0f\n", elapsed,
+                             serial, was.row, was.wave, was.dying ? "killed" : "got through", static_cast<double>(was.x),
+                             static_cast<double>(was.y), static_cast<double>(was.health),
+                             static_cast<double>(was.maxHealth));
+        mSeen = std::move(now);
+        mElapsed = elapsed;
+    }
+
+    /// The units on the map when the battle ended (the one that took the last life among them).
+    void finish() const
+    {
+        for (const auto& [serial, was] : mSeen)
+            if (!was.dying)
+                std::fprintf(stderr, "%7.2f #%d unit %d of wave %d on the map at the end at (%.0f, %.0f), health %.0f/%.0f\n",
+                             mElapsed, serial, was.row, was.wave, static_cast<double>(was.x), static_cast<double>(was.y),
+                             static_cast<double>(was.health), static_cast<double>(was.maxHealth));
+    }
+
+private:
+    struct Seen
+    {
+        int row = -1;
+        int wave = 0;
+        float health = 0.0f, maxHealth = 0.0f;
+        bool dying = false;
+        float x = 0.0f, y = 0.0f;
+    };
+
+    /// The 1-based index of the unit's wave in the level file.
+    static int waveOf(const TDMap& map, const TDUnit& u)
+    {
+        const auto& waves = map.waveManager.waves;
+        for (size_t i = 0; i < waves.size(); ++i)
+            if (u.entry && u.entry->wave == waves[i].get())
+                return static_cast<int>(i) + 1;
+        return 0;
+    }
+
+    int mWave = -1;
+    double mElapsed = 0.0;
+    std::map<int, Seen> mSeen;
+};
+
 } // namespace
 
 int cmdBakeCache(const Args& argsIn)
@@ -178,10 +242,11 @@ int cmdSim(const Args& argsIn)
 {
     static const char* const kUsage =
         "usage: fenrow-tool sim [--data_path D] --episode E --level L [--mode M] [--dt seconds] [--max-time seconds] "
-        "[--actions script] [--build spot:row,...] [--profile profiles.xml]";
+        "[--actions script] [--build spot:row,...] [--profile profiles.xml] [--trace]";
     Args args = argsIn;
     if (!prepareDataFolder(args))
         return 1;
+    const bool trace = takeFlag(args, "--trace");
     std::vector<std::pair<std::string, std::string>> options;
     if (!takeOptions(args, {"--episode", "--level", "--mode", "--dt", "--max-time", "--actions", "--build", "--profile"},
                      options))
@@ -264,7 +329,12 @@ int cmdSim(const Args& argsIn)
     }
 
     o.prepareMap = withGameArt;
+    BattleTrace tracer;
+    if (trace)
+        o.player = &tracer;
     SimResult r = runSim(o);
+    if (trace)
+        tracer.finish();
     if (r.outcome == "error")
         return fail("cannot load level file '%s'", narrow(r.levelFile).c_str());
     for (const std::string& e : r.actionErrors)

@@ -1,0 +1,114 @@
+// Levels the greedy builder of fenrow-tool balance loses must still be winnable: each script in
+// tests/data/balance is a player's build for one level, played with fenrow-tool sim on the generated
+// data folder. A change to the levels or the sheets that makes one of them lose fails here.
+//
+// A script's name gives the level and mode: level_EE_LL_<mode>.txt, mode easy, normal, hard or hardcore.
+
+#include "Support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HandWin
+{
+    fs::path script;
+    int episode = 0; // from 1, as the tool takes it
+    int level = 0;
+    int mode = 0;
+};
+
+/// The scripts of tests/data/balance with the level and mode their names give; a name that does not
+/// follow the pattern is a fault of the folder, reported by the test.
+std::vector<HandWin> handWins(std::vector<std::string>& badNames)
+{
+    static const std::regex kName(R"(level_(\d\d)_(\d\d)_(easy|normal|hard|hardcore)\.txt)");
+    static const char* const kModes[] = {"easy", "normal", "hard", "hardcore"};
+    std::vector<HandWin> out;
+    for (const fs::directory_entry& e : fs::directory_iterator(testsupport::testDataDir() / "balance"))
+    {
+        const std::string name = e.path().filename().string();
+        std::smatch m;
+        if (!std::regex_match(name, m, kName))
+        {
+            badNames.push_back(name);
+            continue;
+        }
+        HandWin w;
+        w.script = e.path();
+        w.episode = std::stoi(m[1]);
+        w.level = std::stoi(m[2]);
+        w.mode = static_cast<int>(std::find(std::begin(kModes), std::end(kModes), m[3].str()) - std::begin(kModes));
+        out.push_back(w);
+    }
+    std::sort(out.begin(), out.end(), [](const HandWin& a, const HandWin& b) { return a.script < b.script; });
+    return out;
+}
+
+struct SimRun
+{
+    int status = -1;
+    std::string out; // the result as JSON
+    std::string err; // actions that could not be carried out
+};
+
+SimRun runSim(const HandWin& w, const fs::path& errFile)
+{
+    const fs::path game = testsupport::gameDir();
+    const std::string cmd = (game / "fenrow-tool").string() + " sim --data_path " + game.string() + " --episode " +
+                            std::to_string(w.episode) + " --level " + std::to_string(w.level) + " --mode " +
+                            std::to_string(w.mode) + " --actions " + w.script.string() + " 2>" + errFile.string();
+    SimRun run;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buf[1024];
+    std::size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
+        run.out.append(buf, n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
+    std::ifstream err(errFile);
+    run.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+    return run;
+}
+
+} // namespace
+
+TEST(HandWins, EveryScriptWinsItsLevelWithEveryActionCarriedOut)
+{
+    if (!fs::exists(testsupport::gameDir() / "td" / "levels_hardcore"))
+        GTEST_SKIP() << "no generated data folder";
+    std::vector<std::string> badNames;
+    const std::vector<HandWin> wins = handWins(badNames);
+    EXPECT_TRUE(badNames.empty()) << "not named level_EE_LL_<mode>.txt: " << badNames.front();
+
+    // The levels the greedy builder cannot be trusted with: hardcore ones and the hardest of the
+    // last episode. Their scripts must be there.
+    for (const char* needed : {"level_02_01_hardcore.txt"})
+        EXPECT_TRUE(std::any_of(wins.begin(), wins.end(), [&](const HandWin& w) { return w.script.filename() == needed; }))
+            << needed << " is missing";
+
+    const fs::path errFile = testsupport::makeTempDir("hand-wins") / "stderr.txt";
+    for (const HandWin& w : wins)
+    {
+        SCOPED_TRACE(w.script.filename().string());
+        const SimRun run = runSim(w, errFile);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_NE(run.out.find("\"outcome\": \"victory\""), std::string::npos) << run.out;
+        EXPECT_EQ(run.err, "");
+    }
+}
