@@ -98,7 +98,7 @@ TEST(HandWins, EveryScriptWinsItsLevelWithEveryActionCarriedOut)
 
     // The levels the greedy builder cannot be trusted with: hardcore ones and the hardest of the
     // last episode. Their scripts must be there.
-    for (const char* needed : {"level_02_01_hardcore.txt"})
+    for (const char* needed : {"level_01_01_hardcore.txt", "level_02_01_hardcore.txt", "level_03_01_hardcore.txt"})
         EXPECT_TRUE(std::any_of(wins.begin(), wins.end(), [&](const HandWin& w) { return w.script.filename() == needed; }))
             << needed << " is missing";
 

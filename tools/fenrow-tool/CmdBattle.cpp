@@ -3,7 +3,7 @@
 //   fenrow-tool bake-cache [--data_path D] <level file> [<out.cache>]
 //   fenrow-tool check-level [--data_path D] <level file>
 //   fenrow-tool sim [--data_path D] --episode E --level L [--mode M] [--dt s] [--max-time s]
-//                   [--actions script] [--build spot:row,...] [--profile profiles.xml] [--trace]
+//                   [--actions script] [--build spot:row,...] [--profile profiles.xml] [--greedy] [--trace]
 //   fenrow-tool balance [--data_path D] [--mode M] [--episode E] [--level L] [--dt s] [--verbose]
 //
 // A level file named on the command line is read from the current directory when it is there,
@@ -114,8 +114,13 @@ void withGameArt(TDMap& map)
 class BattleTrace : public SimPlayer
 {
 public:
-    void decide(const TDMap& map, double elapsed, std::vector<SimAction>&) override
+    /// Follows the battle that `inner` (when given) plays.
+    explicit BattleTrace(SimPlayer* inner) : mInner(inner) {}
+
+    void decide(const TDMap& map, double elapsed, std::vector<SimAction>& out) override
     {
+        if (mInner)
+            mInner->decide(map, elapsed, out);
         if (map.waveManager.nextIndex != mWave)
         {
             mWave = map.waveManager.nextIndex;
@@ -166,6 +171,7 @@ private:
         return 0;
     }
 
+    SimPlayer* mInner = nullptr;
     int mWave = -1;
     double mElapsed = 0.0;
     std::map<int, Seen> mSeen;
@@ -242,11 +248,12 @@ int cmdSim(const Args& argsIn)
 {
     static const char* const kUsage =
         "usage: fenrow-tool sim [--data_path D] --episode E --level L [--mode M] [--dt seconds] [--max-time seconds] "
-        "[--actions script] [--build spot:row,...] [--profile profiles.xml] [--trace]";
+        "[--actions script] [--build spot:row,...] [--profile profiles.xml] [--greedy] [--trace]";
     Args args = argsIn;
     if (!prepareDataFolder(args))
         return 1;
     const bool trace = takeFlag(args, "--trace");
+    const bool greedy = takeFlag(args, "--greedy");
     std::vector<std::pair<std::string, std::string>> options;
     if (!takeOptions(args, {"--episode", "--level", "--mode", "--dt", "--max-time", "--actions", "--build", "--profile"},
                      options))
@@ -329,7 +336,10 @@ int cmdSim(const Args& argsIn)
     }
 
     o.prepareMap = withGameArt;
-    BattleTrace tracer;
+    GreedyBuilder builder;
+    if (greedy)
+        o.player = &builder;
+    BattleTrace tracer(o.player);
     if (trace)
         o.player = &tracer;
     SimResult r = runSim(o);
