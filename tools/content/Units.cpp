@@ -486,6 +486,446 @@ void biped(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
     body(cr, skin, 1.4);
 }
 
+/// The ogre: a hulking brute with short bowed legs, a huge belly and hunched shoulders, a small
+/// head thrust forward under a heavy brow, tusks jutting up from the underbite, a spiked club
+/// raised before it; a skull buckle on its belt.
+void brute(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double ph, double special)
+{
+    const Color skin = u.body;
+    const Color cloth = u.accent;
+    const Color leather = pal("wood_dark").mix(pal("wood"), 0.35);
+    // a heavy rolling stomp: the body drops hard on each footfall and sways side to side
+    const double bob = (0.5 + 0.5 * std::cos(ph * 2 * kTau)) * 2.6 * s;
+    const double roll = std::sin(ph * kTau) * 0.05;
+    const double hipY = fy - 18 * s + bob - 2.6 * s;
+    const double hipX = cx - 1 * s;
+    const double stride = 7 * s, lift = 4.5 * s;
+    auto leg = [&](double p, double shade, double off) {
+        const Pt hip{hipX + off, hipY};
+        const Pt foot = stepFoot(hipX + off + 1 * s, fy - 2 * s, p, stride, lift);
+        const Pt knee = joint(hip, foot, 9.5 * s, 9.5 * s, 1);
+        bentLimb(cr, hip, knee, foot, 8.5 * s, skin.darker(0.12 + shade));
+        // a big bare foot
+        ellipse(cr, foot.x + 2.5 * s, foot.y, 6 * s, 3.2 * s);
+        body(cr, skin.darker(0.2 + shade), 1.6);
+    };
+    const double shY = hipY - 26 * s;
+    const double shX = cx + 3 * s;
+    const double sw = std::sin(ph * kTau);
+    // the back arm swings opposite the stride
+    {
+        const Pt sh{shX - 9 * s, shY + 3 * s};
+        const Pt hand{sh.x - sw * 6 * s - 2 * s, sh.y + 20 * s};
+        bentLimb(cr, sh, joint(sh, hand, 10 * s, 10 * s, -1), hand, 8 * s, skin.darker(0.3));
+        ellipse(cr, hand.x, hand.y, 4.5 * s, 4.5 * s);
+        body(cr, skin.darker(0.3), 1.6);
+    }
+    leg(ph + 0.5, 0.25, -4 * s);
+    cairo_save(cr);
+    cairo_translate(cr, cx, hipY);
+    cairo_rotate(cr, roll);
+    cairo_translate(cr, -cx, -hipY);
+    // the hulking trunk: a hump of shoulders falling to a round belly
+    cairo_move_to(cr, cx - 14 * s, hipY + 2 * s);
+    cairo_curve_to(cr, cx - 20 * s, hipY - 8 * s, cx - 20 * s, shY - 2 * s, cx - 11 * s, shY - 6 * s);
+    cairo_curve_to(cr, cx - 4 * s, shY - 10 * s, cx + 8 * s, shY - 9 * s, cx + 13 * s, shY - 3 * s);
+    cairo_curve_to(cr, cx + 17 * s, shY + 2 * s, cx + 15 * s, shY + 8 * s, cx + 14 * s, shY + 11 * s);
+    cairo_curve_to(cr, cx + 22 * s, hipY - 10 * s, cx + 20 * s, hipY + 2 * s, cx + 8 * s, hipY + 4 * s);
+    cairo_curve_to(cr, cx, hipY + 6 * s, cx - 9 * s, hipY + 5 * s, cx - 14 * s, hipY + 2 * s);
+    cairo_close_path(cr);
+    body(cr, skin, 2.2);
+    // belly highlight and navel
+    ellipse(cr, cx + 10 * s, hipY - 9 * s, 7 * s, 8 * s);
+    setColor(cr, skin.lighter(0.18), 0.6);
+    cairo_fill(cr);
+    // war paint across the chest
+    for (int i = 0; i < 3; ++i)
+    {
+        cairo_move_to(cr, cx - 2 * s + i * 4.5 * s, shY - 4 * s);
+        cairo_line_to(cr, cx + 1 * s + i * 4.5 * s, shY + 5 * s);
+    }
+    setColor(cr, cloth, 0.85);
+    cairo_set_line_width(cr, 2 * s);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    // a shaggy fur mantle over the hump of the shoulders
+    cairo_move_to(cr, cx - 17 * s, shY + 4 * s);
+    cairo_curve_to(cr, cx - 18 * s, shY - 6 * s, cx - 6 * s, shY - 12 * s, cx + 6 * s, shY - 10 * s);
+    cairo_line_to(cr, cx + 8 * s, shY - 3 * s);
+    for (int i = 0; i < 6; ++i)
+    {
+        const double x = cx + 6 * s - i * 4.4 * s;
+        cairo_line_to(cr, x - 2.2 * s, shY + (i % 2 ? 3 : 6) * s);
+        cairo_line_to(cr, x - 4.4 * s, shY + 1 * s);
+    }
+    cairo_close_path(cr);
+    body(cr, leather.darker(0.15), 1.8);
+    // a strap across the chest
+    cairo_move_to(cr, cx - 6 * s, shY - 6 * s);
+    cairo_line_to(cr, cx + 15 * s, hipY - 6 * s);
+    setColor(cr, pal("ink"));
+    cairo_set_line_width(cr, 4.4 * s);
+    cairo_stroke_preserve(cr);
+    setColor(cr, leather);
+    cairo_set_line_width(cr, 2.8 * s);
+    cairo_stroke(cr);
+    // loincloth and a broad belt with a skull buckle
+    cairo_move_to(cr, cx - 14 * s, hipY - 3 * s);
+    cairo_line_to(cr, cx + 17 * s, hipY - 4 * s);
+    cairo_line_to(cr, cx + 15 * s, hipY + 3 * s);
+    cairo_line_to(cr, cx + 12 * s, hipY + 10 * s + sw * 1.5 * s);
+    cairo_line_to(cr, cx + 2 * s, hipY + 11 * s - sw * 1.5 * s);
+    cairo_line_to(cr, cx - 2 * s, hipY + 4 * s);
+    cairo_line_to(cr, cx - 13 * s, hipY + 4 * s);
+    cairo_close_path(cr);
+    body(cr, cloth.darker(0.1), 1.8);
+    cairo_move_to(cr, cx - 14.5 * s, hipY - 5 * s);
+    cairo_line_to(cr, cx + 18 * s, hipY - 6 * s);
+    cairo_line_to(cr, cx + 17.5 * s, hipY - 1.5 * s);
+    cairo_line_to(cr, cx - 14 * s, hipY - 0.5 * s);
+    cairo_close_path(cr);
+    body(cr, leather, 1.5);
+    ellipse(cr, cx + 8 * s, hipY - 3 * s, 3.4 * s, 3.2 * s);
+    body(cr, pal("bone"), 1.2);
+    ellipse(cr, cx + 7 * s, hipY - 3.5 * s, 0.9 * s, 0.9 * s);
+    ellipse(cr, cx + 9.4 * s, hipY - 3.5 * s, 0.9 * s, 0.9 * s);
+    setColor(cr, pal("ink"));
+    cairo_fill(cr);
+    // the head sits low and forward between the shoulders
+    const double hx = cx + 12 * s, hy = shY - 7 * s + std::cos(ph * 2 * kTau) * 0.6 * s;
+    cairo_save(cr);
+    cairo_translate(cr, hx, hy + 4 * s);
+    cairo_scale(cr, 1.3, 1.3);
+    cairo_translate(cr, -hx, -hy - 4 * s);
+    // heavy jaw first, then the skull over it
+    cairo_move_to(cr, hx - 6 * s, hy + 1 * s);
+    cairo_curve_to(cr, hx - 6 * s, hy + 9 * s, hx + 9 * s, hy + 10 * s, hx + 10 * s, hy + 3 * s);
+    cairo_line_to(cr, hx + 9 * s, hy - 1 * s);
+    cairo_close_path(cr);
+    body(cr, skin.darker(0.05), 1.8);
+    cairo_move_to(cr, hx - 7 * s, hy + 2 * s);
+    cairo_curve_to(cr, hx - 9 * s, hy - 8 * s, hx - 1 * s, hy - 12 * s, hx + 5 * s, hy - 9 * s);
+    cairo_curve_to(cr, hx + 9 * s, hy - 7 * s, hx + 10 * s, hy - 3 * s, hx + 9 * s, hy + 1 * s);
+    cairo_close_path(cr);
+    body(cr, skin, 1.8);
+    // brow ridge, small mean eye, flat nose
+    cairo_move_to(cr, hx - 1 * s, hy - 6 * s);
+    cairo_curve_to(cr, hx + 3 * s, hy - 8 * s, hx + 7 * s, hy - 7 * s, hx + 10 * s, hy - 4 * s);
+    cairo_line_to(cr, hx + 9 * s, hy - 2.5 * s);
+    cairo_curve_to(cr, hx + 6 * s, hy - 4.5 * s, hx + 2 * s, hy - 5 * s, hx - 1 * s, hy - 4 * s);
+    cairo_close_path(cr);
+    setColor(cr, skin.darker(0.35));
+    cairo_fill(cr);
+    ellipse(cr, hx + 5 * s, hy - 2.5 * s, 1.9 * s, 1.5 * s);
+    setColor(cr, pal("glow"));
+    cairo_fill(cr);
+    ellipse(cr, hx + 5.6 * s, hy - 2.4 * s, 0.9 * s, 1.0 * s);
+    setColor(cr, pal("ink"));
+    cairo_fill(cr);
+    ellipse(cr, hx + 10 * s, hy + 0.5 * s, 2.4 * s, 2 * s);
+    body(cr, skin.darker(0.1), 1.2);
+    // mouth line and the tusks
+    cairo_move_to(cr, hx + 2 * s, hy + 4.5 * s);
+    cairo_line_to(cr, hx + 10 * s, hy + 3.5 * s);
+    setColor(cr, pal("ink"));
+    cairo_set_line_width(cr, 1.3 * s);
+    cairo_stroke(cr);
+    for (int k = 0; k < 2; ++k)
+    {
+        const double tx = hx + (3.5 + k * 4.5) * s;
+        cairo_move_to(cr, tx - 1.4 * s, hy + 5 * s);
+        cairo_curve_to(cr, tx - 1 * s, hy + 1 * s, tx + 0.5 * s, hy - 1 * s, tx + 1.5 * s, hy - 2 * s);
+        cairo_curve_to(cr, tx + 1.2 * s, hy + 1 * s, tx + 1.5 * s, hy + 3 * s, tx + 1.6 * s, hy + 5 * s);
+        cairo_close_path(cr);
+        body(cr, pal("bone"), 1.2);
+    }
+    // an ear and a topknot of hair
+    ellipse(cr, hx - 4 * s, hy - 2 * s, 2.5 * s, 3.5 * s);
+    body(cr, skin.darker(0.15), 1.3);
+    cairo_move_to(cr, hx - 1 * s, hy - 10 * s);
+    cairo_curve_to(cr, hx - 4 * s, hy - 16 * s, hx - 9 * s, hy - 15 * s, hx - 12 * s, hy - 11 * s + sw * 1.5 * s);
+    cairo_curve_to(cr, hx - 8 * s, hy - 13 * s, hx - 5 * s, hy - 11 * s, hx - 4 * s, hy - 9 * s);
+    cairo_close_path(cr);
+    body(cr, pal("night"), 1.3);
+    cairo_restore(cr);
+    cairo_restore(cr);
+    leg(ph, 0.0, 3 * s);
+    // the front arm carries the club raised before it, lifted overhead when it roars
+    const double raise = special * 10 * s;
+    const Pt sh{shX + 2 * s, shY + 3 * s};
+    const Pt hand{sh.x + 10 * s + sw * 2 * s, sh.y + 13 * s - raise - std::abs(sw) * 1.5 * s};
+    const double clubA = -1.05 + sw * 0.12 - special * 0.7; // up and forward
+    const double cl = 30 * s;
+    const Pt head{hand.x + std::cos(clubA) * cl, hand.y + std::sin(clubA) * cl};
+    const double nx = -std::sin(clubA), ny = std::cos(clubA);
+    cairo_move_to(cr, hand.x + nx * 2 * s, hand.y + ny * 2 * s);
+    cairo_line_to(cr, head.x + nx * 6 * s, head.y + ny * 6 * s);
+    cairo_curve_to(cr, head.x + nx * 8 * s + std::cos(clubA) * 8 * s, head.y + ny * 8 * s + std::sin(clubA) * 8 * s,
+                   head.x - nx * 8 * s + std::cos(clubA) * 8 * s, head.y - ny * 8 * s + std::sin(clubA) * 8 * s,
+                   head.x - nx * 6 * s, head.y - ny * 6 * s);
+    cairo_line_to(cr, hand.x - nx * 2 * s, hand.y - ny * 2 * s);
+    cairo_close_path(cr);
+    body(cr, pal("wood"), 2);
+    // iron studs on the club head
+    for (int k = 0; k < 4; ++k)
+    {
+        const double along = 2 + (k % 2) * 4, side = (k < 2 ? -1 : 1) * (4 + (k % 2) * 0.5);
+        const double px = head.x + std::cos(clubA) * along * s + nx * side * s;
+        const double py = head.y + std::sin(clubA) * along * s + ny * side * s;
+        star(cr, px, py, 2.6 * s, 1 * s, 4, clubA * 180 / M_PI);
+        setColor(cr, pal("stone_light"));
+        cairo_fill_preserve(cr);
+        setColor(cr, pal("ink"));
+        cairo_set_line_width(cr, 0.8 * s);
+        cairo_stroke(cr);
+    }
+    bentLimb(cr, sh, joint(sh, hand, 9 * s, 9 * s, -1), hand, 8 * s, skin);
+    ellipse(cr, hand.x, hand.y, 4.8 * s, 4.5 * s);
+    body(cr, skin, 1.6);
+}
+
+void sleeveAndHand(cairo_t* cr, Pt sh, Pt cuff, double w0, double w1, const Color& cloth, const Color& hand, double s,
+                   double curl);
+void flamePath(cairo_t* cr, double cx, double by, double hw, double ht, double ph);
+
+/// The palette colour named by an extra "key=name" of the look, or fallback without one.
+Color extraColor(const UnitLook& u, const std::string& key, const Color& fallback)
+{
+    for (const std::string& e : u.extras)
+        if (e.size() > key.size() + 1 && e.compare(0, key.size(), key) == 0 && e[key.size()] == '=')
+            return pal(e.substr(key.size() + 1));
+    return fallback;
+}
+
+/// A caster: a long robe to the ground, a tall staff and a head dress that names the school at a
+/// glance - a witch's brimmed hat ("hat"), a horned hood ("hood" with "horns") or a deep cowl with
+/// a skull for a face ("cowl"). The staff carries an orb ("orb"), a flame ("flame") or a skull
+/// ("skull"), glowing in the accent colour, with motes of it circling the figure.
+void caster(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double ph, double special)
+{
+    const Color robe = u.body, magic = u.accent;
+    const Color skin = extraColor(u, "skin", pal("skin_green"));
+    const Color trim = extraColor(u, "trim", magic);
+    const double sw = std::sin(ph * kTau);
+    const double bob = (0.5 + 0.5 * std::cos(ph * 2 * kTau)) * 1.4 * s;
+    const double shY = fy - 33 * s - (1.4 * s - bob);
+    const double shX = cx + 2 * s;
+    // a glow behind the figure
+    {
+        const double gy = shY - 2 * s;
+        cairo_pattern_t* g = cairo_pattern_create_radial(cx, gy, 0, cx, gy, 30 * s);
+        cairo_pattern_add_color_stop_rgba(g, 0, magic.r, magic.g, magic.b, 0.22 + 0.2 * special);
+        cairo_pattern_add_color_stop_rgba(g, 1, magic.r, magic.g, magic.b, 0);
+        cairo_arc(cr, cx, gy, 30 * s, 0, kTau);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+    }
+    // the back sleeve
+    sleeveAndHand(cr, {shX - 3 * s, shY + 3 * s}, {shX - 8 * s - sw * 5 * s, shY + 15 * s}, 6 * s, 8 * s,
+                  robe.darker(0.3), skin.darker(0.3), s, 0.2);
+    // feet stepping out under the hem in turn
+    for (int k = 0; k < 2; ++k)
+    {
+        const double p = ph + k * 0.5;
+        const double fx = cx + std::sin(p * kTau) * 5 * s + 2 * s;
+        const double lift = std::max(0.0, std::cos(p * kTau)) * 1.5 * s;
+        ellipse(cr, fx + 2 * s, fy - 2 * s - lift, 4.5 * s, 2.4 * s);
+        body(cr, pal("wood_dark").darker(k == 0 ? 0.3 : 0.0), 1.4);
+    }
+    // the robe: narrow at the shoulders, belling out to a hem that swings with the stride
+    const double hem = fy - 3 * s;
+    cairo_move_to(cr, shX - 7 * s, shY);
+    cairo_curve_to(cr, shX - 10 * s, shY + 10 * s, cx - 13 * s - sw * 1.5 * s, hem - 8 * s, cx - 13 * s - sw * 2 * s, hem);
+    for (int i = 0; i < 4; ++i)
+    {
+        const double x = cx - 13 * s - sw * 2 * s + (i + 1) * (26 * s + sw * 3 * s) / 4;
+        cairo_curve_to(cr, x - 4 * s, hem + 2.5 * s, x - 2 * s, hem + 2.5 * s, x, hem);
+    }
+    cairo_curve_to(cr, cx + 14 * s + sw * 1.5 * s, hem - 10 * s, shX + 9 * s, shY + 8 * s, shX + 6 * s, shY);
+    cairo_curve_to(cr, shX + 3 * s, shY - 3 * s, shX - 4 * s, shY - 3 * s, shX - 7 * s, shY);
+    cairo_close_path(cr);
+    body(cr, robe, 2);
+    // hem band and a sash in the trim colour
+    cairo_move_to(cr, cx - 13 * s - sw * 2 * s, hem - 3 * s);
+    cairo_line_to(cr, cx + 13 * s + sw * 1 * s, hem - 3 * s);
+    cairo_move_to(cr, shX - 8 * s, shY + 13 * s);
+    cairo_line_to(cr, shX + 9 * s, shY + 13 * s);
+    setColor(cr, trim);
+    cairo_set_line_width(cr, 2.4 * s);
+    cairo_stroke(cr);
+    // a fold down the front
+    cairo_move_to(cr, shX + 3 * s, shY + 14 * s);
+    cairo_curve_to(cr, shX + 4 * s, shY + 20 * s, cx + 5 * s + sw * s, hem - 8 * s, cx + 6 * s + sw * 2 * s, hem - 1 * s);
+    setColor(cr, robe.darker(0.4), 0.8);
+    cairo_set_line_width(cr, 1.4 * s);
+    cairo_stroke(cr);
+    // head and head dress
+    const double hx = shX + 2 * s, hy = shY - 6 * s;
+    if (u.has("cowl"))
+    {
+        // a deep rounded cowl, a skull looking out of its shadow
+        cairo_move_to(cr, hx - 10 * s, hy + 8 * s);
+        cairo_curve_to(cr, hx - 13 * s, hy - 6 * s, hx - 6 * s, hy - 14 * s, hx + 2 * s, hy - 13 * s);
+        cairo_curve_to(cr, hx + 10 * s, hy - 12 * s, hx + 12 * s, hy - 2 * s, hx + 10 * s, hy + 8 * s);
+        cairo_close_path(cr);
+        body(cr, robe.lighter(0.08), 2);
+        ellipse(cr, hx + 3 * s, hy, 6.5 * s, 7.5 * s);
+        setColor(cr, pal("night").darker(0.4));
+        cairo_fill(cr);
+        ellipse(cr, hx + 4 * s, hy - 0.5 * s, 4.6 * s, 5 * s);
+        body(cr, skin, 1.2);
+        for (int k = 0; k < 2; ++k)
+        {
+            ellipse(cr, hx + (3 + k * 3.4) * s, hy - 1.5 * s, 1.4 * s, 1.6 * s);
+            setColor(cr, pal("ink"));
+            cairo_fill(cr);
+            ellipse(cr, hx + (3 + k * 3.4) * s, hy - 1.5 * s, 0.7 * s, 0.7 * s);
+            setColor(cr, magic.lighter(0.5));
+            cairo_fill(cr);
+        }
+        for (int k = 0; k < 3; ++k)
+        {
+            cairo_rectangle(cr, hx + (3 + k * 1.6) * s, hy + 2.4 * s, 1 * s, 1.8 * s);
+            setColor(cr, pal("ink"), 0.8);
+            cairo_fill(cr);
+        }
+    }
+    else if (u.has("hood"))
+    {
+        // a pointed hood pulled low, eyes burning in its shadow
+        cairo_move_to(cr, hx - 9 * s, hy + 8 * s);
+        cairo_curve_to(cr, hx - 11 * s, hy - 4 * s, hx - 8 * s, hy - 10 * s, hx - 6 * s, hy - 17 * s);
+        cairo_curve_to(cr, hx, hy - 13 * s, hx + 10 * s, hy - 9 * s, hx + 10 * s, hy + 1 * s);
+        cairo_curve_to(cr, hx + 10 * s, hy + 5 * s, hx + 9 * s, hy + 7 * s, hx + 8 * s, hy + 8 * s);
+        cairo_close_path(cr);
+        body(cr, robe.lighter(0.06), 2);
+        ellipse(cr, hx + 3.5 * s, hy + 1 * s, 5.5 * s, 6 * s);
+        setColor(cr, pal("night").darker(0.3));
+        cairo_fill(cr);
+        eyes(cr, hx + 2 * s, hy, s * 0.7, magic.lighter(0.5), true);
+        if (u.has("horns"))
+            for (int sgn = -1; sgn <= 1; sgn += 2)
+            {
+                // ram horns curling out of the hood
+                const double bx = hx + (sgn < 0 ? -5 : 4) * s, byy = hy - 7 * s;
+                cairo_move_to(cr, bx - 2 * s, byy + 1 * s);
+                cairo_curve_to(cr, bx - 1 * s + sgn * 3 * s, byy - 10 * s, bx + sgn * 12 * s, byy - 8 * s,
+                               bx + sgn * 11 * s, byy + 1 * s);
+                cairo_curve_to(cr, bx + sgn * 9 * s, byy - 4 * s, bx + sgn * 3 * s, byy - 5 * s, bx + 2 * s, byy + 1 * s);
+                cairo_close_path(cr);
+                body(cr, pal("bone").darker(sgn < 0 ? 0.35 : 0.1), 1.5);
+            }
+    }
+    else
+    {
+        // a crone's face in profile, a hooked nose and a chin, under a brimmed pointed hat
+        cairo_move_to(cr, hx - 5 * s, hy - 3 * s);
+        cairo_curve_to(cr, hx - 9 * s, hy + 4 * s, hx - 7 * s, hy + 10 * s, hx - 3 * s, hy + 8 * s);
+        cairo_line_to(cr, hx - 5 * s, hy - 3 * s);
+        cairo_close_path(cr);
+        body(cr, pal("ink").lighter(0.25), 1.2);
+        ellipse(cr, hx + 1 * s, hy + 1 * s, 6 * s, 6.5 * s);
+        body(cr, skin);
+        cairo_move_to(cr, hx + 5 * s, hy - 1 * s);
+        cairo_curve_to(cr, hx + 10 * s, hy + 1 * s, hx + 11 * s, hy + 4 * s, hx + 8 * s, hy + 4.5 * s);
+        cairo_line_to(cr, hx + 5.5 * s, hy + 3 * s);
+        cairo_close_path(cr);
+        body(cr, skin.darker(0.05), 1.2);
+        ellipse(cr, hx + 3.5 * s, hy - 0.5 * s, 1.5 * s, 1.5 * s);
+        setColor(cr, magic.lighter(0.4));
+        cairo_fill(cr);
+        // the hat: a wide brim and a tall cone bent back at its tip
+        const double by2 = hy - 4 * s;
+        const double tipSway = std::sin(ph * kTau + 1) * 1.5 * s;
+        cairo_move_to(cr, hx - 7 * s, by2);
+        cairo_curve_to(cr, hx - 5 * s, by2 - 10 * s, hx - 3 * s, by2 - 16 * s, hx - 8 * s + tipSway, by2 - 22 * s);
+        cairo_curve_to(cr, hx + 1 * s, by2 - 18 * s, hx + 5 * s, by2 - 10 * s, hx + 7 * s, by2);
+        cairo_close_path(cr);
+        body(cr, robe.darker(0.15), 1.8);
+        cairo_move_to(cr, hx - 6 * s, by2 - 3 * s);
+        cairo_line_to(cr, hx + 6.5 * s, by2 - 3 * s);
+        setColor(cr, trim);
+        cairo_set_line_width(cr, 2 * s);
+        cairo_stroke(cr);
+        ellipse(cr, hx + 0.5 * s, by2, 14 * s, 3 * s);
+        body(cr, robe.darker(0.2), 1.8);
+    }
+    // the staff, held out front, raised when it casts
+    const double raise = special * 8 * s;
+    const Pt hand{shX + 10 * s + sw * 2 * s, shY + 12 * s - raise};
+    const Pt top{hand.x + 2 * s, hand.y - 28 * s};
+    const Pt foot{hand.x - 1 * s, std::min(fy - 1 * s, hand.y + 20 * s)};
+    limb(cr, foot.x, foot.y, top.x, top.y, 2.6 * s, pal("wood").darker(u.has("skull") ? 0.4 : 0.0));
+    const double pulse = 1 + 0.12 * std::sin(ph * kTau * 2) + special * 0.5;
+    {
+        cairo_pattern_t* g = cairo_pattern_create_radial(top.x, top.y - 4 * s, 0, top.x, top.y - 4 * s, 13 * s * pulse);
+        const Color gc = magic.lighter(0.4);
+        cairo_pattern_add_color_stop_rgba(g, 0, gc.r, gc.g, gc.b, 0.75);
+        cairo_pattern_add_color_stop_rgba(g, 1, gc.r, gc.g, gc.b, 0);
+        cairo_arc(cr, top.x, top.y - 4 * s, 13 * s * pulse, 0, kTau);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+    }
+    if (u.has("flame"))
+    {
+        flamePath(cr, top.x, top.y - 1 * s, 4.5 * s * pulse, 14 * s * pulse, ph);
+        outline(cr, 1.4);
+        fillVertical(cr, top.y - 15 * s, top.y, pal("glow"), magic);
+        flamePath(cr, top.x, top.y - 1 * s, 2.4 * s, 7 * s, ph + 0.4);
+        setColor(cr, pal("glow").lighter(0.5));
+        cairo_fill(cr);
+        // an iron cup holding the fire
+        cairo_move_to(cr, top.x - 5 * s, top.y - 2 * s);
+        cairo_line_to(cr, top.x + 5 * s, top.y - 2 * s);
+        cairo_line_to(cr, top.x + 2 * s, top.y + 3 * s);
+        cairo_line_to(cr, top.x - 2 * s, top.y + 3 * s);
+        cairo_close_path(cr);
+        body(cr, pal("stone").darker(0.3), 1.2);
+    }
+    else if (u.has("skull"))
+    {
+        ellipse(cr, top.x, top.y - 5 * s, 5.2 * s, 5 * s);
+        body(cr, pal("bone"), 1.4);
+        cairo_rectangle(cr, top.x - 2.6 * s, top.y - 1.5 * s, 5.2 * s, 3.6 * s);
+        body(cr, pal("bone").darker(0.1), 1.2);
+        for (int k = 0; k < 2; ++k)
+        {
+            ellipse(cr, top.x + (-1.6 + k * 3.4) * s, top.y - 5 * s, 1.4 * s, 1.6 * s);
+            setColor(cr, magic.lighter(0.6));
+            cairo_fill(cr);
+        }
+    }
+    else
+    {
+        // a crooked curl of wood cradling the orb
+        cairo_move_to(cr, top.x, top.y);
+        cairo_curve_to(cr, top.x + 7 * s, top.y - 2 * s, top.x + 7 * s, top.y - 12 * s, top.x, top.y - 13 * s);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        setColor(cr, pal("ink"));
+        cairo_set_line_width(cr, 4.6 * s);
+        cairo_stroke_preserve(cr);
+        setColor(cr, pal("wood"));
+        cairo_set_line_width(cr, 2.4 * s);
+        cairo_stroke(cr);
+        sphere(cr, top.x + 0.5 * s, top.y - 6 * s, 4.6 * s * (0.9 + 0.1 * pulse), magic.lighter(0.2));
+    }
+    // motes of magic circling the caster
+    for (int i = 0; i < 4; ++i)
+    {
+        const double a = (ph + i / 4.0) * kTau;
+        const double mx = cx + std::cos(a) * 16 * s, my = shY + 8 * s + std::sin(a) * 5 * s - i * 4 * s;
+        if (std::sin(a) < -0.2)
+            continue; // behind the figure
+        star(cr, mx, my, 2.6 * s, 1 * s, 4, a * 40);
+        setColor(cr, magic.lighter(0.55), 0.9);
+        cairo_fill(cr);
+    }
+    sleeveAndHand(cr, {shX + 3 * s, shY + 3 * s}, {hand.x - 2 * s, hand.y + 1 * s}, 6 * s, 9 * s, robe,
+                  skin, s, -1.2);
+}
+
 void quad(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double ph)
 {
     // a loping gait: hind legs lead the fore legs by a little, the body rocks
@@ -704,6 +1144,244 @@ void wing(cairo_t* cr, const UnitLook& u, double rootX, double rootY, double s, 
         cairo_set_line_width(cr, 1.5 * s);
         cairo_stroke(cr);
     }
+}
+
+/// A wing drawn flat in the picture plane and swung about its shoulder, so every frame shows its
+/// whole span: phi is the direction of the wing from the shoulder in degrees (90 straight up, 180
+/// straight back, 250 down and back). The leading edge faces the way the bird flies; feathered
+/// wings end in spread primaries, membrane wings in scallops between finger bones.
+void swingWing(cairo_t* cr, Pt root, double phi, double len, double chord, bool feathered, const Color& c,
+               const Color& band, double shade)
+{
+    const double a = phi * M_PI / 180;
+    const double dx = std::cos(a), dy = -std::sin(a); // along the wing
+    const double nx = std::sin(a), ny = std::cos(a);  // towards the leading edge
+    auto P = [&](double along, double side) {
+        return Pt{root.x + dx * along * len + nx * side * chord, root.y + dy * along * len + ny * side * chord};
+    };
+    const Color fill = c.darker(shade);
+    cairo_new_path(cr);
+    const Pt r0 = P(0, 0.35), wrist = P(0.42, 0.32), tip = P(1.0, 0.0);
+    cairo_move_to(cr, r0.x, r0.y);
+    const Pt lc = P(0.22, 0.45);
+    cairo_curve_to(cr, lc.x, lc.y, lc.x, lc.y, wrist.x, wrist.y);
+    const Pt lc2 = P(0.72, 0.3);
+    cairo_curve_to(cr, lc2.x, lc2.y, lc2.x, lc2.y, tip.x, tip.y);
+    if (feathered)
+    {
+        // five primaries fanning from the tip, then scalloped secondaries back to the body
+        for (int i = 1; i <= 5; ++i)
+        {
+            const double k = i / 5.0;
+            const Pt notch = P(0.93 - k * 0.3, -0.12 - k * 0.42);
+            const Pt ftip = P(1.0 - k * 0.3, -0.28 - k * 0.5);
+            cairo_line_to(cr, notch.x, notch.y);
+            if (i < 5)
+                cairo_line_to(cr, ftip.x, ftip.y);
+        }
+        for (int i = 0; i < 4; ++i)
+        {
+            const double al = 0.58 - i * 0.16;
+            const Pt b = P(al - 0.08, -0.88), e = P(al - 0.16, -0.62);
+            cairo_curve_to(cr, b.x, b.y, b.x, b.y, e.x, e.y);
+        }
+        const Pt back = P(0, -0.45);
+        cairo_line_to(cr, back.x, back.y);
+    }
+    else
+    {
+        const Pt f1 = P(0.8, -0.55), f2 = P(0.5, -0.85), back = P(0.05, -0.5);
+        const Pt m1 = P(0.78, -0.22), m2 = P(0.58, -0.5), m3 = P(0.25, -0.55);
+        cairo_curve_to(cr, m1.x, m1.y, m1.x, m1.y, f1.x, f1.y);
+        cairo_curve_to(cr, m2.x, m2.y, m2.x, m2.y, f2.x, f2.y);
+        cairo_curve_to(cr, m3.x, m3.y, m3.x, m3.y, back.x, back.y);
+    }
+    cairo_close_path(cr);
+    double x0, y0, x1, y1;
+    cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
+    outline(cr, 1.8);
+    lit(cr, fill, x0, y0, x1, y1);
+    if (feathered)
+    {
+        // a pale band of coverts along the leading edge and dark flight-feather shafts
+        const Pt b0 = P(0.04, 0.2), b1 = P(0.42, 0.16), b2 = P(0.8, 0.02), b3 = P(0.42, -0.2), b4 = P(0.04, -0.1);
+        cairo_move_to(cr, b0.x, b0.y);
+        cairo_line_to(cr, b1.x, b1.y);
+        cairo_line_to(cr, b2.x, b2.y);
+        cairo_line_to(cr, b3.x, b3.y);
+        cairo_line_to(cr, b4.x, b4.y);
+        cairo_close_path(cr);
+        setColor(cr, band.darker(shade), 0.9);
+        cairo_fill(cr);
+        for (int i = 1; i <= 4; ++i)
+        {
+            const double k = i / 5.0;
+            const Pt from = P(0.62, -0.05), to = P(1.0 - k * 0.3, -0.28 - k * 0.5);
+            cairo_move_to(cr, from.x, from.y);
+            cairo_line_to(cr, to.x, to.y);
+        }
+        setColor(cr, fill.darker(0.45), 0.8);
+        cairo_set_line_width(cr, std::max(1.0, chord * 0.05));
+        cairo_stroke(cr);
+    }
+    else
+    {
+        const Pt f1 = P(0.8, -0.55), f2 = P(0.5, -0.85);
+        cairo_move_to(cr, wrist.x, wrist.y);
+        cairo_line_to(cr, tip.x, tip.y);
+        cairo_move_to(cr, wrist.x, wrist.y);
+        cairo_line_to(cr, f1.x, f1.y);
+        cairo_move_to(cr, wrist.x, wrist.y);
+        cairo_line_to(cr, f2.x, f2.y);
+        cairo_move_to(cr, r0.x, r0.y);
+        cairo_line_to(cr, wrist.x, wrist.y);
+        setColor(cr, fill.darker(0.5));
+        cairo_set_line_width(cr, std::max(1.2, chord * 0.08));
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+    }
+}
+
+/// The wing angle for a beat phase: raised high on the up stroke, swept down and back below the
+/// body on the down stroke, so the silhouette changes clearly from frame to frame.
+double beatAngle(double ph, double up, double down)
+{
+    const double k = 0.5 - 0.5 * std::cos(ph * kTau); // 0 up .. 1 down
+    return up + (down - up) * k;
+}
+
+/// The harpy: a hag's head and shoulders on a feathered body, great wings beating from the
+/// shoulders, a fanned tail and yellow legs with black talons reaching forward.
+void harpy(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double ph)
+{
+    const double hover = 36 * s + std::sin(ph * kTau) * 3 * s;
+    const double by = fy - hover;
+    const double phi = beatAngle(ph, 112, 205);
+    const Color feather = u.body, band = u.accent, quill = u.body.mix(pal("autumn_dark"), 0.6);
+    const Color skin = pal("parchment").mix(pal("skin_grey"), 0.35);
+    const Color hair = pal("night").mix(pal("violet"), 0.3);
+    const Pt shoulder{cx + 2 * s, by - 8 * s};
+    // the far wing a little ahead in its beat
+    // the far wing opens ahead of the near one, so the pair reads as a V
+    swingWing(cr, {shoulder.x + 3 * s, shoulder.y - 1 * s}, phi - 38, 40 * s, 16 * s, true, quill, band, 0.3);
+    // tail fan
+    const double tw = std::sin(ph * kTau + 1) * 2 * s;
+    cairo_move_to(cr, cx - 4 * s, by + 4 * s);
+    cairo_line_to(cr, cx - 20 * s, by + 10 * s + tw);
+    cairo_line_to(cr, cx - 17 * s, by + 14 * s + tw);
+    cairo_line_to(cr, cx - 21 * s, by + 17 * s + tw);
+    cairo_line_to(cr, cx - 14 * s, by + 18 * s + tw);
+    cairo_line_to(cr, cx - 2 * s, by + 8 * s);
+    cairo_close_path(cr);
+    body(cr, feather.darker(0.2));
+    // legs hanging forward, talons spread
+    const double reach = std::sin(ph * kTau + 0.5) * 1.5 * s;
+    for (int k = 0; k < 2; ++k)
+    {
+        const double sh = k == 0 ? 0.3 : 0.0;
+        const Pt hip{cx + (1 + k * 3) * s, by + 6 * s};
+        const Pt ankle{cx + (6 + k * 3) * s + reach, by + 17 * s};
+        limb(cr, hip.x, hip.y, ankle.x, ankle.y, 3 * s, pal("gold").darker(0.15 + sh));
+        for (int c = -1; c <= 1; ++c)
+        {
+            const double a = 0.35 + c * 0.55;
+            const Pt t1{ankle.x + std::cos(a) * 4.5 * s, ankle.y + std::sin(a) * 4.5 * s};
+            cairo_move_to(cr, ankle.x, ankle.y);
+            cairo_line_to(cr, t1.x, t1.y);
+            cairo_line_to(cr, t1.x + std::cos(a + 1.4) * 2.2 * s, t1.y + std::sin(a + 1.4) * 2.2 * s);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            setColor(cr, pal("ink"));
+            cairo_set_line_width(cr, 1.8 * s);
+            cairo_stroke(cr);
+        }
+    }
+    // feathered body, leaning into the flight
+    cairo_save(cr);
+    cairo_translate(cr, cx, by);
+    cairo_rotate(cr, 0.35);
+    ellipse(cr, 0, 0, 8 * s, 12 * s);
+    cairo_restore(cr);
+    body(cr, feather);
+    // pale chest
+    cairo_save(cr);
+    cairo_translate(cr, cx + 3 * s, by - 2 * s);
+    cairo_rotate(cr, 0.35);
+    ellipse(cr, 0, 0, 4.5 * s, 8 * s);
+    cairo_restore(cr);
+    setColor(cr, band, 0.9);
+    cairo_fill(cr);
+    // head: wild hair streaming back, a pale hag's face with a hooked nose
+    const double hx = cx + 7 * s, hy = by - 15 * s;
+    const double hs = std::sin(ph * kTau) * 2 * s;
+    cairo_move_to(cr, hx - 2 * s, hy - 6 * s);
+    cairo_curve_to(cr, hx - 10 * s, hy - 9 * s, hx - 16 * s, hy - 4 * s + hs, hx - 20 * s, hy + 2 * s + hs);
+    cairo_curve_to(cr, hx - 14 * s, hy + 1 * s + hs, hx - 12 * s, hy + 5 * s, hx - 15 * s, hy + 9 * s + hs);
+    cairo_curve_to(cr, hx - 8 * s, hy + 6 * s, hx - 4 * s, hy + 5 * s, hx - 2 * s, hy + 3 * s);
+    cairo_close_path(cr);
+    body(cr, hair, 1.6);
+    ellipse(cr, hx + 1 * s, hy, 7 * s, 7.5 * s);
+    body(cr, skin);
+    cairo_move_to(cr, hx + 5.5 * s, hy - 2 * s);
+    cairo_curve_to(cr, hx + 10 * s, hy - 1 * s, hx + 10 * s, hy + 2 * s, hx + 7 * s, hy + 3.5 * s);
+    cairo_line_to(cr, hx + 5 * s, hy + 1.5 * s);
+    cairo_close_path(cr);
+    body(cr, skin.darker(0.1), 1.2);
+    // fringe over the brow
+    cairo_move_to(cr, hx - 5 * s, hy - 1 * s);
+    cairo_curve_to(cr, hx - 4 * s, hy - 8 * s, hx + 4 * s, hy - 9 * s, hx + 6 * s, hy - 3 * s);
+    cairo_curve_to(cr, hx + 2 * s, hy - 5 * s, hx - 1 * s, hy - 4 * s, hx - 5 * s, hy - 1 * s);
+    cairo_close_path(cr);
+    setColor(cr, hair);
+    cairo_fill(cr);
+    ellipse(cr, hx + 3.5 * s, hy - 1 * s, 1.7 * s, 1.5 * s);
+    setColor(cr, pal("ember").lighter(0.3));
+    cairo_fill(cr);
+    cairo_move_to(cr, hx + 4 * s, hy + 4 * s);
+    cairo_line_to(cr, hx + 7 * s, hy + 4.5 * s);
+    setColor(cr, pal("ink"));
+    cairo_set_line_width(cr, 1.1 * s);
+    cairo_stroke(cr);
+    swingWing(cr, shoulder, phi, 44 * s, 18 * s, true, quill, band, 0.0);
+}
+
+/// The bat: a round furry body with big ears and membrane wings beating wide.
+void bat(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double ph)
+{
+    const double hover = 32 * s + std::sin(ph * kTau) * 3.5 * s;
+    const double by = fy - hover;
+    const double phi = beatAngle(ph, 110, 215);
+    const Pt shoulder{cx + 1 * s, by - 3 * s};
+    swingWing(cr, {shoulder.x + 3 * s, shoulder.y - 1 * s}, phi - 35, 30 * s, 18 * s, false, u.body.darker(0.1),
+              u.body, 0.3);
+    // little feet tucked under
+    limb(cr, cx - 3 * s, by + 6 * s, cx - 5 * s, by + 11 * s, 1.8 * s, u.body.darker(0.35));
+    ellipse(cr, cx, by, 9 * s, 8 * s);
+    body(cr, u.body);
+    ellipse(cr, cx + 3 * s, by + 2 * s, 4.5 * s, 4 * s);
+    setColor(cr, u.body.lighter(0.3), 0.7);
+    cairo_fill(cr);
+    const double hx = cx + 8 * s, hy = by - 4 * s;
+    for (int sgn = -1; sgn <= 1; sgn += 2)
+    {
+        cairo_move_to(cr, hx + sgn * 3 * s - 1 * s, hy - 4 * s);
+        cairo_line_to(cr, hx + sgn * 5 * s - 1 * s, hy - 14 * s);
+        cairo_line_to(cr, hx + sgn * 0.5 * s, hy - 5 * s);
+        cairo_close_path(cr);
+        body(cr, u.body.darker(sgn < 0 ? 0.3 : 0.05), 1.4);
+    }
+    ellipse(cr, hx, hy, 6.5 * s, 6 * s);
+    body(cr, u.body);
+    for (int k = 0; k < 2; ++k)
+    {
+        cairo_move_to(cr, hx + (2 + k * 2.6) * s, hy + 3 * s);
+        cairo_line_to(cr, hx + (2.8 + k * 2.6) * s, hy + 6 * s);
+        cairo_line_to(cr, hx + (3.6 + k * 2.6) * s, hy + 3 * s);
+    }
+    setColor(cr, pal("bone"));
+    cairo_fill(cr);
+    eyes(cr, hx - 1 * s, hy - 1.5 * s, s * 0.7, pal("ember").lighter(0.4), true);
+    swingWing(cr, shoulder, phi, 32 * s, 19 * s, false, u.body.darker(0.1), u.body, 0.0);
 }
 
 void flyer(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double ph)
@@ -1083,6 +1761,10 @@ void paintFigure(cairo_t* cr, const UnitLook& u, double cx, double fy, UnitPose 
         quad(cr, u, cx, fy, s, ph);
     else if (u.kind == "spider")
         spider(cr, u, cx, fy, s, ph);
+    else if (u.kind == "flyer" && u.has("bird"))
+        harpy(cr, u, cx, fy, s, pose == UnitPose::Walk ? ph : pose == UnitPose::Death ? 0.3 : t);
+    else if (u.kind == "flyer" && u.has("bat"))
+        bat(cr, u, cx, fy, s, pose == UnitPose::Walk ? ph : pose == UnitPose::Death ? 0.3 : t);
     else if (u.kind == "flyer")
         flyer(cr, u, cx, fy, s, pose == UnitPose::Walk ? ph : pose == UnitPose::Death ? 0.4 : t);
     else if (u.kind == "ghost")
@@ -1091,6 +1773,10 @@ void paintFigure(cairo_t* cr, const UnitLook& u, double cx, double fy, UnitPose 
         blob(cr, u, cx, fy, s, pose == UnitPose::Walk ? ph : t);
     else if (u.kind == "golem")
         golem(cr, u, cx, fy, s, ph);
+    else if (u.kind == "caster")
+        caster(cr, u, cx, fy, s, ph, special);
+    else if (u.kind == "brute")
+        brute(cr, u, cx, fy, s, ph, special);
     else
         biped(cr, u, cx, fy, s, ph, special);
     cairo_restore(cr);
