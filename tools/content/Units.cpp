@@ -926,15 +926,18 @@ void caster(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doub
                   skin, s, -1.2);
 }
 
-void quad(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double ph)
+void quad(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double ph, double down = 0)
 {
-    // a loping gait: hind legs lead the fore legs by a little, the body rocks
-    const double rock = std::sin(ph * kTau) * 0.06;
-    const double by = fy - 17 * s - std::abs(std::sin(ph * kTau)) * 2 * s;
-    const double stride = 7 * s, lift = 5 * s;
+    // a loping gait: hind legs lead the fore legs by a little, the body rocks. 'down' (0..1) is
+    // the death slump: the legs give way, the body sinks to the ground and the head drops.
+    const double rock = std::sin(ph * kTau) * 0.06 * (1 - down) + down * 0.12;
+    const double by = fy - 17 * s - std::abs(std::sin(ph * kTau)) * 2 * s * (1 - down) + down * 11 * s;
+    const double stride = 7 * s * (1 - down), lift = 5 * s * (1 - down);
     auto leg = [&](double hipX, double p, double shade, bool hind) {
         const Pt hip{hipX, by - 2 * s};
-        const Pt foot = stepFoot(hipX, fy - 1 * s, p, stride, lift);
+        Pt foot = stepFoot(hipX, fy - 1 * s, p, stride, lift);
+        // splayed out flat as it slumps
+        foot.x += down * (hind ? -9 : 9) * s;
         const Pt knee = joint(hip, foot, 9 * s, 9 * s, hind ? -1 : 1);
         bentLimb(cr, hip, knee, foot, 4.2 * s, u.body.darker(shade));
     };
@@ -966,8 +969,12 @@ void quad(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double
     }
     setColor(cr, u.body.darker(0.25));
     cairo_fill(cr);
-    // head with snout and ears
-    const double hx = cx + 22 * s, hy = by - 13 * s;
+    // head with snout and ears, dropping to the ground as it dies
+    const double hx = cx + 22 * s, hy = by - 13 * s + down * 9 * s;
+    cairo_save(cr);
+    cairo_translate(cr, hx - 6 * s, hy);
+    cairo_rotate(cr, down * 0.5);
+    cairo_translate(cr, -(hx - 6 * s), -hy);
     cairo_move_to(cr, hx - 8 * s, hy - 5 * s);
     cairo_line_to(cr, hx - 5 * s, hy - 16 * s);
     cairo_line_to(cr, hx, hy - 6 * s);
@@ -989,21 +996,39 @@ void quad(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double
     ellipse(cr, hx + 16 * s, hy + 1 * s, 2 * s, 1.6 * s);
     setColor(cr, pal("ink"));
     cairo_fill(cr);
-    ellipse(cr, hx + 2 * s, hy - 2 * s, 2 * s, 1.8 * s);
-    setColor(cr, pal("glow"));
-    cairo_fill(cr);
+    if (down > 0.3)
+    {
+        // the eye shut
+        cairo_move_to(cr, hx + 0.2 * s, hy - 2 * s);
+        cairo_line_to(cr, hx + 3.8 * s, hy - 1.6 * s);
+        setColor(cr, pal("ink"));
+        cairo_set_line_width(cr, 1.2 * s);
+        cairo_stroke(cr);
+    }
+    else
+    {
+        ellipse(cr, hx + 2 * s, hy - 2 * s, 2 * s, 1.8 * s);
+        setColor(cr, pal("glow"));
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
     cairo_restore(cr);
     leg(cx - 8 * s, ph + 0.6, 0.0, true);
     leg(cx + 15 * s, ph + 0.1, 0.0, false);
 }
 
-void spider(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double ph)
+void spider(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double ph, double curl = 0)
 {
-    const double by = fy - 13 * s - std::abs(std::sin(ph * 2 * kTau)) * 1.5 * s;
+    // 'curl' (0..1) is the death: the legs draw in and fold up over the body
+    const double by = fy - 13 * s - std::abs(std::sin(ph * kTau * 2)) * 1.5 * s * (1 - curl) + curl * 5 * s;
     // A near-black body would merge with its own legs and outline: the body is lifted to a slate
     // tone and the legs a step lighter again, banded at the knees in the accent colour.
-    const Color hide = u.body.lighter(0.24);
-    const Color legC = u.body.lighter(0.36);
+    // a brood spiderling is mostly body: a fat round abdomen on short thin legs, darker than it
+    const bool brood = u.has("brood");
+    const Color hide = brood ? u.body.lighter(0.12) : u.body.lighter(0.24);
+    const Color legC = brood ? u.body.darker(0.3) : u.body.lighter(0.36);
+    const double legK = brood ? 0.8 : 1.0, legW = brood ? 2.2 : 2.6;
+    const double bodyK = brood ? 1.15 : 1.0;
     // eight legs rooted round the head-chest, arching high over the body and landing well
     // outside it, so the silhouette reads as a spider at any size
     auto legs = [&](int side, double shade) {
@@ -1012,17 +1037,37 @@ void spider(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doub
             const double k = i - 1.5; // back .. front
             // alternating groups of four legs
             const double p = ph + ((i + (side > 0 ? 1 : 0)) % 2) * 0.5;
-            const double reach = (k < 0 ? -(17 + std::abs(k) * 10) : 12 + std::abs(k) * 9) * s + side * 2 * s;
+            const double reach = legK * (k < 0 ? -(17 + std::abs(k) * 10) : 12 + std::abs(k) * 9) * s + side * 2 * s;
             const Pt root{cx + 5 * s + k * 3 * s, by - 3 * s};
-            const Pt foot = stepFoot(cx + 5 * s + reach, fy - (side > 0 ? 0 : 3) * s, p, 3.5 * s, 5 * s);
-            const Pt knee{root.x + (foot.x - root.x) * 0.45, by - (17 + (1.5 - std::abs(k)) * 2) * s + (foot.y - fy) * 0.4};
-            bentLimb(cr, root, knee, foot, 2.6 * s, legC.darker(shade));
-            ellipse(cr, knee.x, knee.y, 2.1 * s, 2.1 * s);
+            Pt foot = stepFoot(cx + 5 * s + reach, fy - (side > 0 ? 0 : 3) * s, p, 3.5 * s * (1 - curl), 5 * s * (1 - curl));
+            Pt knee{root.x + (foot.x - root.x) * 0.45,
+                    by - legK * (17 + (1.5 - std::abs(k)) * 2) * s + (foot.y - fy) * 0.4};
+            if (curl > 0)
+            {
+                // knees up over the back, feet hooked in above the body
+                const Pt kneeUp{root.x + (foot.x - root.x) * 0.35, by - (14 + std::abs(k) * 2) * s * legK - 4 * s};
+                const Pt footUp{root.x + (foot.x - root.x) * 0.12, by - (8 + (1.5 - std::abs(k)) * 2) * s * legK - 6 * s};
+                knee = {knee.x + (kneeUp.x - knee.x) * curl, knee.y + (kneeUp.y - knee.y) * curl};
+                foot = {foot.x + (footUp.x - foot.x) * curl, foot.y + (footUp.y - foot.y) * curl};
+            }
+            bentLimb(cr, root, knee, foot, legW * s, legC.darker(shade));
+            ellipse(cr, knee.x, knee.y, 2.1 * s * legW / 2.6, 2.1 * s * legW / 2.6);
             setColor(cr, u.accent.darker(shade * 0.8));
             cairo_fill(cr);
         }
     };
+    // every leg behind the body, the near ones only a little lighter: the knees stand up round
+    // the body and the feet land outside it, so the body stays whole in every frame
     legs(-1, 0.4);
+    legs(1, 0.12);
+    cairo_save(cr);
+    if (brood)
+    {
+        // the body drawn larger about its centre
+        cairo_translate(cr, cx - 2 * s, by - 4 * s);
+        cairo_scale(cr, bodyK, bodyK);
+        cairo_translate(cr, -(cx - 2 * s), -(by - 4 * s));
+    }
     // abdomen with the accent marking
     ellipse(cr, cx - 9 * s, by - 5 * s, 13 * s, 10 * s);
     body(cr, hide);
@@ -1070,7 +1115,7 @@ void spider(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doub
         setColor(cr, pal("ember").lighter(0.35));
         cairo_fill(cr);
     }
-    legs(1, 0.0);
+    cairo_restore(cr);
 }
 
 /// One wing seen from the side: flap in -1 (fully down) .. 1 (fully up). The wing is a flat
@@ -1679,21 +1724,43 @@ void blob(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double
     }
 }
 
-void golem(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double ph)
+void golem(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double ph, double crumble = 0)
 {
+    // 'crumble' (0..1) is the death: the runes flare and go out, the blocks break apart and
+    // tumble down into a heap of rubble where it stood
     const double sw = std::sin(ph * kTau);
     const double by = fy - 14 * s + std::abs(sw) * 1.5 * s;
     const double sway = sw * 1.5 * s;
+    const double fall = crumble * crumble;
+    int seq = 0;
+    // each block drops to its own resting place on the ground, turning as it goes
     auto block = [&](double x, double y, double w, double h, double shade) {
+        const int i = seq++;
+        const double restX = cx + (-16 + 8 * i) * s - w * 0.3, restY = fy - h * 0.45 - (i % 2) * 4 * s;
+        const double ox = (restX - x) * fall, oy = (restY - y - h * 0.5) * fall;
+        cairo_save(cr);
+        cairo_translate(cr, x + w / 2 + ox, y + h / 2 + oy);
+        cairo_rotate(cr, crumble * ((i % 2) ? 0.9 : -0.7) * (0.5 + 0.2 * i));
+        cairo_translate(cr, -(x + w / 2), -(y + h / 2));
         roundRect(cr, x, y, w, h, 3 * s);
-        body(cr, u.body.darker(shade));
-        // cracks
+        body(cr, u.body.darker(shade + crumble * 0.15));
+        // cracks, wider and glowing as it breaks
         cairo_move_to(cr, x + w * 0.3, y + h * 0.2);
         cairo_line_to(cr, x + w * 0.45, y + h * 0.5);
         cairo_line_to(cr, x + w * 0.35, y + h * 0.75);
+        if (crumble > 0)
+        {
+            cairo_move_to(cr, x + w * 0.7, y + h * 0.1);
+            cairo_line_to(cr, x + w * 0.55, y + h * 0.45);
+            cairo_line_to(cr, x + w * 0.8, y + h * 0.9);
+            setColor(cr, u.accent.lighter(0.5), 0.9 * (1 - crumble));
+            cairo_set_line_width(cr, 2.2 * s);
+            cairo_stroke_preserve(cr);
+        }
         setColor(cr, u.body.darker(0.55), 0.7);
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
+        cairo_restore(cr);
     };
     const Pt backFoot = stepFoot(cx - 6 * s, fy, ph + 0.5, 5 * s, 3 * s);
     const Pt frontFoot = stepFoot(cx + 6 * s, fy, ph, 5 * s, 3 * s);
@@ -1702,18 +1769,41 @@ void golem(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
     block(backFoot.x - 5 * s, backFoot.y - 16 * s, 10 * s, 16 * s, 0.3);
     block(cx - 16 * s + sway, by - 30 * s, 32 * s, 30 * s, 0.0);
     block(frontFoot.x - 5 * s, frontFoot.y - 16 * s, 10 * s, 16 * s, 0.0);
+    if (crumble <= 0)
+    {
+        // runes
+        cairo_move_to(cr, cx - 6 * s + sway, by - 22 * s);
+        cairo_line_to(cr, cx + sway, by - 12 * s);
+        cairo_line_to(cr, cx + 6 * s + sway, by - 22 * s);
+        setColor(cr, u.accent.lighter(0.5));
+        cairo_set_line_width(cr, 2.5 * s);
+        cairo_stroke(cr);
+    }
     block(cx - 7 * s + sway, by - 42 * s, 16 * s, 13 * s, 0.0);
-    // runes
-    cairo_move_to(cr, cx - 6 * s + sway, by - 22 * s);
-    cairo_line_to(cr, cx + sway, by - 12 * s);
-    cairo_line_to(cr, cx + 6 * s + sway, by - 22 * s);
-    setColor(cr, u.accent.lighter(0.5));
-    cairo_set_line_width(cr, 2.5 * s);
-    cairo_stroke(cr);
-    eyes(cr, cx + sway, by - 36 * s, s * 0.9, u.accent.lighter(0.6), true);
-    if (u.has("boss"))
-        crown(cr, cx + 1 * s + sway, by - 42 * s, s);
+    if (crumble <= 0)
+    {
+        eyes(cr, cx + sway, by - 36 * s, s * 0.9, u.accent.lighter(0.6), true);
+        if (u.has("boss"))
+            crown(cr, cx + 1 * s + sway, by - 42 * s, s);
+    }
+    else if (u.has("boss"))
+    {
+        // the crown rolls off onto the heap
+        crown(cr, cx + 1 * s + crumble * 18 * s, by - 42 * s + (fy - 3 * s - (by - 42 * s)) * fall, s);
+    }
     block(cx + 12 * s + sway, by - 28 * s + sw * 2 * s, 9 * s, 22 * s, 0.0);
+    if (crumble > 0.3)
+    {
+        // loose pebbles scattered round the heap
+        Rng rng(7);
+        for (int i = 0; i < 9; ++i)
+        {
+            const double px = cx + rng.range(-28, 28) * s * crumble, py = fy - rng.range(0, 4) * s;
+            const double r = rng.range(1.5, 3.2) * s;
+            ellipse(cr, px, py - r, r * 1.2, r);
+            body(cr, u.body.darker(rng.range(0.0, 0.3)), 1.2);
+        }
+    }
 }
 
 } // namespace
@@ -1746,21 +1836,38 @@ void paintFigure(cairo_t* cr, const UnitLook& u, double cx, double fy, UnitPose 
             cairo_rotate(cr, -k * 1.45);
             cairo_translate(cr, -cx, -hipY);
         }
-        else
+        else if (u.kind == "blob")
         {
-            // beasts, spirits and stone slump down where they stand
+            // a fire spirit gutters out: the flame sinks and spreads into a bed of embers
             const double k = 1 - (1 - t) * (1 - t);
             cairo_translate(cr, cx, fy);
-            cairo_rotate(cr, -k * 0.18);
-            cairo_scale(cr, 1 + 0.12 * k, 1 - 0.55 * k);
+            cairo_scale(cr, 1 + 0.35 * k, 1 - 0.8 * k);
             cairo_translate(cr, -cx, -fy);
         }
     }
     const double special = pose == UnitPose::Special ? std::sin(t * M_PI) : 0.0;
+    // how far into its own death the figure is (eased, quick at first)
+    const double dying = pose == UnitPose::Death ? 1 - (1 - t) * (1 - t) : 0.0;
+    if (pose == UnitPose::Death && u.kind == "ghost")
+    {
+        // a spirit comes apart from the hem upwards, drifting up as it goes
+        cairo_push_group(cr);
+        cairo_translate(cr, 0, -t * 10 * s);
+        ghost(cr, u, cx, fy, s, t);
+        cairo_pop_group_to_source(cr);
+        const double edge = fy + 4 * s - t * 62 * s; // everything below it is gone
+        cairo_pattern_t* m = cairo_pattern_create_linear(0, edge - 14 * s, 0, edge + 2 * s);
+        cairo_pattern_add_color_stop_rgba(m, 0, 0, 0, 0, 1);
+        cairo_pattern_add_color_stop_rgba(m, 1, 0, 0, 0, 0);
+        cairo_mask(cr, m);
+        cairo_pattern_destroy(m);
+        cairo_restore(cr);
+        return;
+    }
     if (u.kind == "quad")
-        quad(cr, u, cx, fy, s, ph);
+        quad(cr, u, cx, fy, s, ph, dying);
     else if (u.kind == "spider")
-        spider(cr, u, cx, fy, s, ph);
+        spider(cr, u, cx, fy, s, ph, dying);
     else if (u.kind == "flyer" && u.has("bird"))
         harpy(cr, u, cx, fy, s, pose == UnitPose::Walk ? ph : pose == UnitPose::Death ? 0.3 : t);
     else if (u.kind == "flyer" && u.has("bat"))
@@ -1772,7 +1879,7 @@ void paintFigure(cairo_t* cr, const UnitLook& u, double cx, double fy, UnitPose 
     else if (u.kind == "blob")
         blob(cr, u, cx, fy, s, pose == UnitPose::Walk ? ph : t);
     else if (u.kind == "golem")
-        golem(cr, u, cx, fy, s, ph);
+        golem(cr, u, cx, fy, s, ph, pose == UnitPose::Death ? t : 0.0);
     else if (u.kind == "caster")
         caster(cr, u, cx, fy, s, ph, special);
     else if (u.kind == "brute")
@@ -1858,6 +1965,60 @@ void paintAfter(cairo_t* cr, const UnitLook& u, double cx, double fy, UnitPose p
             setColor(cr, u.accent.lighter(0.7), special);
             cairo_fill(cr);
         }
+    }
+    if (pose == UnitPose::Death && u.kind == "ghost" && t > 0)
+    {
+        // wisps curling up off the dissolving edge
+        const double edge = fy + 4 * s - t * 62 * s - t * 10 * s;
+        const Color wc = u.body.mix(u.accent, 0.4).lighter(0.3);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (int i = 0; i < 6; ++i)
+        {
+            const double x0 = cx + (-14 + i * 5.6) * s;
+            const double rise = (10 + 14 * t + (i % 3) * 4) * s;
+            const double y0 = std::min(fy, edge + 6 * s);
+            const double curlDir = (i % 2) ? 1 : -1;
+            cairo_move_to(cr, x0, y0);
+            cairo_curve_to(cr, x0 + curlDir * 6 * s, y0 - rise * 0.35, x0 - curlDir * 6 * s, y0 - rise * 0.7,
+                           x0 + curlDir * 3 * s, y0 - rise);
+            setColor(cr, wc, 0.75 * (1 - t * 0.7));
+            cairo_set_line_width(cr, (2.6 - t * 1.2) * s);
+            cairo_stroke(cr);
+        }
+        return;
+    }
+    if (pose == UnitPose::Death && u.kind == "blob" && t > 0)
+    {
+        // smoke rising off the embers
+        for (int i = 0; i < 5; ++i)
+        {
+            const double k = t * (0.7 + 0.1 * i);
+            const double r = (5 + 7 * k) * s;
+            ellipse(cr, cx + std::sin(i * 2.3) * 9 * s + k * 4 * s, fy - 8 * s - k * (26 + i * 5) * s, r, r * 0.8);
+            setColor(cr, pal("stone").lighter(0.2), 0.5 * (1 - t * 0.6));
+            cairo_fill(cr);
+        }
+        for (int i = 0; i < 6; ++i)
+        {
+            ellipse(cr, cx + (-12 + i * 5) * s, fy - 2 * s - (i % 2) * 2 * s, 1.8 * s, 1.4 * s);
+            setColor(cr, pal("glow"), 0.9 * (1 - t * 0.5));
+            cairo_fill(cr);
+        }
+        return;
+    }
+    if (pose == UnitPose::Death && u.kind == "golem" && t > 0.15)
+    {
+        // a heavy cloud of stone dust over the heap
+        const double k = (t - 0.15) / 0.85;
+        for (int i = 0; i < 8; ++i)
+        {
+            const double a = i * 0.785;
+            ellipse(cr, cx + std::cos(a) * 24 * s * k, fy - 8 * s - std::abs(std::sin(a)) * 14 * s * k,
+                    (9 - 3 * k) * s, (6.5 - 2 * k) * s);
+        }
+        setColor(cr, u.body.lighter(0.45), 0.55 * (1 - k));
+        cairo_fill(cr);
+        return;
     }
     if (pose == UnitPose::Death && t > 0.3)
     {
