@@ -431,12 +431,15 @@ void biped(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
         crown(cr, hx, hy - 8 * s, s);
     // front arm with the weapon
     const double sw = std::sin((ph + 0.5) * kTau);
-    const double hxh = shoulderX + 2 * s + sw * 6 * s, hyh = armY + 12 * s - std::abs(sw) * 2 * s - raise;
+    // a staff or a bomb is held out in front, clear of the face
+    const double reachOut = u.has("staff") ? 8 * s : u.has("bomb") ? 4 * s : 0.0;
+    const double hxh = shoulderX + 2 * s + sw * 6 * s + reachOut, hyh = armY + 12 * s - std::abs(sw) * 2 * s - raise;
     if (u.has("dagger") || u.has("sword") || u.has("axe") || u.has("club"))
     {
         const double len = u.has("sword") ? 22 * s : u.has("dagger") ? 12 * s : 20 * s;
         // an axe is carried angled forward so its blade stands clear of the face
-        const double tilt = (u.has("axe") ? 13 : 4) * s - sw * 3 * s;
+        // and so is a club, swung forward over the shoulder line instead of up past the face
+        const double tilt = (u.has("axe") ? 13 : u.has("club") ? 15 : 4) * s - sw * 3 * s;
         if (u.has("club"))
         {
             cairo_move_to(cr, hxh - 2 * s, hyh + 2 * s);
@@ -460,22 +463,38 @@ void biped(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
     }
     if (u.has("staff"))
     {
-        limb(cr, hxh, hyh + 12 * s, hxh + 2 * s, hyh - 26 * s, 2.5 * s, pal("wood"));
+        limb(cr, hxh - 2 * s, hyh + 12 * s, hxh + 5 * s, hyh - 26 * s, 2.5 * s, pal("wood"));
         const double orbR = 4 * s * (1 + special * 0.6);
-        cairo_pattern_t* g = cairo_pattern_create_radial(hxh + 2 * s, hyh - 29 * s, 0, hxh + 2 * s, hyh - 29 * s, orbR * 2.6);
+        cairo_pattern_t* g = cairo_pattern_create_radial(hxh + 5.5 * s, hyh - 29 * s, 0, hxh + 5.5 * s, hyh - 29 * s, orbR * 2.6);
         const Color gc = u.accent.lighter(0.5);
         cairo_pattern_add_color_stop_rgba(g, 0, gc.r, gc.g, gc.b, 0.6);
         cairo_pattern_add_color_stop_rgba(g, 1, gc.r, gc.g, gc.b, 0);
-        cairo_arc(cr, hxh + 2 * s, hyh - 29 * s, orbR * 2.6, 0, kTau);
+        cairo_arc(cr, hxh + 5.5 * s, hyh - 29 * s, orbR * 2.6, 0, kTau);
         cairo_set_source(cr, g);
         cairo_fill(cr);
         cairo_pattern_destroy(g);
-        sphere(cr, hxh + 2 * s, hyh - 29 * s, orbR, u.accent.lighter(0.4));
+        sphere(cr, hxh + 5.5 * s, hyh - 29 * s, orbR, u.accent.lighter(0.4));
     }
     if (u.has("bomb"))
     {
-        sphere(cr, hxh + 2 * s, hyh - 2 * s, 6 * s, pal("ink").lighter(0.2));
-        star(cr, hxh + 6 * s, hyh - 9 * s, 3 * s, 1.2 * s, 5, ph * 360);
+        // a round black bomb, its lit fuse spitting sparks
+        ellipse(cr, hxh + 3 * s, hyh - 3 * s, 7.5 * s, 7.5 * s);
+        outline(cr, 2);
+        cairo_new_path(cr);
+        sphere(cr, hxh + 3 * s, hyh - 3 * s, 7.5 * s, pal("stone").darker(0.35));
+        cairo_move_to(cr, hxh + 6 * s, hyh - 9 * s);
+        cairo_curve_to(cr, hxh + 7 * s, hyh - 12 * s, hxh + 9 * s, hyh - 12 * s, hxh + 10 * s, hyh - 14 * s);
+        setColor(cr, pal("wood"));
+        cairo_set_line_width(cr, 1.6 * s);
+        cairo_stroke(cr);
+        cairo_pattern_t* g = cairo_pattern_create_radial(hxh + 10 * s, hyh - 14 * s, 0, hxh + 10 * s, hyh - 14 * s, 6 * s);
+        cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.6, 0.9);
+        cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.6, 0.2, 0);
+        cairo_arc(cr, hxh + 10 * s, hyh - 14 * s, 6 * s, 0, kTau);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        star(cr, hxh + 10 * s, hyh - 14 * s, 3.6 * s, 1.3 * s, 5, ph * 360);
         setColor(cr, pal("glow"));
         cairo_fill(cr);
     }
@@ -1437,7 +1456,15 @@ void flyer(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
     const double by = fy - hover;
     const bool dragon = u.has("dragon");
     const double rootX = cx + (dragon ? 2 : 1) * s, rootY = by - 4 * s;
-    wing(cr, u, rootX + 4 * s, rootY - 1 * s, s * 0.92, flap, 0.3, true);
+    // dragons beat their membrane wings in the picture plane like the smaller flyers, the far
+    // wing opened ahead of the near one
+    const double phi = beatAngle(ph, 100, 212);
+    const Color membrane = u.accent.mix(u.body, 0.55);
+    const double span = (u.has("boss") ? 38 : 34) * s, chord = (u.has("boss") ? 20 : 18) * s;
+    if (dragon)
+        swingWing(cr, {rootX + 4 * s, rootY - 1 * s}, phi - 35, span * 0.92, chord * 0.92, false, membrane, membrane, 0.3);
+    else
+        wing(cr, u, rootX + 4 * s, rootY - 1 * s, s * 0.92, flap, 0.3, true);
     if (dragon)
     {
         // tail with a spade, neck and horned head
@@ -1560,7 +1587,10 @@ void flyer(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
         }
         eyes(cr, hx - 1 * s, hy - 1.5 * s, s * 0.7, u.has("bird") ? Color{} : pal("ember").lighter(0.4), !u.has("bird"));
     }
-    wing(cr, u, rootX, rootY, s, flap, 0.0, false);
+    if (dragon)
+        swingWing(cr, {rootX, rootY}, phi, span, chord, false, membrane, membrane, 0.0);
+    else
+        wing(cr, u, rootX, rootY, s, flap, 0.0, false);
 }
 
 /// A wide sleeve from the shoulder to the cuff, flaring towards the cuff, with a bony hand
