@@ -1856,7 +1856,16 @@ void paintFigure(cairo_t* cr, const UnitLook& u, double cx, double fy, UnitPose 
             cairo_rotate(cr, t * 0.8);
             cairo_translate(cr, -cx, -pivotY);
         }
-        else if (u.kind == "biped")
+        else if (u.kind == "caster")
+        {
+            // a caster's magic leaves it and it sinks into its own robe, which settles in a heap
+            const double k = 1 - (1 - t) * (1 - t);
+            cairo_translate(cr, cx, fy);
+            cairo_rotate(cr, -k * 0.12);
+            cairo_scale(cr, 1 + 0.3 * k, 1 - 0.68 * k);
+            cairo_translate(cr, -cx, -fy);
+        }
+        else if (u.kind == "biped" || u.kind == "brute")
         {
             // knocked back, then topple onto the back about the hips, coming to lie across
             // the spot where it stood (the whole body stays inside the frame)
@@ -2035,6 +2044,19 @@ void paintAfter(cairo_t* cr, const UnitLook& u, double cx, double fy, UnitPose p
             cairo_fill(cr);
         }
         return;
+    }
+    if (pose == UnitPose::Death && u.kind == "caster" && t > 0)
+    {
+        // its magic escaping upwards in a spiral of motes
+        for (int i = 0; i < 8; ++i)
+        {
+            const double a = i * 0.785 + t * 5;
+            const double k = t * (0.6 + 0.05 * i);
+            star(cr, cx + std::cos(a) * (8 + 10 * k) * s, fy - (14 + 40 * k) * s - i * 2 * s, 3 * s * (1 - t * 0.5),
+                 1.1 * s, 4, a * 50);
+            setColor(cr, u.accent.lighter(0.55), 0.9 * (1 - t * 0.8));
+            cairo_fill(cr);
+        }
     }
     if (pose == UnitPose::Death && u.kind == "golem" && t > 0.15)
     {
