@@ -1323,7 +1323,7 @@ void harpy(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
     const double phi = beatAngle(ph, 112, 205);
     const Color feather = u.body, band = u.accent, quill = u.body.mix(pal("autumn_dark"), 0.6);
     const Color skin = pal("parchment").mix(pal("skin_grey"), 0.35);
-    const Color hair = pal("night").mix(pal("violet"), 0.3);
+    const Color hair = pal("snow_dark").mix(pal("stone"), 0.5);
     const Pt shoulder{cx + 2 * s, by - 8 * s};
     // the far wing a little ahead in its beat
     // the far wing opens ahead of the near one, so the pair reads as a V
@@ -1375,15 +1375,19 @@ void harpy(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
     cairo_restore(cr);
     setColor(cr, band, 0.9);
     cairo_fill(cr);
-    // head: wild hair streaming back, a pale hag's face with a hooked nose
+    // head: wild hair streaming back in three locks, a pale hag's face with a hooked nose
     const double hx = cx + 7 * s, hy = by - 15 * s;
     const double hs = std::sin(ph * kTau) * 2 * s;
-    cairo_move_to(cr, hx - 2 * s, hy - 6 * s);
-    cairo_curve_to(cr, hx - 10 * s, hy - 9 * s, hx - 16 * s, hy - 4 * s + hs, hx - 20 * s, hy + 2 * s + hs);
-    cairo_curve_to(cr, hx - 14 * s, hy + 1 * s + hs, hx - 12 * s, hy + 5 * s, hx - 15 * s, hy + 9 * s + hs);
-    cairo_curve_to(cr, hx - 8 * s, hy + 6 * s, hx - 4 * s, hy + 5 * s, hx - 2 * s, hy + 3 * s);
-    cairo_close_path(cr);
-    body(cr, hair, 1.6);
+    for (int k = 0; k < 3; ++k)
+    {
+        const double dy = (k - 1) * 5 * s, wv = std::sin(ph * kTau + k * 1.3) * 2.5 * s;
+        cairo_move_to(cr, hx - 1 * s, hy - 7 * s + dy * 0.6);
+        cairo_curve_to(cr, hx - 10 * s, hy - 9 * s + dy, hx - 16 * s, hy - 3 * s + dy + hs, hx - 25 * s + k * 2 * s,
+                       hy + dy + wv);
+        cairo_curve_to(cr, hx - 16 * s, hy + 2 * s + dy + hs, hx - 10 * s, hy + 3 * s + dy, hx - 2 * s, hy + 2 * s + dy * 0.5);
+        cairo_close_path(cr);
+        body(cr, hair.darker(k == 1 ? 0.0 : 0.2), 1.5);
+    }
     ellipse(cr, hx + 1 * s, hy, 7 * s, 7.5 * s);
     body(cr, skin);
     cairo_move_to(cr, hx + 5.5 * s, hy - 2 * s);
@@ -1391,10 +1395,10 @@ void harpy(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
     cairo_line_to(cr, hx + 5 * s, hy + 1.5 * s);
     cairo_close_path(cr);
     body(cr, skin.darker(0.1), 1.2);
-    // fringe over the brow
-    cairo_move_to(cr, hx - 5 * s, hy - 1 * s);
-    cairo_curve_to(cr, hx - 4 * s, hy - 8 * s, hx + 4 * s, hy - 9 * s, hx + 6 * s, hy - 3 * s);
-    cairo_curve_to(cr, hx + 2 * s, hy - 5 * s, hx - 1 * s, hy - 4 * s, hx - 5 * s, hy - 1 * s);
+    // a few strands over the crown of the head
+    cairo_move_to(cr, hx - 5 * s, hy - 2 * s);
+    cairo_curve_to(cr, hx - 4 * s, hy - 8 * s, hx + 2 * s, hy - 9 * s, hx + 4 * s, hy - 6 * s);
+    cairo_curve_to(cr, hx + 0 * s, hy - 6 * s, hx - 2 * s, hy - 5 * s, hx - 5 * s, hy - 2 * s);
     cairo_close_path(cr);
     setColor(cr, hair);
     cairo_fill(cr);
@@ -1865,7 +1869,16 @@ void paintFigure(cairo_t* cr, const UnitLook& u, double cx, double fy, UnitPose 
             cairo_scale(cr, 1 + 0.3 * k, 1 - 0.68 * k);
             cairo_translate(cr, -cx, -fy);
         }
-        else if (u.kind == "biped" || u.kind == "brute")
+        else if (u.kind == "brute")
+        {
+            // the brute staggers and crashes face down over its front foot, the ground shaking
+            const double k = t * t * (3 - 2 * t);
+            const double pivotX = cx + 10 * s;
+            cairo_translate(cr, pivotX, fy);
+            cairo_rotate(cr, k * 1.4);
+            cairo_translate(cr, -pivotX, -fy);
+        }
+        else if (u.kind == "biped")
         {
             // knocked back, then topple onto the back about the hips, coming to lie across
             // the spot where it stood (the whole body stays inside the frame)
