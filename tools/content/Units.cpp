@@ -1056,11 +1056,14 @@ void spider(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doub
             const double k = i - 1.5; // back .. front
             // alternating groups of four legs
             const double p = ph + ((i + (side > 0 ? 1 : 0)) % 2) * 0.5;
-            const double reach = legK * (k < 0 ? -(17 + std::abs(k) * 10) : 12 + std::abs(k) * 9) * s + side * 2 * s;
+            // (a brood's hind legs reach well behind its fat abdomen, so they show)
+            const double reach = (k < 0 ? -(brood ? 21 + std::abs(k) * 12 : 17 + std::abs(k) * 10)
+                                        : legK * (12 + std::abs(k) * 9)) * s + side * 2 * s;
+            const double kneeK = brood ? 1.1 : 1.0;
             const Pt root{cx + 5 * s + k * 3 * s, by - 3 * s};
             Pt foot = stepFoot(cx + 5 * s + reach, fy - (side > 0 ? 0 : 3) * s, p, 3.5 * s * (1 - curl), 5 * s * (1 - curl));
             Pt knee{root.x + (foot.x - root.x) * 0.45,
-                    by - legK * (17 + (1.5 - std::abs(k)) * 2) * s + (foot.y - fy) * 0.4};
+                    by - kneeK * (17 + (1.5 - std::abs(k)) * 2) * s + (foot.y - fy) * 0.4};
             if (curl > 0)
             {
                 // knees up over the back, feet hooked in above the body
