@@ -160,7 +160,7 @@ bool writeTutorialArt(const Output& out, const std::vector<std::pair<int, int>>&
     addBalloon(f, "step_04", centre + 80, top, ind);
     addHand(f, "step_04", kGemX, kGemY, 80, ind);
     // 5: the shop.
-    addBalloon(f, "step_05", centre, 560, ind);
+    addBalloon(f, "step_05", centre, 590, ind); // over the shop's line under its list
     bool ok = f.finish();
 
     // The skip button: the lit picture gives the hit rectangle, the plain one is drawn above it.
