@@ -315,14 +315,25 @@ void paintLayer(cairo_t* cr, Surface& s, const std::string& style, const Args& a
     }
     else if (style == "switch")
     {
+        // in: chosen (green, ticked); off: not chosen (grey, empty box); ac: the pointer over a
+        // switch that is not chosen (grey lit up, its box ringed in gold): still without a tick,
+        // so hovering never reads as choosing.
         const std::string st = arg(a, "state");
-        const bool on = st == "in" || st == "ac";
-        buttonBody(cr, 0, 0, w, h, on ? pal("moss") : pal("stone"), st == "ac", 12);
+        const bool on = st == "in";
+        const bool lit = st == "ac";
+        buttonBody(cr, 0, 0, w, h, on ? pal("moss") : pal("stone"), lit, 12);
         ellipse(cr, 28, h / 2 - 2, 13, 13);
         setColor(cr, pal("ink"));
         cairo_fill(cr);
         if (on)
             paintGlyph(cr, "check", 28, h / 2 - 2, 10, pal("glow"));
+        if (lit)
+        {
+            ellipse(cr, 28, h / 2 - 2, 13, 13);
+            setColor(cr, pal("glow"));
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
+        }
     }
     else if (style == "hudbar")
     {

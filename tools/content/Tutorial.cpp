@@ -14,8 +14,9 @@ constexpr int kSpellX = 54, kSpellY = 722; // the first spell button's centre
 constexpr int kGemX = 200, kGemY = 200;    // where a forced gem drop lies
 
 // The balloon and its text box (the box is a layer without a picture: the game writes in it).
-constexpr int kBalloonW = 460, kBalloonH = 156;
-constexpr int kBoxInset = 24, kBoxTop = 16;
+// The box keeps clear of the balloon's rounded border and of the seal in its top-right corner.
+constexpr int kBalloonW = 500, kBalloonH = 160;
+constexpr int kBoxInset = 44, kBoxTop = 24;
 
 /// Parchment balloon with a small lesson seal in its corner.
 Surface balloon()
@@ -147,7 +148,7 @@ bool writeTutorialArt(const Output& out, const std::vector<std::pair<int, int>>&
     addBalloon(f, "step_00", centre, top, ind);
     addHand(f, "step_00", spotX, spotY, 76, ind);
     // 1: press play.
-    addBalloon(f, "step_01", 1024 - kBalloonW - 24, 480, ind);
+    addBalloon(f, "step_01", 1024 - kBalloonW - 24, 420, ind); // above the arrow to play
     addPointerDown(f, "step_01", kPlayX, kPlayY, 72, ind);
     // 2: upgrade the tower standing on the first spot.
     addBalloon(f, "step_02", centre, top, ind);
@@ -159,7 +160,7 @@ bool writeTutorialArt(const Output& out, const std::vector<std::pair<int, int>>&
     addBalloon(f, "step_04", centre + 80, top, ind);
     addHand(f, "step_04", kGemX, kGemY, 80, ind);
     // 5: the shop.
-    addBalloon(f, "step_05", centre, 560, ind);
+    addBalloon(f, "step_05", centre, 590, ind); // over the shop's line under its list
     bool ok = f.finish();
 
     // The skip button: the lit picture gives the hit rectangle, the plain one is drawn above it.

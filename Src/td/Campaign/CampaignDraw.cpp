@@ -6,6 +6,7 @@
 #include "Core/Render/Render.h"
 #include "Core/Resource/Image.h"
 #include "Core/Render/Transform2D.h"
+#include "Framework/Gui/GameControl.h"
 #include "td/Shell/HUDWindow.h"
 #include "td/Shell/ShellResources.h"
 
@@ -38,5 +39,58 @@ void drawTextLeft(render::Graphics& g, render::Font* f, const std::wstring& text
 }
 
 render::Font* font(const wchar_t* name) { return ShellResources::font(name); }
+
+void HeldButton::press(const std::vector<std::unique_ptr<TDButtonFrame>>& buttons, float x, float y)
+{
+    name.clear();
+    for (const auto& b : buttons)
+        if (b->visible && HUDWindow::contains(b->rect, x, y))
+        {
+            name = b->name;
+            return;
+        }
+}
+
+ButtonLook lookOf(const TDButtonFrame& button, const HeldButton& held)
+{
+    ButtonLook look;
+    if (!button.hovered)
+        return look; // held but dragged off: it springs back, and the release will not click
+    if (!held.name.empty() && held.name == button.name)
+    {
+        look.shade = gui::GameControl::kPressShade;
+        look.drop = gui::GameControl::kPressDrop;
+    }
+    else
+        look.glow = kHoverGlow;
+    return look;
+}
+
+void drawButtons(render::Graphics& g, const std::vector<std::unique_ptr<TDButtonFrame>>& buttons, float windowScale,
+                 const HeldButton& held)
+{
+    for (const auto& b : buttons)
+    {
+        if (!b->visible)
+            continue;
+        const ButtonLook look = lookOf(*b, held);
+        const Color4 color = b->color;
+        const float y = b->rect.y;
+        b->rect.y = y + look.drop;
+        b->color = Color4(color.r * look.shade, color.g * look.shade, color.b * look.shade, color.a);
+        b->draw(g, windowScale);
+        if (look.glow > 0.0f)
+        {
+            const BlendMode before = g.blendMode();
+            g.SetBlendMode(BlendAdditive);
+            b->color = Color4(1.0f, 1.0f, 1.0f, look.glow * color.a);
+            b->draw(g, windowScale);
+            g.SetBlendMode(before);
+        }
+        b->rect.y = y;
+        b->color = color;
+    }
+    g.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+}
 
 } // namespace campaign

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace render {
 class Font;
@@ -25,5 +26,29 @@ void drawTextLeft(render::Graphics& g, render::Font* font, const std::wstring& t
                   float scale = 1.0f, const Color4& color = Color4(1.0f, 1.0f, 1.0f, 1.0f));
 /// The font of the screens by name ("main_80", "main_42_3", "main_32_2").
 render::Font* font(const wchar_t* name);
+
+/// How a window button looks now: lit while the pointer is over it, sunk and darkened while it is
+/// held down under the pointer; both from the first frame, so a player sees them at once.
+struct ButtonLook
+{
+    float glow = 0.0f;  // strength of the light laid over the picture (additive)
+    float shade = 1.0f; // colour factor of the picture
+    float drop = 0.0f;  // units the picture sinks
+};
+inline constexpr float kHoverGlow = 0.35f;
+
+/// Remembers the window button a press went down on, until the release.
+struct HeldButton
+{
+    std::wstring name;
+    /// The visible button containing the point (edges included) is held; none elsewhere.
+    void press(const std::vector<std::unique_ptr<TDButtonFrame>>& buttons, float x, float y);
+    void release() { name.clear(); }
+};
+
+ButtonLook lookOf(const TDButtonFrame& button, const HeldButton& held);
+/// Every visible button in its look, with the window's scale.
+void drawButtons(render::Graphics& g, const std::vector<std::unique_ptr<TDButtonFrame>>& buttons, float windowScale,
+                 const HeldButton& held);
 
 } // namespace campaign

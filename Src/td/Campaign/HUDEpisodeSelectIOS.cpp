@@ -110,7 +110,11 @@ std::wstring HUDEpisodeSelectIOS::buttonAt(float x, float y) const
     return std::wstring();
 }
 
-void HUDEpisodeSelectIOS::mouseDown(float x, float y) { dragEnabled = buttonAt(x, y).empty(); }
+void HUDEpisodeSelectIOS::mouseDown(float x, float y)
+{
+    dragEnabled = buttonAt(x, y).empty();
+    heldButton.press(buttons, x, y);
+}
 
 void HUDEpisodeSelectIOS::mouseMove(float x, float y)
 {
@@ -128,6 +132,7 @@ void HUDEpisodeSelectIOS::mouseMove(float x, float y)
 
 void HUDEpisodeSelectIOS::mouseUp(float, float)
 {
+    heldButton.release();
     if (dragEnabled && carousel.state == EpisodeCarousel::Dragging)
         carousel.release();
     dragEnabled = false;
@@ -219,9 +224,6 @@ void HUDEpisodeSelectIOS::draw(render::Graphics& g)
                                Color4(1.0f, 1.0f, 1.0f, alpha));
         }
     }
-    for (auto& b : buttons)
-        if (b->visible)
-            b->draw(g, scale);
-    g.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+    campaign::drawButtons(g, buttons, scale, heldButton);
     drawTexts(g);
 }

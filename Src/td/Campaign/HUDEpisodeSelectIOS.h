@@ -3,6 +3,7 @@
 // they need, unseen content under a "new" badge), the total of stars, the chosen episode's name,
 // the play button, arrows, the way back and the shop.
 
+#include "td/Campaign/CampaignDraw.h"
 #include "td/Campaign/EpisodeCarousel.h"
 #include "td/Shell/HUDWindow.h"
 
@@ -56,6 +57,9 @@ public:
     int playFade = 0;
     float playAlpha = 1.0f;
     bool dragEnabled = false;
+
+    /// The window button a press went down on (its look while held).
+    campaign::HeldButton heldButton;
 
 private:
     /// The visible button at the point, without the click sound.

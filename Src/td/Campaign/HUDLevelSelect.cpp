@@ -190,6 +190,7 @@ void HUDLevelSelect::mouseMove(float x, float y)
 
 void HUDLevelSelect::mouseDown(float x, float y)
 {
+    heldButton.press(buttons, x, y);
     TDMap& map = mShell.map();
     if (!tabs || td::isHardcore(map.mode))
         return;
@@ -203,6 +204,8 @@ void HUDLevelSelect::mouseDown(float x, float y)
     buildPlates();
 }
 
+void HUDLevelSelect::mouseUp(float, float) { heldButton.release(); }
+
 int HUDLevelSelect::indexAt(float x, float y) const
 {
     for (const Plate& p : plates)
@@ -213,7 +216,9 @@ int HUDLevelSelect::indexAt(float x, float y) const
 
 void HUDLevelSelect::draw(render::Graphics& g)
 {
-    HUDWindow::draw(g);
+    drawImages(g);
+    campaign::drawButtons(g, buttons, scale, heldButton);
+    drawTexts(g);
     const TDMap& map = mShell.map();
     const bool hardcore = td::isHardcore(map.mode);
     LocalStrings& strings = LocalStrings::instance();

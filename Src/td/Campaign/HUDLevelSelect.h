@@ -4,6 +4,7 @@
 // shown, the next level to beat marked), the difficulty tabs, the hardcore gate, the gem count
 // and the way to the shop. Opening it marks the row's levels as seen.
 
+#include "td/Campaign/CampaignDraw.h"
 #include "td/Shell/HUDWindow.h"
 
 #include <memory>
@@ -37,6 +38,7 @@ public:
     void draw(render::Graphics& g) override;
     void mouseMove(float x, float y) override;
     void mouseDown(float x, float y) override;
+    void mouseUp(float x, float y) override;
     /// The level of the plate containing the point (edges excluded), else -1.
     int indexAt(float x, float y) const override;
 
@@ -51,6 +53,9 @@ public:
     /// The folder layer shown as the map: the episode's own, or "bg" (the shared one).
     std::wstring mapLayer;
     bool hardcoreNew = false;
+
+    /// The window button a press went down on (its look while held).
+    campaign::HeldButton heldButton;
 
 private:
     /// Shows the episode's own map in place of the shared "bg" (the folder must be open); keeps

@@ -1,6 +1,7 @@
 #include "td/Campaign/HUDShopWindow.h"
 
 #include "Core/Render/Graphics.h"
+#include "Framework/Gui/GameControl.h"
 #include "td/Battle/TDMap.h"
 #include "td/Campaign/CampaignDraw.h"
 #include "td/Campaign/CampaignFlow.h"
@@ -19,8 +20,7 @@ std::function<bool()> HUDShopWindow::tutorialBlocks;
 
 namespace {
 
-constexpr float kPlatePitch = 99.0f;   // plates one under the other
-constexpr float kScrollPitch = 105.0f; // how far the list moves per plate beyond three
+constexpr std::size_t kVisibleRows = 4; // rows the list's window shows at once
 constexpr float kListTop = 170.0f;     // the visible part of the list
 constexpr float kListBottom = 580.0f;
 constexpr float kDragTop = 176.0f;
@@ -84,6 +84,7 @@ HUDShopWindow::HUDShopWindow(GameShell& shell, int v) : HUDWindow(L"td/shop"), v
         mGem = makeEntry(L"item_plate/grem");
         mSlider = makeEntry(L"scroll/slider");
         mBar = makeEntry(L"scroll/bar");
+        mLock = makeEntry(L"item_plate/lock");
         tabOn = makeEntry(L"tabs/up_button_ac");
         tabOff = makeEntry(L"tabs/up_button_in");
         for (const UpgradeDef& def : mShell.map().upgrades.defs)
@@ -130,10 +131,13 @@ void HUDShopWindow::fillList(int tab)
     if (tabs)
         tabs->selected = tab;
     plates.clear();
+    coming.clear();
+    hint = LocalStrings::instance().get(L"shop_hint_" + std::to_wstring(tab));
     position = 0.0f;
     pressedPlate = -1;
     const CampaignRules rules = campaign::rules(mShell);
     const td::GameMode mode = mShell.map().mode;
+    std::vector<const UpgradeDef*> later;
     for (const UpgradeDef& def : mShell.map().upgrades.defs)
         if (def.section == tab && campaign::upgradeAvailableAtProgress(def, rules, mode))
         {
@@ -142,6 +146,12 @@ void HUDShopWindow::fillList(int tab)
             p.def = &def;
             plates.push_back(p);
         }
+        else if (def.section == tab)
+            later.push_back(&def);
+    // Only the rows a short list leaves empty: a list that scrolls shows what can be bought.
+    for (const UpgradeDef* def : later)
+        if (plates.size() + coming.size() < kVisibleRows)
+            coming.push_back(def);
     for (const wchar_t* name : {L"down_in", L"up_in"})
         if (TDButtonFrame* b = findButton(name))
             b->visible = scrolls();
@@ -178,8 +188,17 @@ void HUDShopWindow::refresh()
 
 float HUDShopWindow::plateTop(std::size_t i) const
 {
-    const float list = scrolls() ? -position * kScrollPitch * static_cast<float>(plates.size() - 3) : 0.0f;
+    float list = 0.0f;
+    if (scrolls()) // from the first plate at the top to the last at the bottom
+        list = -position * kPlatePitch * static_cast<float>(plates.size() - kVisibleRows);
+    else if (rowCount() < kVisibleRows) // a short list stands in the middle of the window
+        list = kPlatePitch * static_cast<float>(kVisibleRows - rowCount()) / 2.0f;
     return mPlateTop + kPlatePitch * static_cast<float>(i) + list;
+}
+
+float HUDShopWindow::plateHeight() const
+{
+    return mPlateBack ? static_cast<float>(mPlateBack->rect.height) : kPlatePitch - 5.0f;
 }
 
 int HUDShopWindow::buyButtonAt(float x, float y) const
@@ -213,6 +232,7 @@ void HUDShopWindow::mouseDown(float x, float y)
 {
     lastY = y;
     pressedPlate = -1;
+    heldButton.press(buttons, x, y);
     if (y >= kDragTop && y <= kDragBottom)
         listDrag = 1;
     if (!blocked())
@@ -269,6 +289,7 @@ void HUDShopWindow::mouseUp(float x, float y)
         buy(plates[static_cast<std::size_t>(pressedPlate)]);
     }
     pressedPlate = -1;
+    heldButton.release();
     sliderDrag = false;
     listDrag = 0;
 }
@@ -354,7 +375,23 @@ HUDShopWindow::PlateText HUDShopWindow::plateText(const Plate& p) const
     return t;
 }
 
-void HUDShopWindow::drawPlate(render::Graphics& g, const Plate& p, float left, float top)
+campaign::ButtonLook HUDShopWindow::buyLook(std::size_t i) const
+{
+    campaign::ButtonLook look;
+    if (i >= plates.size() || !plates[i].hover)
+        return look;
+    if (pressedPlate == static_cast<int>(i))
+    {
+        look.shade = gui::GameControl::kPressShade;
+        look.drop = gui::GameControl::kPressDrop;
+    }
+    else
+        look.glow = campaign::kHoverGlow;
+    return look;
+}
+
+void HUDShopWindow::drawPlate(render::Graphics& g, const Plate& p, float left, float top,
+                              const campaign::ButtonLook& look)
 {
     auto at = [&](const TDFrameEntry* e, float s = 1.0f, const Color4& c = Color4(1, 1, 1, 1)) {
         if (!e)
@@ -389,8 +426,23 @@ void HUDShopWindow::drawPlate(render::Graphics& g, const Plate& p, float left, f
                            t.descriptionScale, Color4(0.92f, 0.9f, 0.85f, 1.0f));
     if (p.complete)
         return;
-    // The lit button only for a step the crystals pay for.
-    at(p.affordable ? mBuyOn.get() : mBuyOff.get(), p.buyScale);
+    // The lit button only for a step the crystals pay for; under the pointer it lights up more,
+    // held down it sinks, as the window's own buttons do.
+    const TDFrameEntry* buy = p.affordable ? mBuyOn.get() : mBuyOff.get();
+    if (buy)
+    {
+        const Offset o = offsetOf(buy, mPlateLeft, mPlateTop);
+        const float cx = left + o.x + buy->rect.width / 2.0f;
+        const float cy = top + o.y + buy->rect.height / 2.0f + look.drop;
+        campaign::drawCentred(g, buy, cx, cy, p.buyScale, Color4(look.shade, look.shade, look.shade, 1.0f));
+        if (look.glow > 0.0f)
+        {
+            const BlendMode before = g.blendMode();
+            g.SetBlendMode(BlendAdditive);
+            campaign::drawCentred(g, buy, cx, cy, p.buyScale, Color4(1.0f, 1.0f, 1.0f, look.glow));
+            g.SetBlendMode(before);
+        }
+    }
     at(mGem.get());
     if (mGem)
     {
@@ -399,6 +451,33 @@ void HUDShopWindow::drawPlate(render::Graphics& g, const Plate& p, float left, f
         campaign::drawTextLeft(g, campaign::font(kPriceFont), std::to_wstring(p.price), left + t.priceLeft,
                                top + o.y + mGem->rect.height / 2.0f, 0.0f, kTextScale, ink);
     }
+}
+
+void HUDShopWindow::drawComingPlate(render::Graphics& g, const UpgradeDef& def, float left, float top)
+{
+    // The plate and its picture in shadow, a padlock over the picture, the name, and where it opens.
+    const Color4 dim(0.55f, 0.52f, 0.5f, 0.85f);
+    auto at = [&](const TDFrameEntry* e, const Color4& c) {
+        if (!e)
+            return;
+        const Offset o = offsetOf(e, mPlateLeft, mPlateTop);
+        campaign::drawCentred(g, e, left + o.x + e->rect.width / 2.0f, top + o.y + e->rect.height / 2.0f, 1.0f, c);
+    };
+    at(mPlateBack.get(), dim);
+    for (const auto& [icon, entry] : mIcons)
+        if (icon == def.icon)
+            at(entry.get(), Color4(0.3f, 0.3f, 0.32f, 0.8f));
+    at(mLock.get(), Color4(1.0f, 1.0f, 1.0f, 0.95f));
+    LocalStrings& strings = LocalStrings::instance();
+    Plate shown;
+    shown.complete = true; // no price: the texts may use the plate's width
+    shown.name = strings.get(L"upgrade_" + std::to_wstring(def.id) + L"_name");
+    shown.description = strings.get(L"shop_coming");
+    const PlateText t = plateText(shown);
+    campaign::drawTextLeft(g, campaign::font(kNameFont), shown.name, left + t.textLeft, top + 20.0f, 0.0f, t.nameScale,
+                           Color4(0.75f, 0.7f, 0.62f, 1.0f));
+    campaign::drawTextLeft(g, campaign::font(kDescriptionFont), shown.description, left + t.textLeft, top + 44.0f, 0.0f,
+                           t.descriptionScale, Color4(0.7f, 0.68f, 0.64f, 1.0f));
 }
 
 void HUDShopWindow::draw(render::Graphics& g)
@@ -411,8 +490,10 @@ void HUDShopWindow::draw(render::Graphics& g)
             const float top = plateTop(i);
             if (top > kListBottom || top + kPlatePitch < kListTop - 40.0f)
                 continue;
-            drawPlate(g, plates[i], mPlateLeft, top);
+            drawPlate(g, plates[i], mPlateLeft, top, buyLook(i));
         }
+        for (std::size_t i = 0; i < coming.size(); ++i)
+            drawComingPlate(g, *coming[i], mPlateLeft, plateTop(plates.size() + i));
         listDrawn = true;
     };
     for (auto& image : images)
@@ -436,11 +517,12 @@ void HUDShopWindow::draw(render::Graphics& g)
     }
     if (tabs)
         tabs->draw(g);
-    for (auto& b : buttons)
-        if (b->visible)
-            b->draw(g, scale);
-    g.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+    campaign::drawButtons(g, buttons, scale, heldButton);
     drawTexts(g);
+    if (const TDFrameEntry* slot = findTextSlot(L"hint"))
+        campaign::drawText(g, campaign::font(kDescriptionFont), hint, slot->rect.x + slot->rect.width / 2.0f,
+                           slot->rect.y + slot->rect.height / 2.0f, slot->rect.width, 1.0f,
+                           Color4(0.95f, 0.88f, 0.7f, 1.0f));
     // The crystal count, shrunk to stay inside its counter however many crystals there are.
     if (const TDFrameEntry* slot = findTextSlot(L"gems"))
         campaign::drawText(g, campaign::font(kCountFont), gemCountText(), slot->rect.x + slot->rect.width / 2.0f,

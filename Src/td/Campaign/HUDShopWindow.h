@@ -3,8 +3,11 @@
 // has reached (icon, name, a star per step with the bought ones lit, what the next step does and
 // its price in crystals, a buy button), the crystal count, and the way back (from a menu) or on
 // (after a level). A click on a buy button buys when it is released on the same button; moving
-// off the button cancels it, and a press that drags the list never buys.
+// off the button cancels it, and a press that drags the list never buys. A short list fills its
+// empty rows with the tab's upgrades still to come (dimmed, locked) and stands in the middle of
+// the list's window; a long one scrolls until its last plate reaches the window's bottom.
 
+#include "td/Campaign/CampaignDraw.h"
 #include "td/Shell/HUDWindow.h"
 
 #include <functional>
@@ -55,8 +58,17 @@ public:
     /// The middle of plate i's buy button on screen, as placed now; false when it is out of sight.
     bool buyButtonCentre(std::size_t i, float& x, float& y) const;
     bool scrolls() const { return plates.size() >= 5; }
-    /// Top of plate i on screen (the list scrolled).
+    /// Top of row i on screen: the list scrolled, or a short list centred in the list's window.
+    /// Rows are the plates, then the coming upgrades.
     float plateTop(std::size_t i) const;
+    /// The rows a list of this tab shows without scrolling (plates and coming upgrades).
+    std::size_t rowCount() const { return plates.size() + coming.size(); }
+    /// The top of the list's window: a full list's first row starts here.
+    float listStart() const { return mPlateTop; }
+    /// The bottom of the list's window: the last of four rows ends here, scrolled or not.
+    float listEnd() const { return mPlateTop + kPlatePitch * 3.0f + plateHeight(); }
+    float plateHeight() const;
+    static constexpr float kPlatePitch = 99.0f; // plates one under the other
 
     /// Where a plate's texts go, in units from the plate's left edge, and at which scale: the
     /// name and the description on one line each, shrunk when needed to end before the price;
@@ -71,6 +83,8 @@ public:
         float priceRight = 0.0f;
     };
     PlateText plateText(const Plate& plate) const;
+    /// How plate i's buy button looks now (lit under the pointer, sunk while held on it).
+    campaign::ButtonLook buyLook(std::size_t i) const;
     /// The crystal count as shown in its counter, and the scale at which it fits there.
     std::wstring gemCountText() const;
     float gemCountScale() const;
@@ -79,6 +93,11 @@ public:
 
     int variant = 0;
     std::vector<Plate> plates;
+    /// Upgrades of the tab the player has not reached yet, shown dimmed and locked in the rows a
+    /// short list leaves empty (never in a list that scrolls).
+    std::vector<const UpgradeDef*> coming;
+    /// What the tab's upgrades do, in a line under the list (the slot "text/hint").
+    std::wstring hint;
     int currentTab = 0;
     float position = 0.0f; // scroll, 0..1
     bool sliderDrag = false;
@@ -87,17 +106,21 @@ public:
     int pressedPlate = -1; // the plate whose buy button took the press
     std::unique_ptr<HUDTabs> tabs;
 
+    /// The window button a press went down on (its look while held).
+    campaign::HeldButton heldButton;
+
 private:
     void refreshPlate(Plate& plate);
     void buy(Plate& plate);
     void scrollTo(float newPosition);
     bool blocked() const { return tutorialBlocks && tutorialBlocks(); }
-    void drawPlate(render::Graphics& g, const Plate& plate, float left, float top);
+    void drawPlate(render::Graphics& g, const Plate& plate, float left, float top, const campaign::ButtonLook& look);
+    void drawComingPlate(render::Graphics& g, const UpgradeDef& def, float left, float top);
 
     GameShell& mShell;
     float mPlateLeft = 212.0f;
     float mPlateTop = 176.0f;
-    std::unique_ptr<TDFrameEntry> mPlateBack, mClearStar, mBuyOn, mBuyOff, mGem, mSlider, mBar;
+    std::unique_ptr<TDFrameEntry> mPlateBack, mClearStar, mBuyOn, mBuyOff, mGem, mSlider, mBar, mLock;
     std::vector<std::unique_ptr<TDFrameEntry>> mStars;                       // star_01, star_02, ...
     std::vector<std::pair<std::wstring, std::unique_ptr<TDFrameEntry>>> mIcons; // by icon name
 };

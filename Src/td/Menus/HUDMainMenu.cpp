@@ -1,6 +1,7 @@
 #include "td/Menus/HUDMainMenu.h"
 
 #include "td/Data/LocalStrings.h"
+#include "td/Menus/MenuLooks.h"
 #include "td/Shell/GameShell.h"
 #include "td/Shell/ShellProfiles.h"
 #include "td/Shell/ShellResources.h"
@@ -36,4 +37,10 @@ std::wstring HUDMainMenu::nameAt(float x, float y)
     if (y >= 721.0f && y <= 1023.0f)
         return L"profile";
     return HUDMenuWindow::nameAt(x, y);
+}
+
+void HUDMainMenu::draw(render::Graphics& g)
+{
+    HUDMenuWindow::draw(g);
+    menus::drawHoverGlow(g, menuButtons);
 }

@@ -15,6 +15,8 @@ public:
     void refresh() override;
     /// "profile" anywhere on the greeting strip (y from 721 down), else the buttons' answer.
     std::wstring nameAt(float x, float y) override;
+    /// The menu, with a light over the button under the pointer.
+    void draw(render::Graphics& g) override;
 
 private:
     GameShell& mShell;

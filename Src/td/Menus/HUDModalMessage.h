@@ -6,9 +6,24 @@
 #include "td/Battle/ScreenState.h"
 #include "td/Shell/HUDMenuWindow.h"
 
+#include <cstddef>
 #include <string>
 
 class GameShell;
+namespace render {
+class Font;
+}
+
+/// The longest name shown whole when there is no font to measure it with.
+inline constexpr std::size_t kShownNameLength = 16;
+
+/// A profile's name as a message may show it: characters the font cannot draw (and control
+/// characters) become "?", and a name wider than maxWidth in font (longer than kShownNameLength
+/// without a font) is cut and ends in "...".
+std::wstring shownName(const std::wstring& name, render::Font* font, float maxWidth);
+/// The question asked before a profile is deleted, naming it (get("profile_delete_named") with the
+/// shown name in place of its "%s"); the unnamed question when the name is empty.
+std::wstring profileDeletionMessage(const std::wstring& name, render::Font* font, float maxWidth);
 
 class HUDModalMessage : public HUDMenuWindow
 {
@@ -18,6 +33,8 @@ public:
                     ScreenState returnTo);
     /// Restores the screen state it was given.
     void onRemoved() override;
+    /// The box, with a light over the button under the pointer.
+    void draw(render::Graphics& g) override;
 
     ScreenState returnTo = ScreenState::None;
 

@@ -2,6 +2,7 @@
 
 #include "td/Data/LocalStrings.h"
 #include "td/Menus/HUDModalMessage.h"
+#include "td/Menus/MenuLooks.h"
 #include "td/Shell/GameShell.h"
 #include "td/Shell/HUD.h"
 #include "td/Shell/ShellProfiles.h"
@@ -65,4 +66,10 @@ std::wstring HUDProfiles::nameAt(float x, float y)
     if (name == L"delete" && !mShell.profiles().currentName().empty())
         mShell.setDialog(std::make_unique<HUDConfirmProfileDeletionDialog>(mShell));
     return name;
+}
+
+void HUDProfiles::draw(render::Graphics& g)
+{
+    HUDMenuWindow::draw(g);
+    menus::drawHoverGlow(g, menuButtons);
 }

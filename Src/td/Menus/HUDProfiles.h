@@ -17,6 +17,8 @@ public:
     void mouseDown(float x, float y) override;
     /// The buttons' answer; "delete" also opens the deletion confirmation.
     std::wstring nameAt(float x, float y) override;
+    /// The list, with a light over the button under the pointer.
+    void draw(render::Graphics& g) override;
 
 private:
     GameShell& mShell;

@@ -16,6 +16,12 @@ namespace {
 constexpr float kVolumeStep = 0.25f;
 const wchar_t* const kCaptionFont = L"main_80";
 const wchar_t* const kLabelFont = L"main_32_2";
+/// The names over the two volume rows: the strings key and the slot it is centred on.
+const std::pair<const wchar_t*, const wchar_t*> kSliderLabels[] = {
+    {L"options_music", L"main_options/music/music_label"},
+    {L"options_sound", L"main_options/sound/sound_label"},
+};
+constexpr float kSliderLabelScale = 0.8f;
 
 /// A button's own hit layer when the folder has one, else the hit layer all buttons share.
 std::wstring hitLayerFor(const gui::GameControlHelper& helper, const std::wstring& own)
@@ -73,11 +79,16 @@ OptionsDialog::~OptionsDialog()
     RemoveAll(false, false);
 }
 
-CVResultEnum OptionsDialog::addText(const std::wstring& key, const std::wstring& anchor, const wchar_t* font)
+CVResultEnum OptionsDialog::addText(const std::wstring& key, const std::wstring& anchor, const wchar_t* font,
+                                    float scale)
 {
     math::Rect r;
     CV_RETURN_IF_FAILED(LayerRect(anchor, r));
-    return placeText(*this, nullptr, key, font, r.x + r.w / 2.0f, r.y + r.h / 2.0f);
+    layer::TextLayer* text = nullptr;
+    CV_RETURN_IF_FAILED(placeText(*this, nullptr, key, font, r.x + r.w / 2.0f, r.y + r.h / 2.0f, scale, 0.0f, &text));
+    if (text)
+        mTexts.push_back({key, text});
+    return CV_OK;
 }
 
 CVResultEnum OptionsDialog::addButton(int which, const std::wstring& folder, const std::wstring& normal,
@@ -105,6 +116,10 @@ CVResultEnum OptionsDialog::Init()
 
     CV_RETURN_IF_FAILED(addText(L"options_OptionsTitle", L"main_options/options_title", kCaptionFont));
     CV_RETURN_IF_FAILED(addText(L"options_OptionsSounds", L"main_options/sounds_and_music", kLabelFont));
+    // Each volume row says what it sets, above its bar (a layout without the slots goes without).
+    for (const auto& [key, anchor] : kSliderLabels)
+        if (folder()->layerExists(anchor))
+            CV_RETURN_IF_FAILED(addText(key, anchor, kLabelFont, kSliderLabelScale));
     // No setting of the game itself lives here: its heading ("options_OptionsGameType") would
     // stand over nothing, so the display heading follows the volumes directly.
     CV_RETURN_IF_FAILED(addText(L"options_OptionsWindowType", L"main_options/window_type", kLabelFont));

@@ -14,10 +14,15 @@
 #include "td/Options/SkaldWidgets.h"
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace render {
 class Font;
+}
+namespace layer {
+class TextLayer;
 }
 
 class OptionsDialog final : public SkaldDialog, public widget::ButtonListener, public widget::SliderListener
@@ -56,13 +61,16 @@ public:
     SkaldSwitchButton& windowSwitch() { return *mWindow; }
     SkaldSwitchButton& fullScreenSwitch() { return *mFullScreen; }
     OptionsSettings& settings() { return mSettings; }
+    /// The texts placed on the dialog's slots, by strings key (none without fonts).
+    const std::vector<std::pair<std::wstring, layer::TextLayer*>>& texts() const { return mTexts; }
     /// Keeps the host alive as long as the dialog.
     void ownHost(std::unique_ptr<OptionsHost> host) { mOwnedHost = std::move(host); }
 
     static constexpr const char* kName = td::manifest::kOptionsDialog;
 
 private:
-    CVResultEnum addText(const std::wstring& key, const std::wstring& anchor, const wchar_t* font);
+    CVResultEnum addText(const std::wstring& key, const std::wstring& anchor, const wchar_t* font,
+                         float scale = 1.0f);
     CVResultEnum addButton(int which, const std::wstring& folder, const std::wstring& normal,
                            const std::wstring& highlighted);
     CVResultEnum stepVolume(SkaldSlider& slider, float current, float step);
@@ -76,6 +84,7 @@ private:
     std::unique_ptr<SkaldSlider> mMusic;
     std::unique_ptr<SkaldSwitchButton> mWindow;
     std::unique_ptr<SkaldSwitchButton> mFullScreen;
+    std::vector<std::pair<std::wstring, layer::TextLayer*>> mTexts;
 };
 
 class TMessageBox final : public SkaldDialog, public widget::ButtonListener

@@ -31,12 +31,14 @@ std::unique_ptr<render::Image> loadPicture(file::ImageContainer* folder, const s
     return image;
 }
 
-std::unique_ptr<layer::TextLayer> centredText(const wchar_t* fontName, const std::wstring& text, float width)
+std::unique_ptr<layer::TextLayer> centredText(const wchar_t* fontName, const std::wstring& text, float width,
+                                              float lineGap = 0.0f)
 {
     auto t = std::make_unique<layer::TextLayer>(ShellResources::font(fontName), text);
     render::TextLayoutOptions options;
     options.wrapWidth = width;
     options.alignment = render::AlignCenter;
+    options.extraLineSpacing = lineGap;
     t->SetOptions(options);
     t->SetBlockAlignment(render::BlockCenter, render::BlockCenter);
     t->SetHitTestable(false);
@@ -71,6 +73,8 @@ HUDLayerButton::~HUDLayerButton() = default;
 
 const std::wstring& HUDLayerButton::label() const { return mText->text(); }
 
+bool HUDLayerButton::litShown() const { return mSecond->opacity() < 1.0f; }
+
 bool HUDLayerButton::hitTest(float x, float y) const
 {
     if (!visible())
@@ -82,6 +86,9 @@ bool HUDLayerButton::hitTest(float x, float y) const
 
 void HUDLayerButton::update(float dt)
 {
+    // The plain picture lies over the lit one: under the pointer it steps aside at once, so the
+    // lit picture shows from the first frame while the button shrinks.
+    mSecond->SetOpacity(hovered ? 0.0f : 1.0f);
     const float before = scale;
     if (hovered)
         scale = std::max(scale - dt, 0.9f);
@@ -160,10 +167,17 @@ void TutorialOverlay::show(const std::wstring& folder, const std::map<std::wstri
         if (isTextBox(*info))
         {
             auto it = texts.find(info->name);
-            auto text = centredText(kTextFont, it == texts.end() ? std::wstring() : it->second, info->rect.width);
-            text->SetPosition(info->rect.x + info->rect.width / 2.0f, info->rect.y + info->rect.height / 2.0f);
+            const math::Rect box{info->rect.x, info->rect.y, info->rect.width, info->rect.height};
+            auto text = centredText(kTextFont, it == texts.end() ? std::wstring() : it->second, box.w, kTextLineGap);
+            text->SetPosition(box.x + box.w / 2.0f, box.y + box.h / 2.0f);
+            // A text too long for its box (a translation, a changed line) shrinks into it
+            // rather than running over the balloon's edge.
+            math::Rect block;
+            if (text->textBox(block) && block.w > 0.0f && block.h > 0.0f)
+                text->SetScale(std::min({1.0f, box.w / block.w, box.h / block.h}));
             mTextContainer.AddChild(text.get());
             mTexts.push_back(std::move(text));
+            mTextBoxes.push_back(box);
         }
         else
         {
@@ -180,6 +194,7 @@ void TutorialOverlay::hide()
 {
     mImages.clear(); // a deleted layer leaves its parent
     mTexts.clear();
+    mTextBoxes.clear();
     mImageContainer.RemoveFromParent();
     mTextContainer.RemoveFromParent();
     mSkip->RemoveFromParent();

@@ -8,7 +8,8 @@
 // Pictures come from the layered folder "td/data/tutorial": every layer whose full name starts
 // with the step's folder. A layer with a picture becomes an image layer at its position; a box (a
 // layer without a picture, or one whose name carries "|box") becomes a text, wrapped to its width
-// in "main_32_1" and centred on it. Without a renderer (tests, tools) image layers stay empty and
+// in "main_32_1" with a little air between its lines, centred on it, and shrunk if it would
+// otherwise spill out of it. Without a renderer (tests, tools) image layers stay empty and
 // the button is hit-tested on its layer's rectangle.
 
 #include "Core/Render/MathTypes.h"
@@ -28,6 +29,7 @@ inline constexpr const wchar_t* kSkipSecond = L"button/b4_normal";
 inline constexpr const wchar_t* kTextFont = L"main_32_1";
 inline constexpr const wchar_t* kLabelFont = L"main_42_3";
 inline constexpr float kLabelWrap = 400.0f; // the skip label's wrapping width
+inline constexpr float kTextLineGap = 6.0f;  // added between the lines of a lesson's text
 
 } // namespace tutorial
 
@@ -62,6 +64,8 @@ public:
     float scale = 1.0f;
     bool hovered = false;
     const std::wstring& label() const;
+    /// Whether the lit (first) picture shows: the plain one over it steps aside while hovered.
+    bool litShown() const;
 
 private:
     std::unique_ptr<layer::ImageLayer> mFirst;
@@ -94,6 +98,8 @@ public:
     /// The shown step's image layers and text layers (tests look at them).
     const std::vector<std::unique_ptr<layer::ImageLayer>>& images() const { return mImages; }
     const std::vector<std::unique_ptr<layer::TextLayer>>& texts() const { return mTexts; }
+    /// The box each of texts() is laid out in (same order), in the folder's coordinates.
+    const std::vector<math::Rect>& textBoxes() const { return mTextBoxes; }
     bool attached() const { return mImageContainer.parent() != nullptr; }
 
 private:
@@ -103,6 +109,7 @@ private:
     layer::Layer mTextContainer;
     std::vector<std::unique_ptr<layer::ImageLayer>> mImages;
     std::vector<std::unique_ptr<layer::TextLayer>> mTexts;
+    std::vector<math::Rect> mTextBoxes;
     std::unique_ptr<HUDLayerButton> mSkip;
     math::Rect mSkipRect;
 };

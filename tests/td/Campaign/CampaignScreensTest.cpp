@@ -6,6 +6,7 @@
 
 #include "Core/Input/KeyMap.h"
 #include "td/Battle/TDMap.h"
+#include "td/Campaign/CampaignDraw.h"
 #include "td/Campaign/CampaignFlow.h"
 #include "td/Campaign/HUDEpisodeSelectIOS.h"
 #include "td/Campaign/HUDLevelSelect.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -332,6 +334,73 @@ TEST_F(CampaignScreensTest, AShopClickBuysOnlyWhenReleasedOnItsButton)
     shell->keyPressed(input::KEY_ESCAPE);
     frame();
     EXPECT_EQ(state(), ScreenState::MainMenu);
+}
+
+TEST_F(CampaignScreensTest, EveryWindowButtonLightsUnderThePointerAndSinksWhenHeldAtOnce)
+{
+    shell->map().purse.addGems(100);
+    struct Screen
+    {
+        const char* name;
+        std::function<void()> open;
+        std::function<const campaign::HeldButton*()> held;
+    };
+    const Screen screens[] = {
+        {"episode select", [this] { toEpisodeSelect(); },
+         [this]() -> const campaign::HeldButton* { auto* w = topAs<HUDEpisodeSelectIOS>(); return w ? &w->heldButton : nullptr; }},
+        {"level select", [this] { toLevelSelect(); },
+         [this]() -> const campaign::HeldButton* { auto* w = topAs<HUDLevelSelect>(); return w ? &w->heldButton : nullptr; }},
+        {"shop", [this] { toMainMenu(); clickButton(L"shop"); frame(); },
+         [this]() -> const campaign::HeldButton* { auto* w = topAs<HUDShopWindow>(); return w ? &w->heldButton : nullptr; }},
+    };
+    for (const Screen& screen : screens)
+    {
+        SCOPED_TRACE(screen.name);
+        screen.open();
+        HUDWindow* window = top();
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(screen.held(), nullptr);
+        int tried = 0;
+        for (const auto& b : window->buttons)
+        {
+            if (!b->visible)
+                continue;
+            SCOPED_TRACE(std::string(b->name.begin(), b->name.end()));
+            ++tried;
+            const float x = b->rect.x + b->rect.width / 2.0f;
+            const float y = b->rect.y + b->rect.height / 2.0f;
+            const auto look = [&] { return campaign::lookOf(*b, *screen.held()); };
+            EXPECT_EQ(look().glow, 0.0f);
+            shell->pointerMove(x, y); // the first frame under the pointer already shows it
+            EXPECT_GT(look().glow, 0.0f);
+            EXPECT_EQ(look().shade, 1.0f);
+            shell->pointerDown(x, y, 1);
+            EXPECT_LT(look().shade, 1.0f);
+            EXPECT_GT(look().drop, 0.0f);
+            shell->pointerDrag(-100.0f, -100.0f); // dragged off: back to normal, and no click
+            EXPECT_EQ(look().shade, 1.0f);
+            EXPECT_EQ(look().glow, 0.0f);
+            shell->pointerUp(-100.0f, -100.0f, 1);
+            ASSERT_EQ(top(), window);
+        }
+        EXPECT_GT(tried, 0);
+    }
+    // The shop's buy buttons do the same.
+    auto* shop = topAs<HUDShopWindow>();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_FALSE(shop->plates.empty());
+    float bx = 0.0f;
+    float by = 0.0f;
+    ASSERT_TRUE(shop->buyButtonCentre(0, bx, by));
+    EXPECT_EQ(shop->buyLook(0).glow, 0.0f);
+    shell->pointerMove(bx, by);
+    EXPECT_GT(shop->buyLook(0).glow, 0.0f);
+    shell->pointerDown(bx, by, 1);
+    EXPECT_LT(shop->buyLook(0).shade, 1.0f);
+    EXPECT_GT(shop->buyLook(0).drop, 0.0f);
+    shell->pointerDrag(bx - 300.0f, by);
+    EXPECT_EQ(shop->buyLook(0).shade, 1.0f);
+    shell->pointerUp(bx - 300.0f, by, 1);
 }
 
 TEST_F(CampaignScreensTest, EscapeAndBackLeadTheWayHome)

@@ -1,6 +1,7 @@
 // The shop window's texts measured in the game's own fonts (loaded on the null renderer): on every
 // plate of every tab the name and the description end before the price, long texts shrink instead
-// of running into it, and the crystal count stays inside its counter however large it is.
+// of running into it, and the crystal count stays inside its counter however large it is. Every
+// tab's list fills its window at every stage of the campaign.
 
 #include "ShellFixture.h"
 
@@ -8,9 +9,13 @@
 #include "Core/Render/Render.h"
 #include "td/Battle/TDMap.h"
 #include "td/Campaign/HUDShopWindow.h"
+#include "td/Data/LocalStrings.h"
 #include "td/Profile/ProfileProgress.h"
 #include "td/Shell/ShellProfiles.h"
 #include "td/Shell/ShellResources.h"
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -151,4 +156,63 @@ TEST_F(ShopWindowTest, ABoughtStepsStarSwellsAndSettlesAndAFailedBuyShowsNothing
     for (int i = 0; i < 60; ++i)
         frame();
     EXPECT_EQ(shop->plates[0].bloom, 0.0f);
+}
+
+TEST_F(ShopWindowTest, EveryTabFillsItsListWindowAtEveryStageOfTheCampaign)
+{
+    HUDShopWindow* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    ProfileProgress& progress = shell->profiles().progress();
+    LevelResult won;
+    won.stars = 3;
+    std::size_t scrolled = 0;
+    std::size_t filled = 0;
+    // A fresh profile, one episode won, then every episode won.
+    for (int episodesWon : {0, 1, 3})
+    {
+        for (int episode = 0; episode < episodesWon; ++episode)
+            for (int level = 0; level < 8; ++level)
+                progress.saveLevelResult(episode, level, 1, won);
+        for (int tab = 0; tab < 3; ++tab)
+        {
+            SCOPED_TRACE("episodes won " + std::to_string(episodesWon) + ", tab " + std::to_string(tab));
+            shop->fillList(tab);
+            std::size_t total = 0;
+            for (const UpgradeDef& def : shell->map().upgrades.defs)
+                total += def.section == tab ? 1 : 0;
+            const float end = shop->listEnd();
+            // The line under the list says what the tab's upgrades do, and fits its place.
+            const TDFrameEntry* hintSlot = shop->findTextSlot(L"hint");
+            ASSERT_NE(hintSlot, nullptr);
+            EXPECT_NE(shop->hint, LocalStrings::kPlaceholder);
+            const auto [hintW, hintH] = HUDWindow::measureText(ShellResources::font(L"main_32_2"), shop->hint,
+                                                               static_cast<float>(hintSlot->rect.width));
+            EXPECT_LE(hintW, hintSlot->rect.width);
+            EXPECT_LE(hintH, hintSlot->rect.height);
+            if (shop->scrolls())
+            {
+                ++scrolled;
+                EXPECT_TRUE(shop->coming.empty());
+                // From the first plate at the window's top to the last at its bottom: no gap.
+                shop->wheel(100000);
+                EXPECT_FLOAT_EQ(shop->plateTop(0), shop->listStart());
+                shop->wheel(-100000);
+                EXPECT_FLOAT_EQ(shop->plateTop(shop->plates.size() - 1) + shop->plateHeight(), end);
+                continue;
+            }
+            // As many rows as the window holds, or every upgrade of the tab; what is left stands
+            // in the middle of the window.
+            const std::size_t rows = shop->rowCount();
+            EXPECT_EQ(rows, std::min<std::size_t>(4, total));
+            if (rows == 0)
+                continue;
+            filled += shop->coming.empty() ? 0 : 1;
+            const float above = shop->plateTop(0) - shop->listStart();
+            const float below = end - (shop->plateTop(rows - 1) + shop->plateHeight());
+            EXPECT_GE(above, 0.0f);
+            EXPECT_NEAR(above, below, 1.0f);
+        }
+    }
+    EXPECT_GT(scrolled, 0u); // the data reach both cases
+    EXPECT_GT(filled, 0u);
 }

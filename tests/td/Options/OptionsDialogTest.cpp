@@ -1,6 +1,7 @@
 // The options dialog on the generated data folder: volumes reach the sound system at once, the
 // profile is written at most once per frame, the display switches and their refusal, settings
-// restored at start, and a themed dialog whose show effect cannot be made.
+// restored at start, a themed dialog whose show effect cannot be made, the names over the volume
+// rows, and switch pictures whose hover look cannot be taken for the chosen one.
 
 #include "Core/File/FileManager.h"
 #include "Core/File/UserDataFileContainer.h"
@@ -8,17 +9,26 @@
 #include "Core/Sound/SoundSystem.h"
 #include "FakeAudioBackend.h"
 #include "Framework/Anim/DialogEffectsManager.h"
+#include "Framework/Layer/TextLayer.h"
 #include "Framework/Widget/FrameManager.h"
 #include "Support/TestPaths.h"
 #include "td/Options/OptionsDialog.h"
 #include "td/Options/OptionsSettings.h"
 #include "td/Profile/ProfileProgress.h"
 #include "td/Profile/Profiles.h"
+#include "td/Shell/ShellResources.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <cmath>
+#include <cwchar>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -258,6 +268,117 @@ TEST_F(OptionsDialogTest, ADialogWhoseShowEffectFailsIsShownEnabled)
     ASSERT_EQ(d->Close(true), CV_OK);
     ASSERT_EQ(mManager.update(0.0f), CV_OK);
     effects.clear();
+}
+
+TEST_F(OptionsDialogTest, EachVolumeRowIsNamedAboveItsBar)
+{
+    ShellResources::setRenderer(&mRender);
+    ShellResources::loadFonts();
+    ASSERT_NE(ShellResources::font(L"main_32_2"), nullptr);
+    {
+        OptionsDialog* d = open();
+        struct Row
+        {
+            const wchar_t* key;
+            SkaldSlider* slider;
+        };
+        for (const Row& row : {Row{L"options_music", &d->musicSlider()}, Row{L"options_sound", &d->soundSlider()}})
+        {
+            SCOPED_TRACE(std::string(row.key, row.key + std::wcslen(row.key)));
+            const layer::TextLayer* label = nullptr;
+            for (const auto& [key, text] : d->texts())
+                if (key == row.key)
+                    label = text;
+            ASSERT_NE(label, nullptr);
+            EXPECT_NE(label->text(), L"???");
+            math::Rect box;
+            ASSERT_TRUE(label->textBox(box));
+            const float s = label->scale().y;
+            const float centreX = label->position().x + (box.x + box.w / 2.0f) * s;
+            const float bottom = label->position().y + (box.y + box.h) * s;
+            const layer::Point3& bar = row.slider->position(); // the bar's centre
+            // Centred over its bar, just above it (clear of the knob, nearer than the other row).
+            EXPECT_NEAR(centreX, bar.x, 40.0f);
+            EXPECT_LT(bottom, bar.y - 26.0f);
+            EXPECT_GT(bottom, bar.y - 60.0f);
+        }
+        ASSERT_EQ(d->Close(true), CV_OK);
+        ASSERT_EQ(mManager.update(0.0f), CV_OK);
+    }
+    ShellResources::releaseFonts();
+    ShellResources::setRenderer(nullptr);
+}
+
+/// A generated picture of the options folder as RGBA rows (empty when it cannot be read).
+struct Picture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+
+    explicit Picture(const std::string& layer)
+    {
+        const std::filesystem::path file = testsupport::gameDir() / "td/options" / (layer + ".png");
+        SDL_Surface* loaded = IMG_Load(file.string().c_str());
+        SDL_Surface* converted = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (converted)
+        {
+            width = converted->w;
+            height = converted->h;
+            const auto* bytes = static_cast<const unsigned char*>(converted->pixels);
+            for (int y = 0; y < height; ++y)
+                rgba.insert(rgba.end(), bytes + y * converted->pitch, bytes + y * converted->pitch + width * 4);
+        }
+        SDL_FreeSurface(converted);
+        SDL_FreeSurface(loaded);
+    }
+    double luma(int x, int y) const
+    {
+        const unsigned char* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+        return (0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]) * p[3] / 255.0;
+    }
+};
+
+/// The mean luma difference of two pictures of one size within radius r of (cx, cy).
+double differenceAround(const Picture& a, const Picture& b, int cx, int cy, int r)
+{
+    double sum = 0.0;
+    int n = 0;
+    for (int y = cy - r; y <= cy + r; ++y)
+        for (int x = cx - r; x <= cx + r; ++x)
+            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r)
+            {
+                sum += std::fabs(a.luma(x, y) - b.luma(x, y));
+                ++n;
+            }
+    return n ? sum / n : 0.0;
+}
+
+TEST(OptionsPicturesTest, ASwitchUnderThePointerShowsNoTickOfTheChosenOne)
+{
+    // selected, not selected, highlighted (the pointer over a switch not chosen)
+    const std::string switches[][3] = {
+        {"main_options/window/window_in", "main_options/window/window_nonselected", "main_options/window/window_ac"},
+        {"main_options/fullscreen/main_menu_in", "main_options/fullscreen/fullscreen_nonselected",
+         "main_options/fullscreen/fullscreen_ac"},
+    };
+    for (const auto& names : switches)
+    {
+        SCOPED_TRACE(names[2]);
+        const Picture chosen(names[0]), off(names[1]), hover(names[2]);
+        ASSERT_FALSE(chosen.rgba.empty());
+        ASSERT_EQ(off.width, chosen.width);
+        ASSERT_EQ(hover.width, chosen.width);
+        ASSERT_EQ(off.height, chosen.height);
+        ASSERT_EQ(hover.height, chosen.height);
+        // The tick box: the inside of the small circle at the switch's left end.
+        const int cx = 28, cy = chosen.height / 2 - 2, r = 9;
+        const double tick = differenceAround(chosen, off, cx, cy, r);
+        EXPECT_GT(tick, 20.0);
+        EXPECT_LT(differenceAround(hover, off, cx, cy, r), tick / 4.0);
+        // Yet the hover look differs from the plain one at a glance (the body lights up).
+        EXPECT_GT(differenceAround(hover, off, chosen.width / 2, chosen.height / 2, chosen.height / 3), 8.0);
+    }
 }
 
 } // namespace

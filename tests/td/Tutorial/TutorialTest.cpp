@@ -3,15 +3,21 @@
 
 #include "Core/File/FileManager.h"
 #include "Core/File/UserDataFileContainer.h"
+#include "Core/Render/Null/RenderNull.h"
+#include "Core/Render/Render.h"
 #include "Framework/Layer/TextLayer.h"
 #include "Support/TestPaths.h"
 #include "td/Battle/TDMap.h"
 #include "td/Data/LocalStrings.h"
 #include "td/Profile/ProfileProgress.h"
 #include "td/Profile/Profiles.h"
+#include "td/Shell/ShellResources.h"
+#include "td/Tutorial/TutorialOverlay.h"
+#include "td/Tutorial/TutorialScript.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -418,18 +424,74 @@ TEST_F(TutorialTest, PicturesAndTextsOfTheShownStepComeFromTheTutorialFolder)
     EXPECT_EQ(o.texts()[0]->text(), LocalStrings::instance().get(L"tut_play"));
 }
 
-TEST_F(TutorialTest, TheSkipButtonShrinksWhileHovered)
+TEST(TutorialTextTest, EveryLessonTextFitsItsBalloonAtFullSize)
+{
+    ASSERT_EQ(file::FileManager::instance().setDataFolder(testsupport::gameDir().wstring()), CV_OK);
+    render::RenderNull renderer;
+    render::RenderInitParam p;
+    p.clientWidth = 1024;
+    p.clientHeight = 768;
+    ASSERT_EQ(renderer.InitRender(nullptr, p), CV_OK);
+    ShellResources::setRenderer(&renderer);
+    ShellResources::loadFonts();
+    ASSERT_NE(ShellResources::font(tutorial::kTextFont), nullptr);
+    {
+        const std::vector<TutorialStep> steps = loadTutorialScript();
+        ASSERT_FALSE(steps.empty());
+        layer::Layer root;
+        TutorialOverlay overlay;
+        overlay.setRoot(&root);
+        std::size_t shown = 0;
+        for (const TutorialStep& step : steps)
+        {
+            SCOPED_TRACE(std::string(step.showFolder.begin(), step.showFolder.end()));
+            std::map<std::wstring, std::wstring> texts;
+            for (const auto& [place, key] : step.texts)
+                texts[place] = LocalStrings::instance().get(key);
+            overlay.show(step.showFolder, texts);
+            // Every text of the script has its box in the folder.
+            ASSERT_EQ(overlay.texts().size(), step.texts.size());
+            ASSERT_EQ(overlay.textBoxes().size(), overlay.texts().size());
+            for (std::size_t i = 0; i < overlay.texts().size(); ++i)
+            {
+                const layer::TextLayer& text = *overlay.texts()[i];
+                const math::Rect& box = overlay.textBoxes()[i];
+                SCOPED_TRACE(std::string(text.text().begin(), text.text().end()));
+                EXPECT_NE(text.text(), LocalStrings::kPlaceholder);
+                EXPECT_FLOAT_EQ(text.scale().x, 1.0f); // not shrunk to fit
+                math::Rect block;
+                ASSERT_TRUE(text.textBox(block));
+                const float left = text.position().x + block.x;
+                const float top = text.position().y + block.y;
+                EXPECT_GE(left, box.x);
+                EXPECT_LE(left + block.w, box.x + box.w);
+                EXPECT_GE(top, box.y);
+                EXPECT_LE(top + block.h, box.y + box.h);
+                ++shown;
+            }
+        }
+        EXPECT_GT(shown, 0u);
+    }
+    ShellResources::releaseFonts();
+    ShellResources::setRenderer(nullptr);
+}
+
+TEST_F(TutorialTest, TheSkipButtonLightsAndShrinksWhileHovered)
 {
     tutorial->onEvent("level_1_1_start");
     HUDLayerButton& b = tutorial->overlay().skipButton();
+    EXPECT_FALSE(b.litShown());
     tutorial->pointerMoved(b.position().x, b.position().y);
     EXPECT_TRUE(b.hovered);
+    tutorial->update(1.0f / 60.0f);
+    EXPECT_TRUE(b.litShown()); // from the first frame under the pointer
     for (int i = 0; i < 10; ++i)
         tutorial->update(0.05f);
     EXPECT_FLOAT_EQ(b.scale, 0.9f);
     tutorial->pointerMoved(-100.0f, -100.0f);
     tutorial->update(1.0f);
     EXPECT_FLOAT_EQ(b.scale, 1.0f);
+    EXPECT_FALSE(b.litShown());
 }
 
 TEST_F(TutorialTest, StepStatesAndSkipSurviveAProfileSaveAndLoad)

@@ -1,0 +1,161 @@
+// The menus and message boxes measured in the game's own fonts (loaded on the null renderer): the
+// question before a profile is deleted names that profile, whatever the name holds, and still fits
+// its box; every menu button shows the pointer over it and a press on it from the first frame.
+
+#include "ShellFixture.h"
+
+#include "Core/Render/Font/Font.h"
+#include "Core/Render/Null/RenderNull.h"
+#include "Core/Render/Render.h"
+#include "td/Data/LocalStrings.h"
+#include "td/Menus/HUDModalMessage.h"
+#include "td/Menus/HUDProfiles.h"
+#include "td/Menus/MenuLooks.h"
+#include "td/Shell/ShellProfiles.h"
+#include "td/Shell/ShellResources.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class MenusTest : public ShellFixture
+{
+public:
+    void SetUp() override
+    {
+        render::RenderInitParam p;
+        p.clientWidth = 1024;
+        p.clientHeight = 768;
+        ASSERT_EQ(renderer.InitRender(nullptr, p), CV_OK);
+        ShellResources::setRenderer(&renderer);
+        ShellResources::loadFonts();
+        ASSERT_NE(ShellResources::font(L"main_42_3"), nullptr);
+        ShellFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        ShellFixture::TearDown();
+        ShellResources::releaseFonts();
+        ShellResources::setRenderer(nullptr);
+    }
+    /// The deletion question as the profile list asks it, with name as the current profile.
+    HUDModalDialog* askToDelete(const std::wstring& name)
+    {
+        addProfile(name);
+        shell->openProfiles();
+        frame();
+        clickButton(L"delete");
+        return dynamic_cast<HUDConfirmProfileDeletionDialog*>(shell->dialog());
+    }
+
+    render::RenderNull renderer;
+};
+
+std::string narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+
+TEST_F(MenusTest, TheDeletionQuestionNamesTheProfileAndFitsItsBox)
+{
+    struct Case
+    {
+        const wchar_t* name;
+        const wchar_t* shown; // what stands between the quotes; empty: cut short, ending in "..."
+    };
+    const Case cases[] = {
+        {L"Anna", L"Anna"},
+        {L"100%s%d%n", L"100%s%d%n"},              // read as a name, never as a format
+        {L"Tab\tBell\a", L"Tab?Bell?"},            // control characters cannot be drawn
+        {L"\u4e2d\u6587", L"??"},                  // nor characters the font lacks
+        {L"Player01234567890123456789", L""},      // the default name is longer than a typed one
+        {L"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", L""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(narrow(c.name));
+        ShellFixture::SetUp(); // a fresh shell: the case's profile is the only one
+        HUDModalDialog* dialog = askToDelete(c.name);
+        ASSERT_NE(dialog, nullptr);
+        const std::wstring* message = dialog->text(L"message");
+        ASSERT_NE(message, nullptr);
+        const std::size_t open = message->find(L'"');
+        const std::size_t close = message->rfind(L'"');
+        ASSERT_NE(open, std::wstring::npos);
+        ASSERT_LT(open, close);
+        const std::wstring shown = message->substr(open + 1, close - open - 1);
+        if (*c.shown)
+            EXPECT_EQ(shown, c.shown);
+        else
+        {
+            ASSERT_GE(shown.size(), 4u);
+            EXPECT_EQ(shown.substr(shown.size() - 3), L"...");
+            EXPECT_EQ(std::wstring(c.name).compare(0, shown.size() - 3, shown, 0, shown.size() - 3), 0);
+        }
+        // The whole question fits its box at full size: no word wider than the box, no shrinking.
+        const TDFrameEntry* slot = dialog->findTextSlot(L"message");
+        ASSERT_NE(slot, nullptr);
+        const auto [w, h] = HUDWindow::measureText(dialog->font, *message, static_cast<float>(slot->rect.width));
+        EXPECT_LE(w, slot->rect.width);
+        EXPECT_LE(h, slot->rect.height);
+    }
+}
+
+TEST_F(MenusTest, DeletingAnswersForTheNamedProfileOnly)
+{
+    addProfile(L"keep");
+    HUDModalDialog* dialog = askToDelete(L"gone");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(dialog->text(L"message")->find(L"\"gone\""), std::wstring::npos);
+    dialog->onSecondButton();
+    frame();
+    EXPECT_EQ(shell->profiles().listNames(), std::vector<std::wstring>{L"keep"});
+}
+
+TEST_F(MenusTest, EveryMenuButtonLightsUnderThePointerAndShowsItsPressAtOnce)
+{
+    addProfile(L"Anna");
+    struct Screen
+    {
+        const char* name;
+        std::function<HUDMenuWindow*()> open;
+    };
+    const Screen screens[] = {
+        {"main menu", [this] { toMainMenu(); return dynamic_cast<HUDMenuWindow*>(top()); }},
+        {"profiles", [this] { shell->openProfiles(); frame(); return dynamic_cast<HUDMenuWindow*>(top()); }},
+        {"deletion question", [this] {
+             shell->openProfiles();
+             frame();
+             clickButton(L"delete");
+             return dynamic_cast<HUDMenuWindow*>(shell->dialog());
+         }},
+    };
+    for (const Screen& screen : screens)
+    {
+        SCOPED_TRACE(screen.name);
+        HUDMenuWindow* window = screen.open();
+        ASSERT_NE(window, nullptr);
+        int tried = 0;
+        for (const auto& b : window->menuButtons)
+        {
+            if (!b->visible)
+                continue;
+            SCOPED_TRACE(narrow(b->name));
+            ++tried;
+            const base::ImageRect& r = b->current().rect;
+            const float x = r.x + r.width / 2.0f + b->xOffset;
+            const float y = r.y + r.height / 2.0f;
+            EXPECT_EQ(menus::hoverGlow(*b), 0.0f);
+            shell->pointerMove(x, y);
+            EXPECT_GT(menus::hoverGlow(*b), 0.0f);
+            shell->pointerDown(x, y, 1);
+            EXPECT_EQ(&b->current(), &b->overEntry); // the pressed picture instead of the light
+            EXPECT_EQ(menus::hoverGlow(*b), 0.0f);
+            shell->pointerDrag(x, 1000.0f); // off every button (even the main menu's strip ends at 1023)
+            shell->pointerMove(-50.0f, -50.0f);
+            EXPECT_EQ(menus::hoverGlow(*b), 0.0f); // no release: it would act on the menu
+        }
+        EXPECT_GT(tried, 0);
+    }
+}
+
+} // namespace
