@@ -586,44 +586,182 @@ void lake(cairo_t* cr, double cx, double cy, double rx, double ry, bool frozen)
     cairo_fill(cr);
 }
 
-/// A rocky bluff w wide from top to its foot at bottom, ledges across its face and a crown of
-/// amber trees on its brow; a stream can fall down its middle.
+/// A rocky bluff w wide from top to its foot at bottom: strata of rock stepping back as they
+/// rise, each with a lit ledge on top and a face that turns from the light (upper left) into
+/// shade, cracks down the faces, a rim of light along the sunny edge, the bluff's shadow thrown
+/// to the lower right, scree at its foot, a grassy lip overhanging the brow and a crown of amber
+/// trees on it; the stream's lip in the middle stays open for a waterfall.
 void cliff(cairo_t* cr, double x, double top, double bottom, double w)
 {
     Rng rng(613);
-    std::vector<P2> edge;
-    edge.push_back({x - w / 2, bottom});
-    edge.push_back({x - w * 0.42, top + (bottom - top) * 0.45});
-    for (int i = 0; i <= 6; ++i)
-        edge.push_back({x - w * 0.3 + i * w * 0.1, top + rng.range(-6, 8) + std::abs(i - 3) * 6});
-    edge.push_back({x + w * 0.42, top + (bottom - top) * 0.4});
-    edge.push_back({x + w / 2, bottom});
-    cairo_move_to(cr, edge[0].x, edge[0].y);
-    for (const P2& p : edge)
-        cairo_line_to(cr, p.x, p.y);
-    cairo_close_path(cr);
-    setColor(cr, pal("ink"), 0.8);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke_preserve(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(x - w / 2, 0, x + w / 2, 0);
+    const double hgt = bottom - top;
+    // the outline: steep sides, a ragged brow
+    std::vector<P2> brow;
+    for (int i = 0; i <= 8; ++i)
+        brow.push_back({x - w * 0.36 + i * w * 0.09, top + rng.range(-5, 6) + std::abs(i - 4) * 5});
+    auto outline = [&]() {
+        cairo_new_path(cr);
+        cairo_move_to(cr, x - w / 2, bottom);
+        cairo_line_to(cr, x - w * 0.47, top + hgt * 0.62);
+        cairo_line_to(cr, x - w * 0.42, top + hgt * 0.3);
+        for (const P2& p : brow)
+            cairo_line_to(cr, p.x, p.y);
+        cairo_line_to(cr, x + w * 0.43, top + hgt * 0.28);
+        cairo_line_to(cr, x + w * 0.48, top + hgt * 0.6);
+        cairo_line_to(cr, x + w / 2, bottom);
+        cairo_close_path(cr);
+    };
     const Color rockC = pal("rock").mix(pal("autumn_dark"), 0.35);
-    cairo_pattern_add_color_stop_rgb(p, 0, rockC.lighter(0.3).r, rockC.lighter(0.3).g, rockC.lighter(0.3).b);
-    cairo_pattern_add_color_stop_rgb(p, 0.5, rockC.r, rockC.g, rockC.b);
-    cairo_pattern_add_color_stop_rgb(p, 1, rockC.darker(0.4).r, rockC.darker(0.4).g, rockC.darker(0.4).b);
-    cairo_set_source(cr, p);
+    // the shadow the bluff throws on the land below and to its right
+    cairo_move_to(cr, x - w * 0.2, bottom);
+    cairo_curve_to(cr, x + w * 0.2, bottom + 26, x + w * 0.75, bottom + 20, x + w * 0.8, bottom - hgt * 0.15);
+    cairo_line_to(cr, x + w / 2, bottom - hgt * 0.4);
+    cairo_line_to(cr, x + w / 2, bottom);
+    cairo_close_path(cr);
+    setColor(cr, pal("ink"), 0.25);
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    // ledges across the face
-    for (int i = 1; i < 5; ++i)
+    groundShadow(cr, x + w * 0.08, bottom, w * 0.58, 14, 0.4);
+
+    cairo_save(cr);
+    outline();
+    cairo_clip(cr);
+    // the body in shade, then the strata from the foot upwards
+    cairo_rectangle(cr, x - w, top - 40, 2 * w, hgt + 80);
+    setColor(cr, rockC.darker(0.45));
+    cairo_fill(cr);
+    const int strata = 5;
+    for (int i = strata - 1; i >= 0; --i)
     {
-        const double y = top + (bottom - top) * i / 5.0;
-        const double half = w * (0.3 + 0.045 * i);
-        cairo_move_to(cr, x - half, y + rng.range(-4, 4));
-        cairo_curve_to(cr, x - half * 0.4, y - 6, x + half * 0.3, y + 6, x + half, y + rng.range(-4, 4));
+        const double y0 = top + hgt * i / strata + 4, y1 = top + hgt * (i + 1) / strata + 6;
+        const double inset = (strata - 1 - i) * w * 0.015; // higher strata step back
+        const double l = x - w / 2 + inset, r = x + w / 2 - inset * 0.6;
+        // the face: lit on its left, into shade on its right, a little darker low down
+        std::vector<P2> face;
+        for (int k = 0; k <= 10; ++k)
+            face.push_back({l + (r - l) * k / 10.0, y0 + rng.range(-3, 4)});
+        cairo_move_to(cr, l, y1);
+        for (const P2& p : face)
+            cairo_line_to(cr, p.x, p.y);
+        cairo_line_to(cr, r, y1);
+        cairo_close_path(cr);
+        cairo_pattern_t* fp = cairo_pattern_create_linear(l, y0, r, y1);
+        const Color band = rockC.mix(i % 2 ? pal("stone") : pal("autumn"), 0.12);
+        const Color lit = band.lighter(0.3), mid = band, shade = band.darker(0.42);
+        cairo_pattern_add_color_stop_rgb(fp, 0, lit.r, lit.g, lit.b);
+        cairo_pattern_add_color_stop_rgb(fp, 0.45, mid.r, mid.g, mid.b);
+        cairo_pattern_add_color_stop_rgb(fp, 1, shade.r, shade.g, shade.b);
+        cairo_set_source(cr, fp);
+        cairo_fill(cr);
+        cairo_pattern_destroy(fp);
+        // facets: darker planes turned away from the light
+        for (int k = 0; k < 4; ++k)
+        {
+            const double fx = l + (r - l) * (0.15 + k * 0.22) + rng.range(-6, 6);
+            cairo_move_to(cr, fx, y0 + 3);
+            cairo_line_to(cr, fx + rng.range(10, 20), y0 + 4);
+            cairo_line_to(cr, fx + rng.range(4, 14), y1);
+            cairo_line_to(cr, fx - rng.range(2, 8), y1);
+            cairo_close_path(cr);
+            setColor(cr, shade, 0.45);
+            cairo_fill(cr);
+        }
+        // cracks down the face
+        for (int k = 0; k < 3; ++k)
+        {
+            double cx = l + (r - l) * rng.range(0.1, 0.9), cy = y0 + 4;
+            cairo_move_to(cr, cx, cy);
+            while (cy < y1 - 2)
+            {
+                cx += rng.range(-4, 4);
+                cy += rng.range(5, 9);
+                cairo_line_to(cr, cx, cy);
+            }
+        }
+        setColor(cr, shade.darker(0.4), 0.75);
+        cairo_set_line_width(cr, 1.3);
+        cairo_stroke(cr);
+        // the ledge on top of the stratum: a bright lip over a dark undercut
+        cairo_move_to(cr, face[0].x, face[0].y + 3);
+        for (const P2& p : face)
+            cairo_line_to(cr, p.x, p.y + 3);
+        setColor(cr, pal("ink"), 0.45);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        cairo_move_to(cr, face[0].x, face[0].y);
+        for (size_t k = 0; k < face.size(); ++k)
+            cairo_line_to(cr, face[k].x, face[k].y);
+        cairo_pattern_t* lp = cairo_pattern_create_linear(l, 0, r, 0);
+        cairo_pattern_add_color_stop_rgba(lp, 0, 1, 0.95, 0.8, 0.8);
+        cairo_pattern_add_color_stop_rgba(lp, 1, 1, 0.95, 0.8, 0.15);
+        cairo_set_source(cr, lp);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_pattern_destroy(lp);
     }
-    setColor(cr, rockC.darker(0.45), 0.8);
-    cairo_set_line_width(cr, 2);
+    // deeper shade on the side away from the light and at the foot
+    cairo_rectangle(cr, x - w, top - 40, 2 * w, hgt + 80);
+    cairo_pattern_t* side = cairo_pattern_create_linear(x - w / 2, 0, x + w / 2, 0);
+    cairo_pattern_add_color_stop_rgba(side, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(side, 0.6, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(side, 1, 0.1, 0.03, 0.05, 0.35);
+    cairo_set_source(cr, side);
+    cairo_fill(cr);
+    cairo_pattern_destroy(side);
+    cairo_pattern_t* foot = cairo_pattern_create_linear(0, bottom - hgt * 0.25, 0, bottom);
+    cairo_pattern_add_color_stop_rgba(foot, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(foot, 1, 0.08, 0.04, 0.02, 0.4);
+    cairo_rectangle(cr, x - w, bottom - hgt * 0.25, 2 * w, hgt * 0.25 + 4);
+    cairo_set_source(cr, foot);
+    cairo_fill(cr);
+    cairo_pattern_destroy(foot);
+    cairo_restore(cr);
+
+    // a rim of light along the sunny upper-left edge, and the ink outline
+    cairo_move_to(cr, x - w * 0.47, top + hgt * 0.62);
+    cairo_line_to(cr, x - w * 0.42, top + hgt * 0.3);
+    for (size_t k = 0; k < 4; ++k)
+        cairo_line_to(cr, brow[k].x, brow[k].y);
+    setColor(cr, {1, 0.93, 0.75}, 0.65);
+    cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
+    outline();
+    setColor(cr, pal("ink"), 0.85);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+
+    // the grassy lip over the brow: a band of turf with blades hanging over the edge
+    const Color turf = pal("grass").mix(pal("autumn"), 0.45);
+    cairo_move_to(cr, x - w * 0.42, top + hgt * 0.3);
+    for (const P2& p : brow)
+        cairo_line_to(cr, p.x, p.y + 5);
+    cairo_line_to(cr, x + w * 0.43, top + hgt * 0.28);
+    for (auto it = brow.rbegin(); it != brow.rend(); ++it)
+        cairo_line_to(cr, it->x, it->y - 7);
+    cairo_close_path(cr);
+    setColor(cr, pal("ink"), 0.7);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke_preserve(cr);
+    fillVertical(cr, top - 14, top + 14, turf.lighter(0.25), turf.darker(0.2));
+    for (size_t k = 0; k + 1 < brow.size(); ++k)
+        for (int b = 0; b < 4; ++b)
+        {
+            const double t = (b + 0.5) / 4.0;
+            const double bx = brow[k].x + (brow[k + 1].x - brow[k].x) * t, by = brow[k].y + (brow[k + 1].y - brow[k].y) * t + 4;
+            cairo_move_to(cr, bx - 2.5, by);
+            cairo_line_to(cr, bx + rng.range(-1.5, 1.5), by + rng.range(5, 11));
+            cairo_line_to(cr, bx + 2.5, by);
+            cairo_close_path(cr);
+            setColor(cr, turf.darker(0.15));
+            cairo_fill(cr);
+        }
+    // scree at the foot
+    for (int i = 0; i < 7; ++i)
+    {
+        const double sx = x - w * 0.45 + i * w * 0.15 + rng.range(-8, 8);
+        if (std::abs(sx - x) < 40) // the pool below the falls
+            continue;
+        paintRock(cr, sx, bottom + rng.range(2, 8), rng.range(12, 20), 1, 640 + i);
+    }
     for (int i = 0; i < 5; ++i)
         if (i != 2) // the stream's lip stays open
             paintTree(cr, x - w * 0.3 + i * w * 0.15, top + 12 + (i % 2) * 4, 34, 1, 630 + i);
