@@ -738,7 +738,7 @@ void paintSidePicture(Surface& target, bool right)
     {
         double cx;
         bool moon;
-    } windows[] = {{255, right}, {525, !right}, {795, false}};
+    } windows[] = {{255, right}, {525, false}, {795, false}}; // one moon, on the right
     for (const auto& win : windows)
     {
         const double halfW = 72;
@@ -867,7 +867,7 @@ void paintBackdrop(cairo_t* cr, Surface& target, const std::string& theme)
             cairo_close_path(cr);
         }
         cairo_pattern_t* rays = cairo_pattern_create_radial(0, 0, h * 0.08, 0, 0, w * 0.5);
-        cairo_pattern_add_color_stop_rgba(rays, 0, 1, 0.85, 0.55, 0.09);
+        cairo_pattern_add_color_stop_rgba(rays, 0, 1, 0.85, 0.55, 0.06);
         cairo_pattern_add_color_stop_rgba(rays, 1, 1, 0.85, 0.55, 0);
         cairo_set_source(cr, rays);
         cairo_fill(cr);

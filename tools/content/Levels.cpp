@@ -289,8 +289,8 @@ void shadeRelief(Surface& ground, const LevelGeometry& g, const LevelInfo& info,
         for (int c = 0; c < gw; ++c)
         {
             const double x = c * step, y = r * step;
-            const double n = valueNoise(x / 170.0, y / 170.0, seed + 101) * 0.7 + valueNoise(x / 64.0, y / 64.0, seed + 103) * 0.3;
-            height[static_cast<size_t>(r) * gw + c] = (n - 0.45) * 90 * relief * flatness(x, y);
+            const double n = valueNoise(x / 210.0, y / 210.0, seed + 101) * 0.8 + valueNoise(x / 95.0, y / 95.0, seed + 103) * 0.2;
+            height[static_cast<size_t>(r) * gw + c] = (n - 0.45) * 120 * relief * flatness(x, y);
         }
     auto hAt = [&](int c, int r) { return height[static_cast<size_t>(std::clamp(r, 0, gh - 1)) * gw + std::clamp(c, 0, gw - 1)]; };
     ground.flush();
@@ -307,14 +307,14 @@ void shadeRelief(Surface& ground, const LevelGeometry& g, const LevelInfo& info,
             };
             const double hx = lerpH(1, 0) - lerpH(-1, 0), hy = lerpH(0, 1) - lerpH(0, -1), hh = lerpH(0, 0);
             // the slope facing the upper left is lit, the one facing away shaded
-            const double lit = std::clamp(-(hx + hy) * 0.05, -0.28, 0.28);
+            const double lit = std::clamp(-(hx + hy) * 0.045, -0.22, 0.22);
             uint32_t& p = px[y * stride + x];
             double rgb[3] = {((p >> 16) & 255) / 255.0, ((p >> 8) & 255) / 255.0, (p & 255) / 255.0};
             const double rise = std::clamp(hh / 60.0, -1.0, 1.0);
             for (int k = 0; k < 3; ++k)
             {
                 double v = rgb[k] * (1 + lit);
-                v += rise > 0 ? (1 - v) * rise * 0.08 : v * rise * 0.1;
+                v += rise > 0 ? (1 - v) * rise * 0.05 : v * rise * 0.06;
                 if (k == 2 && rise < 0)
                     v += -rise * 0.02; // hollows a touch cooler
                 rgb[k] = std::clamp(v, 0.0, 1.0);
