@@ -22,6 +22,18 @@ int groundSeason(const std::string& ground);
 /// Fills the whole surface with value-noise ground in the given tones; 'speckle' adds light grains.
 void paintGroundTones(Surface& s, const GroundColors& c, uint32_t seed, bool speckle);
 
+/// While one lives, the standing pieces (here and the trees, pines, bushes and rocks of Art.h)
+/// are painted without the soft shadow under them: a figure painted alone can then be inked
+/// (inkFigure) and laid over its shadow.
+class WithoutGroundShadows
+{
+public:
+    WithoutGroundShadows();
+    ~WithoutGroundShadows();
+    WithoutGroundShadows(const WithoutGroundShadows&) = delete;
+    WithoutGroundShadows& operator=(const WithoutGroundShadows&) = delete;
+};
+
 // Standing pieces, drawn with their foot at (x, footY).
 void paintDeadTree(cairo_t* cr, double x, double footY, double size, uint32_t seed);
 void paintRuin(cairo_t* cr, double x, double footY, double size, uint32_t seed, int season);
