@@ -350,6 +350,20 @@ void biped(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
     leg(ph, 0.0);
     // head, bobbing with the body
     const double hx = shoulderX + 1 * s, hy = hipY - 29 * s;
+    if (u.has("mane"))
+    {
+        // a ragged mane of mossy hair down the back of the head
+        cairo_move_to(cr, hx - 6 * s, hy + 8 * s);
+        for (int i = 0; i < 5; ++i)
+        {
+            const double a = M_PI * (0.85 + i * 0.17);
+            cairo_line_to(cr, hx - 1 * s + std::cos(a) * 17 * s, hy + 1 * s + std::sin(a) * 15 * s);
+            cairo_line_to(cr, hx - 1 * s + std::cos(a + 0.12) * 10 * s, hy + 1 * s + std::sin(a + 0.12) * 10 * s);
+        }
+        cairo_line_to(cr, hx + 4 * s, hy - 8 * s);
+        cairo_close_path(cr);
+        body(cr, pal("moss").darker(0.2), 1.6);
+    }
     if (u.has("hood"))
     {
         cairo_move_to(cr, hx - 10 * s, hy + 8 * s);
@@ -408,6 +422,18 @@ void biped(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
             setColor(cr, pal("bone"));
             cairo_fill(cr);
         }
+    }
+    if (u.has("nose"))
+    {
+        // a long warty nose hanging over the mouth
+        cairo_move_to(cr, hx + 6 * s, hy - 3 * s);
+        cairo_curve_to(cr, hx + 13 * s, hy - 2 * s, hx + 16 * s, hy + 5 * s, hx + 12 * s, hy + 7 * s);
+        cairo_curve_to(cr, hx + 9 * s, hy + 7 * s, hx + 7 * s, hy + 3 * s, hx + 5 * s, hy + 1 * s);
+        cairo_close_path(cr);
+        body(cr, skin.darker(0.06), 1.6);
+        ellipse(cr, hx + 11 * s, hy + 1 * s, 1.1 * s, 1.1 * s);
+        setColor(cr, skin.darker(0.35));
+        cairo_fill(cr);
     }
     if (u.has("ears"))
         for (int sgn = -1; sgn <= 1; sgn += 2)
