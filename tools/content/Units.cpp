@@ -350,6 +350,20 @@ void biped(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
     leg(ph, 0.0);
     // head, bobbing with the body
     const double hx = shoulderX + 1 * s, hy = hipY - 29 * s;
+    if (u.has("mane"))
+    {
+        // a ragged mane of mossy hair down the back of the head
+        cairo_move_to(cr, hx - 6 * s, hy + 8 * s);
+        for (int i = 0; i < 5; ++i)
+        {
+            const double a = M_PI * (0.85 + i * 0.17);
+            cairo_line_to(cr, hx - 1 * s + std::cos(a) * 17 * s, hy + 1 * s + std::sin(a) * 15 * s);
+            cairo_line_to(cr, hx - 1 * s + std::cos(a + 0.12) * 10 * s, hy + 1 * s + std::sin(a + 0.12) * 10 * s);
+        }
+        cairo_line_to(cr, hx + 4 * s, hy - 8 * s);
+        cairo_close_path(cr);
+        body(cr, pal("moss").darker(0.2), 1.6);
+    }
     if (u.has("hood"))
     {
         cairo_move_to(cr, hx - 10 * s, hy + 8 * s);
@@ -408,6 +422,18 @@ void biped(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
             setColor(cr, pal("bone"));
             cairo_fill(cr);
         }
+    }
+    if (u.has("nose"))
+    {
+        // a long warty nose hanging over the mouth
+        cairo_move_to(cr, hx + 6 * s, hy - 3 * s);
+        cairo_curve_to(cr, hx + 13 * s, hy - 2 * s, hx + 16 * s, hy + 5 * s, hx + 12 * s, hy + 7 * s);
+        cairo_curve_to(cr, hx + 9 * s, hy + 7 * s, hx + 7 * s, hy + 3 * s, hx + 5 * s, hy + 1 * s);
+        cairo_close_path(cr);
+        body(cr, skin.darker(0.06), 1.6);
+        ellipse(cr, hx + 11 * s, hy + 1 * s, 1.1 * s, 1.1 * s);
+        setColor(cr, skin.darker(0.35));
+        cairo_fill(cr);
     }
     if (u.has("ears"))
         for (int sgn = -1; sgn <= 1; sgn += 2)
@@ -1140,79 +1166,6 @@ void spider(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doub
     cairo_restore(cr);
 }
 
-/// One wing seen from the side: flap in -1 (fully down) .. 1 (fully up). The wing is a flat
-/// shape turning about the body's long axis, so its height is the flap times its width and it
-/// shows its lit upper face while raised and its darker underside while lowered.
-void wing(cairo_t* cr, const UnitLook& u, double rootX, double rootY, double s, double flap, double shade, bool far)
-{
-    const double span = (u.has("dragon") ? 36 : u.has("bird") ? 30 : 28) * s;
-    const double depth = (u.has("dragon") ? 24 : 16) * s;
-    const double lift = flap; // projected height factor
-    const double sweep = 0.78 + 0.22 * std::abs(flap);
-    auto P = [&](double along, double out) {
-        // along: 0 root .. 1 back edge (towards -x); out: 0 body .. 1 tip (up or down)
-        return Pt{rootX - along * depth - out * span * 0.3 * sweep, rootY - out * span * lift - along * 2 * s};
-    };
-    Color c = (u.has("dragon") ? u.accent.mix(u.body, 0.55) : u.has("bird") ? u.body : u.body.darker(0.1));
-    c = flap >= 0 ? c : c.darker(0.25);
-    c = c.darker(shade);
-    const Pt root = P(0, 0), wrist = P(-0.1, 0.55), tip = P(0.2, 1.0);
-    cairo_move_to(cr, root.x, root.y);
-    cairo_line_to(cr, wrist.x, wrist.y);
-    cairo_line_to(cr, tip.x, tip.y);
-    if (u.has("bird"))
-    {
-        // feathered trailing edge
-        for (int i = 1; i <= 4; ++i)
-        {
-            const double k = i / 4.0;
-            const Pt a = P(0.2 + k * 0.9, 1.0 - k * 0.95);
-            const Pt b = P(0.35 + k * 0.9, 0.95 - k * 0.95);
-            cairo_line_to(cr, b.x, b.y);
-            cairo_line_to(cr, a.x, a.y);
-        }
-        cairo_line_to(cr, P(1.1, 0).x, P(1.1, 0).y);
-    }
-    else
-    {
-        // membrane scalloped between finger bones
-        const Pt f1 = P(0.75, 0.85), f2 = P(1.1, 0.45), back = P(1.0, 0.0);
-        const Pt m1 = P(0.55, 0.72), m2 = P(0.9, 0.48), m3 = P(0.9, 0.12);
-        cairo_curve_to(cr, m1.x, m1.y, m1.x, m1.y, f1.x, f1.y);
-        cairo_curve_to(cr, m2.x, m2.y, m2.x, m2.y, f2.x, f2.y);
-        cairo_curve_to(cr, m3.x, m3.y, m3.x, m3.y, back.x, back.y);
-    }
-    cairo_close_path(cr);
-    double x0, y0, x1, y1;
-    cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
-    outline(cr, 1.8);
-    lit(cr, c, x0, y0, x1, y1, far ? 0.95 : 1.0);
-    if (!u.has("bird"))
-    {
-        // finger bones
-        const Pt f1 = P(0.75, 0.85), f2 = P(1.1, 0.45);
-        cairo_move_to(cr, wrist.x, wrist.y);
-        cairo_line_to(cr, f1.x, f1.y);
-        cairo_move_to(cr, wrist.x, wrist.y);
-        cairo_line_to(cr, f2.x, f2.y);
-        cairo_move_to(cr, root.x, root.y);
-        cairo_line_to(cr, wrist.x, wrist.y);
-        cairo_line_to(cr, tip.x, tip.y);
-        setColor(cr, c.darker(0.45));
-        cairo_set_line_width(cr, 1.6 * s);
-        cairo_stroke(cr);
-    }
-    else
-    {
-        cairo_move_to(cr, root.x, root.y);
-        cairo_line_to(cr, wrist.x, wrist.y);
-        cairo_line_to(cr, tip.x, tip.y);
-        setColor(cr, c.lighter(0.3), 0.8);
-        cairo_set_line_width(cr, 1.5 * s);
-        cairo_stroke(cr);
-    }
-}
-
 /// A wing drawn flat in the picture plane and swung about its shoulder, so every frame shows its
 /// whole span: phi is the direction of the wing from the shoulder in degrees (90 straight up, 180
 /// straight back, 250 down and back). The leading edge faces the way the bird flies; feathered
@@ -1455,24 +1408,18 @@ void bat(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double 
     swingWing(cr, shoulder, phi, 32 * s, 19 * s, false, u.body.darker(0.1), u.body, 0.0);
 }
 
-void flyer(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double ph)
+/// A dragon (the boss and the wyvern): a long neck and horned head, a spaded tail, hind legs
+/// tucked under and membrane wings beating in the picture plane, the far one opened ahead.
+void dragon(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double ph)
 {
     // a full wing beat per cycle; the body rises on the down stroke
-    const double flap = std::cos(ph * kTau);
     const double hover = 34 * s - std::sin(ph * kTau) * 3.5 * s;
     const double by = fy - hover;
-    const bool dragon = u.has("dragon");
-    const double rootX = cx + (dragon ? 2 : 1) * s, rootY = by - 4 * s;
-    // dragons beat their membrane wings in the picture plane like the smaller flyers, the far
-    // wing opened ahead of the near one
+    const double rootX = cx + 2 * s, rootY = by - 4 * s;
     const double phi = beatAngle(ph, 100, 212);
     const Color membrane = u.accent.mix(u.body, 0.55);
     const double span = (u.has("boss") ? 38 : 34) * s, chord = (u.has("boss") ? 20 : 18) * s;
-    if (dragon)
-        swingWing(cr, {rootX + 4 * s, rootY - 1 * s}, phi - 35, span * 0.92, chord * 0.92, false, membrane, membrane, 0.3);
-    else
-        wing(cr, u, rootX + 4 * s, rootY - 1 * s, s * 0.92, flap, 0.3, true);
-    if (dragon)
+    swingWing(cr, {rootX + 4 * s, rootY - 1 * s}, phi - 35, span * 0.92, chord * 0.92, false, membrane, membrane, 0.3);
     {
         // tail with a spade, neck and horned head
         const double tw = std::sin(ph * kTau + 1.2) * 3 * s;
@@ -1535,69 +1482,7 @@ void flyer(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
         if (u.has("boss"))
             crown(cr, hx - 2 * s, hy - 6 * s, s * 0.7);
     }
-    else
-    {
-        if (u.has("bird"))
-        {
-            // tail feathers and talons
-            cairo_move_to(cr, cx - 8 * s, by - 2 * s);
-            cairo_line_to(cr, cx - 22 * s, by - 4 * s + std::sin(ph * kTau) * 2 * s);
-            cairo_line_to(cr, cx - 20 * s, by + 3 * s);
-            cairo_line_to(cr, cx - 8 * s, by + 3 * s);
-            cairo_close_path(cr);
-            body(cr, u.body.darker(0.15));
-            limb(cr, cx, by + 5 * s, cx + 2 * s, by + 11 * s, 1.8 * s, pal("gold").darker(0.2));
-        }
-        ellipse(cr, cx, by, 11 * s, 8 * s);
-        body(cr, u.body);
-        // fur / feather tufts on the chest
-        ellipse(cr, cx + 4 * s, by + 2 * s, 5 * s, 4 * s);
-        setColor(cr, u.body.lighter(0.25), 0.7);
-        cairo_fill(cr);
-        const double hx = cx + 10 * s, hy = by - 5 * s;
-        if (u.has("bat"))
-            for (int sgn = -1; sgn <= 1; sgn += 2)
-            {
-                cairo_move_to(cr, hx + sgn * 3 * s - 1 * s, hy - 4 * s);
-                cairo_line_to(cr, hx + sgn * 5 * s - 1 * s, hy - 14 * s);
-                cairo_line_to(cr, hx + sgn * 0.5 * s, hy - 5 * s);
-                cairo_close_path(cr);
-                body(cr, u.body.darker(sgn < 0 ? 0.3 : 0.05), 1.4);
-            }
-        ellipse(cr, hx, hy, 7.5 * s, 7 * s);
-        body(cr, u.has("bird") ? u.accent : u.body);
-        if (u.has("bird"))
-        {
-            // hair streaming back
-            cairo_move_to(cr, hx - 6 * s, hy - 5 * s);
-            cairo_curve_to(cr, hx - 12 * s, hy - 8 * s, hx - 16 * s, hy - 2 * s + std::sin(ph * kTau) * 2 * s, hx - 18 * s, hy + 2 * s);
-            cairo_curve_to(cr, hx - 12 * s, hy, hx - 8 * s, hy + 2 * s, hx - 5 * s, hy + 1 * s);
-            cairo_close_path(cr);
-            body(cr, u.body.darker(0.3), 1.4);
-            cairo_move_to(cr, hx + 6 * s, hy - 1 * s);
-            cairo_line_to(cr, hx + 12 * s, hy + 1 * s);
-            cairo_line_to(cr, hx + 6 * s, hy + 3 * s);
-            setColor(cr, pal("gold"));
-            cairo_fill(cr);
-        }
-        else
-        {
-            // fangs
-            for (int k = 0; k < 2; ++k)
-            {
-                cairo_move_to(cr, hx + (2 + k * 3) * s, hy + 4 * s);
-                cairo_line_to(cr, hx + (2.8 + k * 3) * s, hy + 7 * s);
-                cairo_line_to(cr, hx + (3.6 + k * 3) * s, hy + 4 * s);
-            }
-            setColor(cr, pal("bone"));
-            cairo_fill(cr);
-        }
-        eyes(cr, hx - 1 * s, hy - 1.5 * s, s * 0.7, u.has("bird") ? Color{} : pal("ember").lighter(0.4), !u.has("bird"));
-    }
-    if (dragon)
-        swingWing(cr, {rootX, rootY}, phi, span, chord, false, membrane, membrane, 0.0);
-    else
-        wing(cr, u, rootX, rootY, s, flap, 0.0, false);
+    swingWing(cr, {rootX, rootY}, phi, span, chord, false, membrane, membrane, 0.0);
 }
 
 /// A wide sleeve from the shoulder to the cuff, flaring towards the cuff, with a bony hand
@@ -1925,10 +1810,10 @@ void paintFigure(cairo_t* cr, const UnitLook& u, double cx, double fy, UnitPose 
         spider(cr, u, cx, fy, s, ph, dying);
     else if (u.kind == "flyer" && u.has("bird"))
         harpy(cr, u, cx, fy, s, pose == UnitPose::Walk ? ph : pose == UnitPose::Death ? 0.3 : t);
-    else if (u.kind == "flyer" && u.has("bat"))
-        bat(cr, u, cx, fy, s, pose == UnitPose::Walk ? ph : pose == UnitPose::Death ? 0.3 : t);
+    else if (u.kind == "flyer" && u.has("dragon"))
+        dragon(cr, u, cx, fy, s, pose == UnitPose::Walk ? ph : pose == UnitPose::Death ? 0.4 : t);
     else if (u.kind == "flyer")
-        flyer(cr, u, cx, fy, s, pose == UnitPose::Walk ? ph : pose == UnitPose::Death ? 0.4 : t);
+        bat(cr, u, cx, fy, s, pose == UnitPose::Walk ? ph : pose == UnitPose::Death ? 0.3 : t);
     else if (u.kind == "ghost")
         ghost(cr, u, cx, fy, s, pose == UnitPose::Walk ? ph : t);
     else if (u.kind == "blob")
