@@ -1,7 +1,6 @@
 #include "td/Campaign/HUDShopWindow.h"
 
 #include "Core/Render/Graphics.h"
-#include "Framework/Gui/GameControl.h"
 #include "td/Battle/TDMap.h"
 #include "td/Campaign/CampaignDraw.h"
 #include "td/Campaign/CampaignFlow.h"
@@ -377,17 +376,8 @@ HUDShopWindow::PlateText HUDShopWindow::plateText(const Plate& p) const
 
 campaign::ButtonLook HUDShopWindow::buyLook(std::size_t i) const
 {
-    campaign::ButtonLook look;
-    if (i >= plates.size() || !plates[i].hover)
-        return look;
-    if (pressedPlate == static_cast<int>(i))
-    {
-        look.shade = gui::GameControl::kPressShade;
-        look.drop = gui::GameControl::kPressDrop;
-    }
-    else
-        look.glow = campaign::kHoverGlow;
-    return look;
+    const bool hovered = i < plates.size() && plates[i].hover;
+    return campaign::lookFor(hovered, pressedPlate == static_cast<int>(i));
 }
 
 void HUDShopWindow::drawPlate(render::Graphics& g, const Plate& p, float left, float top,
@@ -428,20 +418,11 @@ void HUDShopWindow::drawPlate(render::Graphics& g, const Plate& p, float left, f
         return;
     // The lit button only for a step the crystals pay for; under the pointer it lights up more,
     // held down it sinks, as the window's own buttons do.
-    const TDFrameEntry* buy = p.affordable ? mBuyOn.get() : mBuyOff.get();
-    if (buy)
+    if (const TDFrameEntry* buy = p.affordable ? mBuyOn.get() : mBuyOff.get())
     {
         const Offset o = offsetOf(buy, mPlateLeft, mPlateTop);
-        const float cx = left + o.x + buy->rect.width / 2.0f;
-        const float cy = top + o.y + buy->rect.height / 2.0f + look.drop;
-        campaign::drawCentred(g, buy, cx, cy, p.buyScale, Color4(look.shade, look.shade, look.shade, 1.0f));
-        if (look.glow > 0.0f)
-        {
-            const BlendMode before = g.blendMode();
-            g.SetBlendMode(BlendAdditive);
-            campaign::drawCentred(g, buy, cx, cy, p.buyScale, Color4(1.0f, 1.0f, 1.0f, look.glow));
-            g.SetBlendMode(before);
-        }
+        campaign::drawInLook(g, buy, left + o.x + buy->rect.width / 2.0f, top + o.y + buy->rect.height / 2.0f,
+                             p.buyScale, look);
     }
     at(mGem.get());
     if (mGem)

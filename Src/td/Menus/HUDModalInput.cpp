@@ -28,6 +28,9 @@ HUDModalInput::HUDModalInput(GameShell& shell) : mShell(shell)
     if (const TDFrameEntry* input = findImage(L"input"))
         inputRect = input->rect;
     setText(L"caption", strings.get(L"profile_edit_caption"));
+    // What a name may hold, so that a refused blank or a seventeenth letter is no surprise.
+    setText(L"message", strings.get(L"profile_edit_message"));
+    wrappedSlots.push_back(L"message");
     typedChanged();
 }
 

@@ -8,6 +8,7 @@
 #include "Core/Render/Null/RenderNull.h"
 #include "Core/Render/Render.h"
 #include "td/Data/LocalStrings.h"
+#include "td/Menus/HUDModalInput.h"
 #include "td/Menus/HUDModalMessage.h"
 #include "td/Menus/HUDProfiles.h"
 #include "td/Menus/MenuLooks.h"
@@ -156,6 +157,25 @@ TEST_F(MenusTest, EveryMenuButtonLightsUnderThePointerAndShowsItsPressAtOnce)
         }
         EXPECT_GT(tried, 0);
     }
+}
+
+TEST_F(MenusTest, TheNameInputSaysWhatANameMayHoldClearOfItsField)
+{
+    toMainMenu();
+    clickButton(L"play"); // no profile yet: a name first
+    frame();
+    auto* input = topAs<HUDModalInput>();
+    ASSERT_NE(input, nullptr);
+    const std::wstring* message = input->text(L"message");
+    ASSERT_NE(message, nullptr);
+    EXPECT_NE(message->find(std::to_wstring(ShellProfiles::kMaxNameLength)), std::wstring::npos);
+    const TDFrameEntry* slot = input->findTextSlot(L"message");
+    ASSERT_NE(slot, nullptr);
+    const auto [w, h] = HUDWindow::measureText(input->font, *message, static_cast<float>(slot->rect.width));
+    EXPECT_LE(w, slot->rect.width);
+    const float centre = slot->rect.y + slot->rect.height / 2.0f;
+    EXPECT_LT(centre + h / 2.0f, input->inputRect.y); // above the field the name is typed in
+    EXPECT_GT(centre - h / 2.0f, slot->rect.y);
 }
 
 } // namespace
