@@ -195,6 +195,19 @@ float HUDShopWindow::plateTop(std::size_t i) const
     return mPlateTop + kPlatePitch * static_cast<float>(i) + list;
 }
 
+float HUDShopWindow::sliderY() const { return kSliderTop + kSliderTravel * position; }
+
+bool HUDShopWindow::sliderSpan(float& sliderTop, float& sliderBottom, float& barTop, float& barBottom) const
+{
+    if (!mSlider || !mBar)
+        return false;
+    sliderTop = sliderY();
+    sliderBottom = sliderTop + static_cast<float>(mSlider->rect.height);
+    barTop = static_cast<float>(mBar->rect.y);
+    barBottom = barTop + static_cast<float>(mBar->rect.height);
+    return true;
+}
+
 float HUDShopWindow::plateHeight() const
 {
     return mPlateBack ? static_cast<float>(mPlateBack->rect.height) : kPlatePitch - 5.0f;
@@ -239,7 +252,7 @@ void HUDShopWindow::mouseDown(float x, float y)
         pressedPlate = buyButtonAt(x, y);
         if (scrolls() && mSlider)
         {
-            const float top = kSliderTop + kSliderTravel * position;
+            const float top = sliderY();
             const base::ImageRect r{mSlider->rect.x, top, mSlider->rect.width, mSlider->rect.height};
             if (contains(r, x, y))
             {
@@ -494,7 +507,7 @@ void HUDShopWindow::draw(render::Graphics& g)
                                   mBar->rect.y + mBar->rect.height / 2.0f);
         if (mSlider)
             campaign::drawCentred(g, mSlider.get(), mSlider->rect.x + mSlider->rect.width / 2.0f,
-                                  kSliderTop + kSliderTravel * position + mSlider->rect.height / 2.0f);
+                                  sliderY() + mSlider->rect.height / 2.0f);
     }
     if (tabs)
         tabs->draw(g);
