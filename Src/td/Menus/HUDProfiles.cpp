@@ -41,23 +41,39 @@ void HUDProfiles::refresh()
         confirm->visible = !names.empty();
 }
 
-void HUDProfiles::mouseDown(float x, float y)
+int HUDProfiles::rowAt(float x, float y) const
 {
-    HUDMenuWindow::mouseDown(x, y);
-    const std::vector<std::wstring> names = mShell.profiles().listNames();
-    for (std::size_t k = 1; k <= names.size() && k <= ShellProfiles::kMaxProfiles; ++k)
+    const std::size_t count = mShell.profiles().listNames().size();
+    for (std::size_t k = 1; k <= count && k <= ShellProfiles::kMaxProfiles; ++k)
     {
         const TDFrameEntry* slot = findTextSlot(L"profile" + std::to_wstring(k));
         if (!slot)
             continue;
         const base::ImageRect& r = slot->rect;
         if (x > r.x && x < r.x + r.width && y > r.y && y < r.y + r.height)
-        {
-            mShell.profiles().switchTo(names[k - 1]);
-            refresh();
-            return;
-        }
+            return static_cast<int>(k) - 1;
     }
+    return -1;
+}
+
+void HUDProfiles::mouseMove(float x, float y)
+{
+    HUDMenuWindow::mouseMove(x, y);
+    const int row = rowAt(x, y);
+    const std::vector<std::wstring> names = mShell.profiles().listNames();
+    // The current profile's row is marked already; another one lights as a choice.
+    mHoveredRow = row >= 0 && names[static_cast<std::size_t>(row)] != mShell.profiles().currentName() ? row : -1;
+}
+
+void HUDProfiles::mouseDown(float x, float y)
+{
+    HUDMenuWindow::mouseDown(x, y);
+    const int row = rowAt(x, y);
+    if (row < 0)
+        return;
+    mShell.profiles().switchTo(mShell.profiles().listNames()[static_cast<std::size_t>(row)]);
+    mHoveredRow = -1;
+    refresh();
 }
 
 std::wstring HUDProfiles::nameAt(float x, float y)
@@ -72,4 +88,7 @@ void HUDProfiles::draw(render::Graphics& g)
 {
     HUDMenuWindow::draw(g);
     menus::drawHoverGlow(g, menuButtons);
+    if (mHoveredRow >= 0)
+        if (const TDFrameEntry* row = findImage(L"row" + std::to_wstring(mHoveredRow + 1)))
+            menus::drawGlow(g, *row, menus::kHoverGlow);
 }

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -176,6 +177,35 @@ TEST_F(MenusTest, TheNameInputSaysWhatANameMayHoldClearOfItsField)
     const float centre = slot->rect.y + slot->rect.height / 2.0f;
     EXPECT_LT(centre + h / 2.0f, input->inputRect.y); // above the field the name is typed in
     EXPECT_GT(centre - h / 2.0f, slot->rect.y);
+}
+
+TEST_F(MenusTest, AnotherProfilesRowLightsUnderThePointerAsAChoice)
+{
+    addProfile(L"Anna");
+    addProfile(L"Bob"); // the current one
+    shell->openProfiles();
+    frame();
+    auto* list = topAs<HUDProfiles>();
+    ASSERT_NE(list, nullptr);
+    const auto centreOf = [&](int k) {
+        const TDFrameEntry* slot = list->findTextSlot(L"profile" + std::to_wstring(k));
+        EXPECT_NE(slot, nullptr);
+        return std::pair<float, float>{slot->rect.x + slot->rect.width / 2.0f, slot->rect.y + slot->rect.height / 2.0f};
+    };
+    ASSERT_NE(list->findImage(L"row1"), nullptr); // the picture that lights
+    const auto [ax, ay] = centreOf(1);
+    shell->pointerMove(ax, ay);
+    EXPECT_EQ(list->hoveredRow(), 0);
+    const auto [bx, by] = centreOf(2);
+    shell->pointerMove(bx, by);
+    EXPECT_EQ(list->hoveredRow(), -1); // marked as current already
+    const auto [ex, ey] = centreOf(3);
+    shell->pointerMove(ex, ey);
+    EXPECT_EQ(list->hoveredRow(), -1); // an empty row chooses nothing
+    shell->pointerMove(ax, ay);
+    shell->pointerDown(ax, ay, 1);
+    EXPECT_EQ(shell->profiles().currentName(), L"Anna");
+    EXPECT_EQ(list->hoveredRow(), -1);
 }
 
 } // namespace
