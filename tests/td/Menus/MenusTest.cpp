@@ -208,4 +208,27 @@ TEST_F(MenusTest, AnotherProfilesRowLightsUnderThePointerAsAChoice)
     EXPECT_EQ(list->hoveredRow(), -1);
 }
 
+TEST_F(MenusTest, AProfileNameTooLongForItsRowIsCutToFit)
+{
+    const std::wstring huge(100000, L'W'); // a damaged or hand-edited file
+    addProfile(L"Anna");
+    addProfile(huge);
+    shell->openProfiles();
+    frame();
+    auto* list = topAs<HUDProfiles>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(*list->text(L"profile1"), L"Anna");
+    const std::wstring& shown = *list->text(L"profile2");
+    ASSERT_GT(shown.size(), 3u);
+    EXPECT_EQ(shown.substr(shown.size() - 3), L"...");
+    const TDFrameEntry* slot = list->findTextSlot(L"profile2");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_LE(HUDWindow::measureText(list->font, shown, 0.0f).first, slot->rect.width);
+    // The current profile's marker carries the cut name too, and still marks it.
+    HUDButtonOver* marker = list->findMenuButton(L"p2");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->visible);
+    EXPECT_LE(HUDWindow::measureText(marker->font, marker->label, 0.0f).first, slot->rect.width);
+}
+
 } // namespace
