@@ -8,6 +8,7 @@
 #include "Core/Render/Null/RenderNull.h"
 #include "Core/Render/Render.h"
 #include "td/Data/LocalStrings.h"
+#include "td/Menus/HUDMainMenu.h"
 #include "td/Menus/HUDModalInput.h"
 #include "td/Menus/HUDModalMessage.h"
 #include "td/Menus/HUDProfiles.h"
@@ -229,6 +230,14 @@ TEST_F(MenusTest, AProfileNameTooLongForItsRowIsCutToFit)
     ASSERT_NE(marker, nullptr);
     EXPECT_TRUE(marker->visible);
     EXPECT_LE(HUDWindow::measureText(marker->font, marker->label, 0.0f).first, slot->rect.width);
+    // So does the main menu's greeting.
+    toMainMenu();
+    auto* menu = topAs<HUDMainMenu>();
+    ASSERT_NE(menu, nullptr);
+    const TDFrameEntry* strip = menu->findTextSlot(L"greet");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_NE(menu->text(L"greet")->find(L"..."), std::wstring::npos);
+    EXPECT_LE(HUDWindow::measureText(menu->font, *menu->text(L"greet"), 0.0f).first, strip->rect.width);
 }
 
 } // namespace
