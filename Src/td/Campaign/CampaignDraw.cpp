@@ -51,12 +51,12 @@ void HeldButton::press(const std::vector<std::unique_ptr<TDButtonFrame>>& button
         }
 }
 
-ButtonLook lookOf(const TDButtonFrame& button, const HeldButton& held)
+ButtonLook lookFor(bool hovered, bool held)
 {
     ButtonLook look;
-    if (!button.hovered)
+    if (!hovered)
         return look; // held but dragged off: it springs back, and the release will not click
-    if (!held.name.empty() && held.name == button.name)
+    if (held)
     {
         look.shade = gui::GameControl::kPressShade;
         look.drop = gui::GameControl::kPressDrop;
@@ -64,6 +64,23 @@ ButtonLook lookOf(const TDButtonFrame& button, const HeldButton& held)
     else
         look.glow = kHoverGlow;
     return look;
+}
+
+ButtonLook lookOf(const TDButtonFrame& button, const HeldButton& held)
+{
+    return lookFor(button.hovered != 0, !held.name.empty() && held.name == button.name);
+}
+
+void drawInLook(render::Graphics& g, const TDFrameEntry* entry, float cx, float cy, float scale,
+                const ButtonLook& look)
+{
+    drawCentred(g, entry, cx, cy + look.drop, scale, Color4(look.shade, look.shade, look.shade, 1.0f));
+    if (look.glow <= 0.0f)
+        return;
+    const BlendMode before = g.blendMode();
+    g.SetBlendMode(BlendAdditive);
+    drawCentred(g, entry, cx, cy + look.drop, scale, Color4(1.0f, 1.0f, 1.0f, look.glow));
+    g.SetBlendMode(before);
 }
 
 void drawButtons(render::Graphics& g, const std::vector<std::unique_ptr<TDButtonFrame>>& buttons, float windowScale,

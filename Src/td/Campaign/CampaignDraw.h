@@ -46,7 +46,12 @@ struct HeldButton
     void release() { name.clear(); }
 };
 
+/// The look of a button the pointer is or is not over, held down or not.
+ButtonLook lookFor(bool hovered, bool held);
 ButtonLook lookOf(const TDButtonFrame& button, const HeldButton& held);
+/// The picture of entry centred on (cx, cy) at scale in look: shaded, sunk and lit.
+void drawInLook(render::Graphics& g, const TDFrameEntry* entry, float cx, float cy, float scale,
+                const ButtonLook& look);
 /// Every visible button in its look, with the window's scale.
 void drawButtons(render::Graphics& g, const std::vector<std::unique_ptr<TDButtonFrame>>& buttons, float windowScale,
                  const HeldButton& held);

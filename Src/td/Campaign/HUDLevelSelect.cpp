@@ -191,6 +191,8 @@ void HUDLevelSelect::mouseMove(float x, float y)
 void HUDLevelSelect::mouseDown(float x, float y)
 {
     heldButton.press(buttons, x, y);
+    for (Plate& p : plates)
+        p.held = p.playable && strictlyInside(p.rect, x, y);
     TDMap& map = mShell.map();
     if (!tabs || td::isHardcore(map.mode))
         return;
@@ -204,7 +206,12 @@ void HUDLevelSelect::mouseDown(float x, float y)
     buildPlates();
 }
 
-void HUDLevelSelect::mouseUp(float, float) { heldButton.release(); }
+void HUDLevelSelect::mouseUp(float, float)
+{
+    heldButton.release();
+    for (Plate& p : plates)
+        p.held = false;
+}
 
 int HUDLevelSelect::indexAt(float x, float y) const
 {
@@ -239,7 +246,8 @@ void HUDLevelSelect::draw(render::Graphics& g)
         const float cx = p.rect.x + p.rect.width / 2.0f;
         const float cy = p.rect.y + p.rect.height / 2.0f;
         const float s = p.scale * (p.active ? 1.0f + 0.04f * beat : 1.0f);
-        campaign::drawCentred(g, p.picture, cx, cy, s);
+        // A playable plate is a button: lit under the pointer, sunk while held.
+        campaign::drawInLook(g, p.picture, cx, cy, s, campaign::lookFor(p.hover, p.held));
         if (p.completed && mStarRow && mStarRow->image)
         {
             const float rowW = mStarRow->rect.width;

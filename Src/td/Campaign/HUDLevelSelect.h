@@ -24,6 +24,7 @@ public:
         bool completed = false;
         int stars = 0;
         bool hover = false;
+        bool held = false; // the press went down on it
         bool isNew = false;
         bool active = false; // the next level to beat
         float scale = 1.0f;

@@ -1,7 +1,6 @@
 #include "td/Campaign/HUDShopWindow.h"
 
 #include "Core/Render/Graphics.h"
-#include "Framework/Gui/GameControl.h"
 #include "td/Battle/TDMap.h"
 #include "td/Campaign/CampaignDraw.h"
 #include "td/Campaign/CampaignFlow.h"
@@ -196,6 +195,19 @@ float HUDShopWindow::plateTop(std::size_t i) const
     return mPlateTop + kPlatePitch * static_cast<float>(i) + list;
 }
 
+float HUDShopWindow::sliderY() const { return kSliderTop + kSliderTravel * position; }
+
+bool HUDShopWindow::sliderSpan(float& sliderTop, float& sliderBottom, float& barTop, float& barBottom) const
+{
+    if (!mSlider || !mBar)
+        return false;
+    sliderTop = sliderY();
+    sliderBottom = sliderTop + static_cast<float>(mSlider->rect.height);
+    barTop = static_cast<float>(mBar->rect.y);
+    barBottom = barTop + static_cast<float>(mBar->rect.height);
+    return true;
+}
+
 float HUDShopWindow::plateHeight() const
 {
     return mPlateBack ? static_cast<float>(mPlateBack->rect.height) : kPlatePitch - 5.0f;
@@ -240,7 +252,7 @@ void HUDShopWindow::mouseDown(float x, float y)
         pressedPlate = buyButtonAt(x, y);
         if (scrolls() && mSlider)
         {
-            const float top = kSliderTop + kSliderTravel * position;
+            const float top = sliderY();
             const base::ImageRect r{mSlider->rect.x, top, mSlider->rect.width, mSlider->rect.height};
             if (contains(r, x, y))
             {
@@ -377,17 +389,8 @@ HUDShopWindow::PlateText HUDShopWindow::plateText(const Plate& p) const
 
 campaign::ButtonLook HUDShopWindow::buyLook(std::size_t i) const
 {
-    campaign::ButtonLook look;
-    if (i >= plates.size() || !plates[i].hover)
-        return look;
-    if (pressedPlate == static_cast<int>(i))
-    {
-        look.shade = gui::GameControl::kPressShade;
-        look.drop = gui::GameControl::kPressDrop;
-    }
-    else
-        look.glow = campaign::kHoverGlow;
-    return look;
+    const bool hovered = i < plates.size() && plates[i].hover;
+    return campaign::lookFor(hovered, pressedPlate == static_cast<int>(i));
 }
 
 void HUDShopWindow::drawPlate(render::Graphics& g, const Plate& p, float left, float top,
@@ -428,20 +431,11 @@ void HUDShopWindow::drawPlate(render::Graphics& g, const Plate& p, float left, f
         return;
     // The lit button only for a step the crystals pay for; under the pointer it lights up more,
     // held down it sinks, as the window's own buttons do.
-    const TDFrameEntry* buy = p.affordable ? mBuyOn.get() : mBuyOff.get();
-    if (buy)
+    if (const TDFrameEntry* buy = p.affordable ? mBuyOn.get() : mBuyOff.get())
     {
         const Offset o = offsetOf(buy, mPlateLeft, mPlateTop);
-        const float cx = left + o.x + buy->rect.width / 2.0f;
-        const float cy = top + o.y + buy->rect.height / 2.0f + look.drop;
-        campaign::drawCentred(g, buy, cx, cy, p.buyScale, Color4(look.shade, look.shade, look.shade, 1.0f));
-        if (look.glow > 0.0f)
-        {
-            const BlendMode before = g.blendMode();
-            g.SetBlendMode(BlendAdditive);
-            campaign::drawCentred(g, buy, cx, cy, p.buyScale, Color4(1.0f, 1.0f, 1.0f, look.glow));
-            g.SetBlendMode(before);
-        }
+        campaign::drawInLook(g, buy, left + o.x + buy->rect.width / 2.0f, top + o.y + buy->rect.height / 2.0f,
+                             p.buyScale, look);
     }
     at(mGem.get());
     if (mGem)
@@ -513,7 +507,7 @@ void HUDShopWindow::draw(render::Graphics& g)
                                   mBar->rect.y + mBar->rect.height / 2.0f);
         if (mSlider)
             campaign::drawCentred(g, mSlider.get(), mSlider->rect.x + mSlider->rect.width / 2.0f,
-                                  kSliderTop + kSliderTravel * position + mSlider->rect.height / 2.0f);
+                                  sliderY() + mSlider->rect.height / 2.0f);
     }
     if (tabs)
         tabs->draw(g);

@@ -68,6 +68,9 @@ public:
     /// The bottom of the list's window: the last of four rows ends here, scrolled or not.
     float listEnd() const { return mPlateTop + kPlatePitch * 3.0f + plateHeight(); }
     float plateHeight() const;
+    /// Where the scroll slider stands now and where its bar lies (top and bottom of each); false
+    /// without their pictures.
+    bool sliderSpan(float& sliderTop, float& sliderBottom, float& barTop, float& barBottom) const;
     static constexpr float kPlatePitch = 99.0f; // plates one under the other
 
     /// Where a plate's texts go, in units from the plate's left edge, and at which scale: the
@@ -113,6 +116,8 @@ private:
     void refreshPlate(Plate& plate);
     void buy(Plate& plate);
     void scrollTo(float newPosition);
+    /// The top of the scroll slider for the scroll position.
+    float sliderY() const;
     bool blocked() const { return tutorialBlocks && tutorialBlocks(); }
     void drawPlate(render::Graphics& g, const Plate& plate, float left, float top, const campaign::ButtonLook& look);
     void drawComingPlate(render::Graphics& g, const UpgradeDef& def, float left, float top);

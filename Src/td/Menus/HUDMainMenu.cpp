@@ -1,11 +1,14 @@
 #include "td/Menus/HUDMainMenu.h"
 
 #include "td/Data/LocalStrings.h"
+#include "td/Menus/HUDModalMessage.h"
 #include "td/Menus/MenuLooks.h"
 #include "td/Shell/GameShell.h"
 #include "td/Shell/ShellProfiles.h"
 #include "td/Shell/ShellResources.h"
 #include "td/Sound/GameMusic.h"
+
+#include <algorithm>
 
 HUDMainMenu::HUDMainMenu(GameShell& shell) : mShell(shell)
 {
@@ -29,7 +32,11 @@ void HUDMainMenu::refresh()
     std::wstring greeting = strings.get(L"greet_1");
     if (!greeting.empty() && greeting.back() != L' ')
         greeting += L' ';
-    setText(L"greet", greeting + name + strings.get(L"greet_2"));
+    const std::wstring ending = strings.get(L"greet_2");
+    // The name takes what the strip leaves beside the greeting's own words.
+    const TDFrameEntry* slot = findTextSlot(L"greet");
+    const float room = slot ? static_cast<float>(slot->rect.width) - measureText(font, greeting + ending, 0.0f).first : 0.0f;
+    setText(L"greet", greeting + shownName(name, font, std::max(room, 1.0f)) + ending);
 }
 
 std::wstring HUDMainMenu::nameAt(float x, float y)

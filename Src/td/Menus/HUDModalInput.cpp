@@ -28,6 +28,14 @@ HUDModalInput::HUDModalInput(GameShell& shell) : mShell(shell)
     if (const TDFrameEntry* input = findImage(L"input"))
         inputRect = input->rect;
     setText(L"caption", strings.get(L"profile_edit_caption"));
+    // What a name may hold, so that a refused blank or a seventeenth letter is no surprise.
+    setText(L"message", strings.get(L"profile_edit_message"));
+    wrappedSlots.push_back(L"message");
+    // The message box's text area reaches down past where the name field stands: here it ends
+    // at the field, so the line sits between the caption and the field.
+    auto slot = textSlots.find(L"message");
+    if (slot != textSlots.end() && slot->second && inputRect.y > slot->second->rect.y)
+        slot->second->rect.height = std::min(slot->second->rect.height, inputRect.y - slot->second->rect.y);
     typedChanged();
 }
 

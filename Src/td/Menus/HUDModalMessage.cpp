@@ -100,7 +100,12 @@ std::wstring shownName(const std::wstring& name, render::Font* font, float maxWi
             return s.size() <= kShownNameLength;
         return HUDWindow::measureText(font, L"\"" + s + L"\"", 0.0f).first <= maxWidth;
     };
-    if (fits(shown))
+    // No message shows more of a name than this; a huge one is not measured letter by letter.
+    constexpr std::size_t kLongestShown = 64;
+    const bool cut = shown.size() > kLongestShown;
+    if (cut)
+        shown.resize(kLongestShown);
+    if (!cut && fits(shown))
         return shown;
     while (!shown.empty() && !fits(shown + ellipsis))
         shown.pop_back();

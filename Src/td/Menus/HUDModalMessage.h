@@ -17,7 +17,7 @@ class Font;
 /// The longest name shown whole when there is no font to measure it with.
 inline constexpr std::size_t kShownNameLength = 16;
 
-/// A profile's name as a message may show it: characters the font cannot draw (and control
+/// A profile's name as the menus and messages show it: characters the font cannot draw (and control
 /// characters) become "?", and a name wider than maxWidth in font (longer than kShownNameLength
 /// without a font) is cut and ends in "...".
 std::wstring shownName(const std::wstring& name, render::Font* font, float maxWidth);

@@ -15,6 +15,12 @@ public:
     void refresh() override;
     /// The buttons, then a press inside a row selects that row's profile.
     void mouseDown(float x, float y) override;
+    /// The buttons' hover, and the row of another profile under the pointer.
+    void mouseMove(float x, float y) override;
+    /// The row (from 0) of the profile whose name slot holds the point, else -1.
+    int rowAt(float x, float y) const;
+    /// The row lit as a choice (another profile's, under the pointer), else -1.
+    int hoveredRow() const { return mHoveredRow; }
     /// The buttons' answer; "delete" also opens the deletion confirmation.
     std::wstring nameAt(float x, float y) override;
     /// The list, with a light over the button under the pointer.
@@ -22,4 +28,5 @@ public:
 
 private:
     GameShell& mShell;
+    int mHoveredRow = -1;
 };

@@ -36,4 +36,18 @@ void drawHoverGlow(render::Graphics& g, const std::vector<std::unique_ptr<HUDBut
     g.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
+void drawGlow(render::Graphics& g, const TDFrameEntry& entry, float glow)
+{
+    if (!entry.image || glow <= 0.0f)
+        return;
+    const BlendMode before = g.blendMode();
+    g.SetBlendMode(BlendAdditive);
+    g.SetColor(1.0f, 1.0f, 1.0f, glow);
+    Transform2D t;
+    t.Translate(entry.rect.x + entry.rect.width / 2.0f, entry.rect.y + entry.rect.height / 2.0f);
+    g.DrawImage(render::textureImageOf(*entry.image)).SetAnchor(render::AnchorCenter, render::AnchorCenter).Transform(t);
+    g.SetBlendMode(before);
+    g.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
 } // namespace menus

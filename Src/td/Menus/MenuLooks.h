@@ -8,6 +8,7 @@
 #include <vector>
 
 class HUDButtonOver;
+class TDFrameEntry;
 namespace render {
 class Graphics;
 }
@@ -21,5 +22,7 @@ inline constexpr float kHoverGlow = 0.35f;
 float hoverGlow(const HUDButtonOver& button);
 /// Lays the light over every button that has one (after the buttons are drawn).
 void drawHoverGlow(render::Graphics& g, const std::vector<std::unique_ptr<HUDButtonOver>>& buttons);
+/// Lays a light of that strength over a picture entry, where it stands.
+void drawGlow(render::Graphics& g, const TDFrameEntry& entry, float glow);
 
 } // namespace menus

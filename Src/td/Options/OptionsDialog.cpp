@@ -21,7 +21,7 @@ const std::pair<const wchar_t*, const wchar_t*> kSliderLabels[] = {
     {L"options_music", L"main_options/music/music_label"},
     {L"options_sound", L"main_options/sound/sound_label"},
 };
-constexpr float kSliderLabelScale = 0.8f;
+constexpr float kSliderLabelScale = 0.9f;
 
 /// A button's own hit layer when the folder has one, else the hit layer all buttons share.
 std::wstring hitLayerFor(const gui::GameControlHelper& helper, const std::wstring& own)

@@ -21,6 +21,19 @@ float ease(float f) { return 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * 
 /// The fade of a picture that a highlight covers: opaque until the highlight passes 0.9.
 float underHighlight(float highlight) { return highlight > 0.9f ? 1.0f - (highlight - 0.9f) * 10.0f : 1.0f; }
 
+/// Where a highlight starts when the pointer comes over a control: seen in the first frame, then
+/// fading in the rest of the way.
+constexpr float kHighlightStart = 0.35f;
+
+/// Moves highlight towards 1 (lit) or 0, by at most rate x dt; a highlight that lights starts at
+/// kHighlightStart at once.
+void moveHighlight(float& highlight, float rate, float dt, bool lit)
+{
+    if (lit)
+        highlight = std::max(highlight, kHighlightStart);
+    approach(highlight, rate * dt, lit ? 1.0f : 0.0f);
+}
+
 /// Loads a hit layer into control (relative to its position), drawn invisibly.
 CVResultEnum addHitLayer(gui::GameControl& control, const std::wstring& path, layer::ImageLayer*& out)
 {
@@ -127,7 +140,7 @@ CVResultEnum SkaldButton::Setup(file::ImageContainer* folder, widget::Widget* ow
 void SkaldButton::animate(float dt)
 {
     const int state = mButton.visualState();
-    approach(mLook->highlight, 3.0f * dt, state != widget::ButtonNormal ? 1.0f : 0.0f);
+    moveHighlight(mLook->highlight, 3.0f, dt, state != widget::ButtonNormal);
     approach(mLook->press, 5.0f * dt, state == widget::ButtonPressed ? 1.0f : 0.0f);
     if (layer::ImageLayer* lit = stateLayer(1))
     {
@@ -201,7 +214,7 @@ void SkaldSwitchButton::setSelected(bool selected)
 void SkaldSwitchButton::animate(float dt)
 {
     const int state = mButton.visualState();
-    approach(mLook->highlight, 3.0f * dt, state != widget::ButtonNormal && !mSelected ? 1.0f : 0.0f);
+    moveHighlight(mLook->highlight, 3.0f, dt, state != widget::ButtonNormal && !mSelected);
     approach(mLook->press, 5.0f * dt, state == widget::ButtonPressed ? 1.0f : 0.0f);
     approach(mLook->selection, 5.0f * dt, mSelected ? 1.0f : 0.0f);
     applyOpacities();

@@ -384,6 +384,23 @@ TEST_F(CampaignScreensTest, EveryWindowButtonLightsUnderThePointerAndSinksWhenHe
             ASSERT_EQ(top(), window);
         }
         EXPECT_GT(tried, 0);
+        // The level plates are buttons too.
+        if (auto* select = topAs<HUDLevelSelect>())
+        {
+            const HUDLevelSelect::Plate& plate = select->plates.at(0);
+            ASSERT_TRUE(plate.playable);
+            const auto look = [&] { return campaign::lookFor(plate.hover, plate.held); };
+            const float x = plate.rect.x + plate.rect.width / 2.0f;
+            const float y = plate.rect.y + plate.rect.height / 2.0f;
+            shell->pointerMove(x, y);
+            EXPECT_GT(look().glow, 0.0f);
+            shell->pointerDown(x, y, 1);
+            EXPECT_LT(look().shade, 1.0f);
+            shell->pointerDrag(-100.0f, -100.0f);
+            EXPECT_EQ(look().shade, 1.0f);
+            shell->pointerUp(-100.0f, -100.0f, 1);
+            EXPECT_FALSE(plate.held);
+        }
     }
     // The shop's buy buttons do the same.
     auto* shop = topAs<HUDShopWindow>();

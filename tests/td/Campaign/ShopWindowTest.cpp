@@ -181,12 +181,11 @@ TEST_F(ShopWindowTest, EveryTabFillsItsListWindowAtEveryStageOfTheCampaign)
             for (const UpgradeDef& def : shell->map().upgrades.defs)
                 total += def.section == tab ? 1 : 0;
             const float end = shop->listEnd();
-            // The line under the list says what the tab's upgrades do, and fits its place.
+            // The line under the list says what the tab's upgrades do, on one line in its place.
             const TDFrameEntry* hintSlot = shop->findTextSlot(L"hint");
             ASSERT_NE(hintSlot, nullptr);
             EXPECT_NE(shop->hint, LocalStrings::kPlaceholder);
-            const auto [hintW, hintH] = HUDWindow::measureText(ShellResources::font(L"main_32_2"), shop->hint,
-                                                               static_cast<float>(hintSlot->rect.width));
+            const auto [hintW, hintH] = HUDWindow::measureText(ShellResources::font(L"main_32_2"), shop->hint, 0.0f);
             EXPECT_LE(hintW, hintSlot->rect.width);
             EXPECT_LE(hintH, hintSlot->rect.height);
             if (shop->scrolls())
@@ -198,6 +197,11 @@ TEST_F(ShopWindowTest, EveryTabFillsItsListWindowAtEveryStageOfTheCampaign)
                 EXPECT_FLOAT_EQ(shop->plateTop(0), shop->listStart());
                 shop->wheel(-100000);
                 EXPECT_FLOAT_EQ(shop->plateTop(shop->plates.size() - 1) + shop->plateHeight(), end);
+                // and the slider, at the end of its travel, still lies on its bar.
+                float sliderTop = 0.0f, sliderBottom = 0.0f, barTop = 0.0f, barBottom = 0.0f;
+                ASSERT_TRUE(shop->sliderSpan(sliderTop, sliderBottom, barTop, barBottom));
+                EXPECT_GE(sliderTop, barTop);
+                EXPECT_LE(sliderBottom, barBottom);
                 continue;
             }
             // As many rows as the window holds, or every upgrade of the tab; what is left stands

@@ -8,6 +8,8 @@
 #include "Core/Render/Null/RenderNull.h"
 #include "Core/Render/Render.h"
 #include "td/Data/LocalStrings.h"
+#include "td/Menus/HUDMainMenu.h"
+#include "td/Menus/HUDModalInput.h"
 #include "td/Menus/HUDModalMessage.h"
 #include "td/Menus/HUDProfiles.h"
 #include "td/Menus/MenuLooks.h"
@@ -16,6 +18,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -156,6 +159,85 @@ TEST_F(MenusTest, EveryMenuButtonLightsUnderThePointerAndShowsItsPressAtOnce)
         }
         EXPECT_GT(tried, 0);
     }
+}
+
+TEST_F(MenusTest, TheNameInputSaysWhatANameMayHoldClearOfItsField)
+{
+    toMainMenu();
+    clickButton(L"play"); // no profile yet: a name first
+    frame();
+    auto* input = topAs<HUDModalInput>();
+    ASSERT_NE(input, nullptr);
+    const std::wstring* message = input->text(L"message");
+    ASSERT_NE(message, nullptr);
+    EXPECT_NE(message->find(std::to_wstring(ShellProfiles::kMaxNameLength)), std::wstring::npos);
+    const TDFrameEntry* slot = input->findTextSlot(L"message");
+    ASSERT_NE(slot, nullptr);
+    const auto [w, h] = HUDWindow::measureText(input->font, *message, static_cast<float>(slot->rect.width));
+    EXPECT_LE(w, slot->rect.width);
+    const float centre = slot->rect.y + slot->rect.height / 2.0f;
+    EXPECT_LT(centre + h / 2.0f, input->inputRect.y); // above the field the name is typed in
+    EXPECT_GT(centre - h / 2.0f, slot->rect.y);
+}
+
+TEST_F(MenusTest, AnotherProfilesRowLightsUnderThePointerAsAChoice)
+{
+    addProfile(L"Anna");
+    addProfile(L"Bob"); // the current one
+    shell->openProfiles();
+    frame();
+    auto* list = topAs<HUDProfiles>();
+    ASSERT_NE(list, nullptr);
+    const auto centreOf = [&](int k) {
+        const TDFrameEntry* slot = list->findTextSlot(L"profile" + std::to_wstring(k));
+        EXPECT_NE(slot, nullptr);
+        return std::pair<float, float>{slot->rect.x + slot->rect.width / 2.0f, slot->rect.y + slot->rect.height / 2.0f};
+    };
+    ASSERT_NE(list->findImage(L"row1"), nullptr); // the picture that lights
+    const auto [ax, ay] = centreOf(1);
+    shell->pointerMove(ax, ay);
+    EXPECT_EQ(list->hoveredRow(), 0);
+    const auto [bx, by] = centreOf(2);
+    shell->pointerMove(bx, by);
+    EXPECT_EQ(list->hoveredRow(), -1); // marked as current already
+    const auto [ex, ey] = centreOf(3);
+    shell->pointerMove(ex, ey);
+    EXPECT_EQ(list->hoveredRow(), -1); // an empty row chooses nothing
+    shell->pointerMove(ax, ay);
+    shell->pointerDown(ax, ay, 1);
+    EXPECT_EQ(shell->profiles().currentName(), L"Anna");
+    EXPECT_EQ(list->hoveredRow(), -1);
+}
+
+TEST_F(MenusTest, AProfileNameTooLongForItsRowIsCutToFit)
+{
+    const std::wstring huge(100000, L'W'); // a damaged or hand-edited file
+    addProfile(L"Anna");
+    addProfile(huge);
+    shell->openProfiles();
+    frame();
+    auto* list = topAs<HUDProfiles>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(*list->text(L"profile1"), L"Anna");
+    const std::wstring& shown = *list->text(L"profile2");
+    ASSERT_GT(shown.size(), 3u);
+    EXPECT_EQ(shown.substr(shown.size() - 3), L"...");
+    const TDFrameEntry* slot = list->findTextSlot(L"profile2");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_LE(HUDWindow::measureText(list->font, shown, 0.0f).first, slot->rect.width);
+    // The current profile's marker carries the cut name too, and still marks it.
+    HUDButtonOver* marker = list->findMenuButton(L"p2");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->visible);
+    EXPECT_LE(HUDWindow::measureText(marker->font, marker->label, 0.0f).first, slot->rect.width);
+    // So does the main menu's greeting.
+    toMainMenu();
+    auto* menu = topAs<HUDMainMenu>();
+    ASSERT_NE(menu, nullptr);
+    const TDFrameEntry* strip = menu->findTextSlot(L"greet");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_NE(menu->text(L"greet")->find(L"..."), std::wstring::npos);
+    EXPECT_LE(HUDWindow::measureText(menu->font, *menu->text(L"greet"), 0.0f).first, strip->rect.width);
 }
 
 } // namespace

@@ -202,6 +202,31 @@ TEST_F(OptionsDialogTest, AHeldButtonLooksPressedAtOnceAndLetsGoWhenDraggedOff)
     }
 }
 
+TEST_F(OptionsDialogTest, AControlUnderThePointerLightsInTheFirstFrame)
+{
+    OptionsDialog* d = open();
+    struct Control
+    {
+        const char* name;
+        gui::GameControl* control;
+        int litState; // the state image of the highlighted picture
+    };
+    for (const Control& c : {Control{"ok", &d->buttonAt(OptionsDialog::Ok), 1},
+                             Control{"window switch", &d->windowSwitch(), 2}})
+    {
+        SCOPED_TRACE(c.name);
+        layer::ImageLayer* lit = c.control->stateLayer(c.litState);
+        ASSERT_NE(lit, nullptr);
+        ASSERT_EQ(mManager.PointerMove({c.control->position().x, c.control->position().y}), CV_OK);
+        ASSERT_EQ(mManager.update(1.0f / 60.0f), CV_OK);
+        EXPECT_TRUE(lit->visible());
+        EXPECT_GE(lit->opacity(), 0.35f);
+        ASSERT_EQ(mManager.PointerMove({-50.0f, -50.0f}), CV_OK);
+        ASSERT_EQ(mManager.update(1.0f), CV_OK);
+        EXPECT_EQ(lit->opacity(), 0.0f);
+    }
+}
+
 TEST_F(OptionsDialogTest, SwitchesChangeTheModeOrRefuseAWindowThatDoesNotFit)
 {
     OptionsDialog* d = open();
