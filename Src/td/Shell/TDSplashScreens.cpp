@@ -150,6 +150,21 @@ void TDSplashScreens::draw(render::Graphics& g)
     if (current < 0 || current >= static_cast<int>(logos.size()))
         return;
     SplashLogo& logo = logos[static_cast<std::size_t>(current)];
+    GameShell* shell = GameShell::instance();
+    const float cx = shell ? shell->visibleCentreX : 512.0f;
+    const float cy = shell ? shell->visibleCentreY : 384.0f;
+    // The backdrop and the fade cover the widest screen; what lies outside the window is cut off.
+    const math::Rect screen{cx - kWidestScreen / 2.0f, 0.0f, kWidestScreen, 768.0f};
+    const Fade fade = fadeOf(current, static_cast<int>(logos.size()), logo.phase, logo.time);
+    if (fade.black >= 1.0f)
+    {
+        // Nothing shows through yet (the very first frame): the pictures are read once they do,
+        // which keeps the first frame of a cold start cheap.
+        g.SetColor(0.0f, 0.0f, 0.0f, 1.0f);
+        g.FillRect(screen);
+        g.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+        return;
+    }
     render::TextureFactory* textures = ShellResources::textures();
     if (!mBackdropTried)
     {
@@ -164,12 +179,6 @@ void TDSplashScreens::draw(render::Graphics& g)
         if (textures && !logo.name.empty())
             (void)resource::loadImage(textures, logo.name, nullptr, logo.image);
     }
-    GameShell* shell = GameShell::instance();
-    const float cx = shell ? shell->visibleCentreX : 512.0f;
-    const float cy = shell ? shell->visibleCentreY : 384.0f;
-    // The backdrop and the fade cover the widest screen; what lies outside the window is cut off.
-    const math::Rect screen{cx - kWidestScreen / 2.0f, 0.0f, kWidestScreen, 768.0f};
-    const Fade fade = fadeOf(current, static_cast<int>(logos.size()), logo.phase, logo.time);
     g.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
     if (mBackdrop)
         g.DrawImage(render::textureImageOf(*mBackdrop), render::DestRect{screen});

@@ -4,7 +4,7 @@
 // centred on the visible area; the backdrop comes up out of black with the first logo and goes
 // down with the last. A press skips the current logo and on the last one ends the splash. When
 // all have been shown the window closes and the main menu opens. The backdrop and each logo's
-// picture are read when first drawn.
+// picture are read when they first show (not in the all-black first frame).
 
 #include "td/Shell/HUDWindow.h"
 
