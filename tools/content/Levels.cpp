@@ -176,12 +176,12 @@ public:
     Placer(const LevelGeometry& g, const LevelInfo& info, Rng& rng) : g_(g), info_(info), rng_(rng) {}
 
     /// A free place for a piece of the given radius; false when none was found.
-    bool find(double radius, double& x, double& y, double roadGap, double yMin = 30)
+    bool find(double radius, double& x, double& y, double roadGap, double yMin = 30, double yMax = 770, double xMin = 10)
     {
         for (int attempt = 0; attempt < 400; ++attempt)
         {
-            x = rng_.range(10, 1014);
-            y = rng_.range(yMin, 770);
+            x = rng_.range(xMin, 1014);
+            y = rng_.range(yMin, yMax);
             if (roadDistance(g_, x, y) < radius + roadGap)
                 continue;
             bool blocked = false;
@@ -541,7 +541,7 @@ bool writeLevelScene(const Output& out, const LevelInfo& level)
     if (landmark == 3)
     {
         const double rx = rng.range(80, 105), ry = rx * 0.55;
-        if (placer.find(rx * 0.9, landmarkX, landmarkY, 20, 90))
+        if (placer.find(rx * 0.9, landmarkX, landmarkY, 20, 100, 650, 60))
             paintPond(ground.cr(), landmarkX, landmarkY, rx, ry, seed + 5u, season == 2);
     }
     else
@@ -549,7 +549,8 @@ bool writeLevelScene(const Output& out, const LevelInfo& level)
         // found by the middle of the piece, which must keep clear of roads and spots all round
         const double reach = landmark == 0 ? landmarkSize * 1.15 : landmarkSize * 0.5;
         const double footBelowMiddle = landmark == 0 ? landmarkSize * 0.45 : landmark == 1 ? landmarkSize * 0.4 : landmarkSize * 0.15;
-        landmarkPlaced = placer.find(reach, landmarkX, landmarkY, 24, 90);
+        // clear of the panels along the top and bottom edges of the battle screen
+        landmarkPlaced = placer.find(reach, landmarkX, landmarkY, 24, 90 + reach * 0.5, 640 - footBelowMiddle, 60);
         landmarkY += footBelowMiddle;
     }
     // flat pieces first: ponds, vents, flowers, then the small ground details
