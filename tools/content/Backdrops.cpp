@@ -953,11 +953,11 @@ void paintSidePicture(Surface& target, bool right)
     {
         double cx;
         bool moon;
-    } windows[] = {{255, right}, {525, false}, {795, false}}; // one moon, on the right
+    } windows[] = {{262, right}, {525, false}, {795, false}}; // one moon, on the right
     for (const auto& win : windows)
     {
         const double halfW = 72;
-        archPath(cr, win.cx, halfW + 16, spring, sill + 4);
+        archPath(cr, win.cx, halfW + 12, spring, sill + 4);
         setColor(cr, wall.lighter(0.12));
         cairo_fill(cr);
         nightView(cr, win.cx, halfW, spring, sill, right ? 300u + static_cast<uint32_t>(win.cx) : 700u + static_cast<uint32_t>(win.cx), win.moon);
@@ -968,9 +968,10 @@ void paintSidePicture(Surface& target, bool right)
         // the mullion and its shadow
         cairo_rectangle(cr, win.cx - 4, spring - halfW * 1.2, 8, sill - spring + halfW * 1.2);
         fillVertical(cr, spring - halfW, sill, wall.lighter(0.2), wall.darker(0.2));
-        cairo_rectangle(cr, win.cx - halfW - 24, sill, halfW * 2 + 48, 16);
+        // (the reveal and the sill stop short of the 171 columns a 16:9 screen's margin shows)
+        cairo_rectangle(cr, win.cx - halfW - 12, sill, halfW * 2 + 24, 16);
         fillVertical(cr, sill, sill + 16, wall.lighter(0.35), wall.darker(0.3));
-        cairo_rectangle(cr, win.cx - halfW - 24, sill + 16, halfW * 2 + 48, 8);
+        cairo_rectangle(cr, win.cx - halfW - 12, sill + 16, halfW * 2 + 24, 8);
         setColor(cr, {0, 0, 0}, 0.35);
         cairo_fill(cr);
     }
