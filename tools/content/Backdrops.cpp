@@ -379,6 +379,221 @@ void paintMushrooms(cairo_t* cr, double x, double footY, double size, uint32_t s
     }
 }
 
+namespace {
+
+/// A slab of stone standing on (x, footY), lit on its left face and shaded on its right, with
+/// moss (or snow) on its head.
+void standingStone(cairo_t* cr, double x, double footY, double w, double h, double lean, int season)
+{
+    pieceShadow(cr, x + w * 0.4, footY, w * 0.9, w * 0.25, 0.35);
+    const Color st = pal("stone_light").mix(pal("parchment_dark"), 0.2);
+    cairo_move_to(cr, x - w / 2, footY);
+    cairo_curve_to(cr, x - w / 2, footY - h * 0.6, x - w * 0.45 + lean, footY - h, x + lean, footY - h);
+    cairo_curve_to(cr, x + w * 0.45 + lean, footY - h, x + w / 2, footY - h * 0.6, x + w / 2, footY);
+    cairo_close_path(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(x - w / 2, 0, x + w / 2, 0);
+    const Color hi = st.lighter(0.25), lo = st.darker(0.45);
+    cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
+    cairo_pattern_add_color_stop_rgb(p, 0.45, st.r, st.g, st.b);
+    cairo_pattern_add_color_stop_rgb(p, 0.55, st.darker(0.25).r, st.darker(0.25).g, st.darker(0.25).b);
+    cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    ellipse(cr, x + lean * 0.8 - w * 0.08, footY - h * 0.9, w * 0.3, h * 0.07);
+    setColor(cr, season == 2 ? pal("snow") : pal("moss"), season == 2 ? 1.0 : 0.7);
+    cairo_fill(cr);
+}
+
+} // namespace
+
+void paintStoneCircle(cairo_t* cr, double x, double footY, double r, uint32_t seed, int season)
+{
+    Rng rng(seed);
+    const double cy = footY - r * 0.45, ry = r * 0.42;
+    // worn ground in the ring
+    ellipse(cr, x, cy, r * 1.05, ry * 1.1);
+    setColor(cr, season == 2 ? pal("snow_dark") : pal("dirt").mix(pal("grass_dark"), 0.4), 0.45);
+    cairo_fill(cr);
+    // the stones behind the altar first, those in front of it last
+    struct Stone
+    {
+        double x, y, w, h, lean;
+    };
+    std::vector<Stone> stones;
+    const int n = 7;
+    for (int i = 0; i < n; ++i)
+    {
+        const double a = i * 2 * M_PI / n + rng.range(-0.15, 0.15);
+        stones.push_back({x + std::cos(a) * r, cy + std::sin(a) * ry, r * rng.range(0.2, 0.28), r * rng.range(0.45, 0.7),
+                          rng.range(-3, 3)});
+    }
+    std::sort(stones.begin(), stones.end(), [](const Stone& a, const Stone& b) { return a.y < b.y; });
+    bool altar = false;
+    for (const Stone& s : stones)
+    {
+        if (!altar && s.y > cy)
+        {
+            altar = true;
+            pieceShadow(cr, x + 4, cy + 6, r * 0.32, r * 0.1, 0.35);
+            roundRect(cr, x - r * 0.28, cy - r * 0.12, r * 0.56, r * 0.18, 4);
+            fillVertical(cr, cy - r * 0.12, cy + r * 0.06, pal("stone_light").lighter(0.1), pal("stone").darker(0.2));
+        }
+        standingStone(cr, s.x, s.y, s.w, s.h, s.lean, season);
+    }
+}
+
+void paintWatchtower(cairo_t* cr, double x, double footY, double size, uint32_t seed, int season)
+{
+    Rng rng(seed);
+    const double w = size * 0.42, h = size * 0.85, top = footY - h;
+    pieceShadow(cr, x + w * 0.5, footY, w * 1.1, size * 0.1, 0.4);
+    // the round body: lit on the left, shaded on the right, its top broken off
+    std::vector<std::pair<double, double>> brokenTop;
+    for (int k = 0; k <= 8; ++k)
+        brokenTop.push_back({x - w / 2 + w * k / 8.0, top + (k < 3 ? rng.range(0, 8) : rng.range(14, 34)) + k * 2});
+    auto body = [&]() {
+        cairo_new_path(cr);
+        cairo_move_to(cr, x - w / 2, footY - w * 0.1);
+        for (const auto& [bx, by] : brokenTop)
+            cairo_line_to(cr, bx, by);
+        cairo_line_to(cr, x + w / 2, footY - w * 0.1);
+        cairo_curve_to(cr, x + w / 2, footY + w * 0.05, x - w / 2, footY + w * 0.05, x - w / 2, footY - w * 0.1);
+        cairo_close_path(cr);
+    };
+    const Color st = season == 2 ? pal("stone_light").darker(0.05) : pal("stone_light").mix(pal("parchment_dark"), 0.3);
+    body();
+    cairo_pattern_t* p = cairo_pattern_create_linear(x - w / 2, 0, x + w / 2, 0);
+    const Color hi = st.lighter(0.2), lo = st.darker(0.5);
+    cairo_pattern_add_color_stop_rgb(p, 0, st.r, st.g, st.b);
+    cairo_pattern_add_color_stop_rgb(p, 0.25, hi.r, hi.g, hi.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    // courses of stone, curved round the body, and the dark inside seen over the broken rim
+    cairo_save(cr);
+    body();
+    cairo_clip(cr);
+    for (double y = footY - 10; y > top; y -= 11)
+    {
+        cairo_move_to(cr, x - w / 2, y - 3);
+        cairo_curve_to(cr, x - w / 4, y + 2, x + w / 4, y + 2, x + w / 2, y - 3);
+    }
+    setColor(cr, st.darker(0.45), 0.5);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    cairo_move_to(cr, x - w / 2, top + 10);
+    for (const auto& [bx, by] : brokenTop)
+        cairo_line_to(cr, bx, by + 6);
+    cairo_line_to(cr, x + w / 2, top - 20);
+    cairo_line_to(cr, x - w / 2, top - 20);
+    cairo_close_path(cr);
+    setColor(cr, pal("ink"), 0.55);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    // doorway and a window slit
+    cairo_move_to(cr, x - w * 0.14, footY - 1);
+    cairo_line_to(cr, x - w * 0.14, footY - h * 0.24);
+    cairo_arc(cr, x, footY - h * 0.24, w * 0.14, M_PI, 2 * M_PI);
+    cairo_line_to(cr, x + w * 0.14, footY - 1);
+    cairo_close_path(cr);
+    setColor(cr, pal("ink").darker(0.3));
+    cairo_fill(cr);
+    roundRect(cr, x - w * 0.05, footY - h * 0.62, w * 0.1, h * 0.12, 2);
+    setColor(cr, pal("ink").darker(0.3));
+    cairo_fill(cr);
+    // rubble fallen from the top
+    for (int i = 0; i < 6; ++i)
+    {
+        const double rx = x + w * rng.range(0.35, 0.95) * (i % 2 ? 1 : -1), ry = footY + rng.range(-4, 4);
+        roundRect(cr, rx - 5, ry - 7, rng.range(8, 13), rng.range(6, 9), 2);
+        fillVertical(cr, ry - 7, ry + 2, st.lighter(0.1), st.darker(0.35));
+    }
+    if (season == 2)
+    {
+        ellipse(cr, x - w * 0.15, brokenTop[1].second + 2, w * 0.25, 3);
+        setColor(cr, pal("snow"));
+        cairo_fill(cr);
+    }
+    else // ivy up the lit side
+        for (int i = 0; i < 14; ++i)
+        {
+            ellipse(cr, x - w * 0.38 + rng.range(-3, 5), footY - 8 - i * h * 0.045, 4.5, 3.2);
+            setColor(cr, pal("leaf").mix(pal("leaf_light"), rng.unit()));
+            cairo_fill(cr);
+        }
+}
+
+void paintCamp(cairo_t* cr, double x, double footY, double size, uint32_t, int season)
+{
+    // ground worn round the fire
+    ellipse(cr, x, footY - size * 0.12, size * 0.5, size * 0.16);
+    setColor(cr, season == 2 ? pal("snow_dark") : pal("dirt_dark"), 0.35);
+    cairo_fill(cr);
+    const Color cloth[2] = {season == 2 ? pal("crimson") : pal("parchment_dark"), pal("royal").mix(pal("parchment"), 0.35)};
+    for (int t = 0; t < 2; ++t)
+    {
+        const double tx = x + (t ? size * 0.24 : -size * 0.22), ty = footY - size * (t ? 0.2 : 0.14), tw = size * 0.36,
+                     th = size * 0.34;
+        pieceShadow(cr, tx + tw * 0.2, ty, tw * 0.7, size * 0.06, 0.35);
+        // the lit face and the shaded face of the ridge tent, and its dark opening
+        cairo_move_to(cr, tx - tw / 2, ty);
+        cairo_line_to(cr, tx, ty - th);
+        cairo_line_to(cr, tx + tw * 0.1, ty);
+        cairo_close_path(cr);
+        fillVertical(cr, ty - th, ty, cloth[t].lighter(0.2), cloth[t]);
+        cairo_move_to(cr, tx + tw * 0.1, ty);
+        cairo_line_to(cr, tx, ty - th);
+        cairo_line_to(cr, tx + tw / 2, ty);
+        cairo_close_path(cr);
+        fillVertical(cr, ty - th, ty, cloth[t].darker(0.25), cloth[t].darker(0.45));
+        cairo_move_to(cr, tx - tw * 0.12, ty);
+        cairo_line_to(cr, tx, ty - th * 0.55);
+        cairo_line_to(cr, tx + tw * 0.08, ty);
+        cairo_close_path(cr);
+        setColor(cr, pal("ink"), 0.85);
+        cairo_fill(cr);
+        cairo_move_to(cr, tx, ty - th);
+        cairo_line_to(cr, tx, ty - th - 6);
+        setColor(cr, pal("wood_dark"));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    }
+    // the fire: a ring of stones, crossed logs and the flame
+    const double fx = x + size * 0.02, fy = footY - size * 0.03;
+    for (int i = 0; i < 7; ++i)
+    {
+        const double a = i * 2 * M_PI / 7;
+        ellipse(cr, fx + std::cos(a) * size * 0.08, fy + std::sin(a) * size * 0.035, 3.5, 2.6);
+        fillVertical(cr, fy - 4, fy + 4, pal("stone_light"), pal("stone").darker(0.3));
+    }
+    for (int k = -1; k <= 1; k += 2)
+    {
+        cairo_move_to(cr, fx - size * 0.07, fy + k * 2);
+        cairo_line_to(cr, fx + size * 0.07, fy - k * 2);
+    }
+    setColor(cr, pal("wood_dark"));
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    cairo_pattern_t* glow = cairo_pattern_create_radial(fx, fy - 6, 2, fx, fy - 6, size * 0.3);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.75, 0.3, 0.5);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.6, 0.2, 0);
+    ellipse(cr, fx, fy - 6, size * 0.3, size * 0.2);
+    cairo_set_source(cr, glow);
+    cairo_fill(cr);
+    cairo_pattern_destroy(glow);
+    for (int k = 0; k < 2; ++k)
+    {
+        const double hw = k ? 3 : 6, hh = k ? 10 : 18;
+        cairo_move_to(cr, fx - hw, fy - 2);
+        cairo_curve_to(cr, fx - hw, fy - 2 - hh * 0.6, fx - 1, fy - 2 - hh * 0.7, fx + 1, fy - 2 - hh);
+        cairo_curve_to(cr, fx + hw * 0.6, fy - 2 - hh * 0.6, fx + hw, fy - 2 - hh * 0.4, fx + hw, fy - 2);
+        cairo_close_path(cr);
+        fillVertical(cr, fy - 2 - hh, fy - 2, k ? pal("glow").lighter(0.5) : pal("gold"), k ? pal("glow") : pal("ember"));
+    }
+}
+
 void paintFlowers(cairo_t* cr, double x, double y, uint32_t seed, int season)
 {
     Rng rng(seed);
@@ -738,11 +953,11 @@ void paintSidePicture(Surface& target, bool right)
     {
         double cx;
         bool moon;
-    } windows[] = {{255, right}, {525, false}, {795, false}}; // one moon, on the right
+    } windows[] = {{262, right}, {525, false}, {795, false}}; // one moon, on the right
     for (const auto& win : windows)
     {
         const double halfW = 72;
-        archPath(cr, win.cx, halfW + 16, spring, sill + 4);
+        archPath(cr, win.cx, halfW + 12, spring, sill + 4);
         setColor(cr, wall.lighter(0.12));
         cairo_fill(cr);
         nightView(cr, win.cx, halfW, spring, sill, right ? 300u + static_cast<uint32_t>(win.cx) : 700u + static_cast<uint32_t>(win.cx), win.moon);
@@ -753,9 +968,10 @@ void paintSidePicture(Surface& target, bool right)
         // the mullion and its shadow
         cairo_rectangle(cr, win.cx - 4, spring - halfW * 1.2, 8, sill - spring + halfW * 1.2);
         fillVertical(cr, spring - halfW, sill, wall.lighter(0.2), wall.darker(0.2));
-        cairo_rectangle(cr, win.cx - halfW - 24, sill, halfW * 2 + 48, 16);
+        // (the reveal and the sill stop short of the 171 columns a 16:9 screen's margin shows)
+        cairo_rectangle(cr, win.cx - halfW - 12, sill, halfW * 2 + 24, 16);
         fillVertical(cr, sill, sill + 16, wall.lighter(0.35), wall.darker(0.3));
-        cairo_rectangle(cr, win.cx - halfW - 24, sill + 16, halfW * 2 + 48, 8);
+        cairo_rectangle(cr, win.cx - halfW - 12, sill + 16, halfW * 2 + 24, 8);
         setColor(cr, {0, 0, 0}, 0.35);
         cairo_fill(cr);
     }

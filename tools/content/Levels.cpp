@@ -176,12 +176,12 @@ public:
     Placer(const LevelGeometry& g, const LevelInfo& info, Rng& rng) : g_(g), info_(info), rng_(rng) {}
 
     /// A free place for a piece of the given radius; false when none was found.
-    bool find(double radius, double& x, double& y, double roadGap, double yMin = 30)
+    bool find(double radius, double& x, double& y, double roadGap, double yMin = 30, double yMax = 770, double xMin = 10)
     {
         for (int attempt = 0; attempt < 400; ++attempt)
         {
-            x = rng_.range(10, 1014);
-            y = rng_.range(yMin, 770);
+            x = rng_.range(xMin, 1014);
+            y = rng_.range(yMin, yMax);
             if (roadDistance(g_, x, y) < radius + roadGap)
                 continue;
             bool blocked = false;
@@ -526,6 +526,33 @@ bool writeLevelScene(const Output& out, const LevelInfo& level)
     cairo_t* cr = ground.cr();
     Rng rng(seed);
     Placer placer(g, info, rng);
+    // the level's landmark, found its room before anything else: a ring of standing stones, a
+    // broken watchtower, a camp or a lake, in turn along the levels of an episode
+    int levelNumber = 0;
+    {
+        const size_t digits = info.pictureFolder.find_last_of("0123456789");
+        if (digits != std::string::npos && digits >= 1)
+            levelNumber = std::atoi(info.pictureFolder.substr(digits - 1, 2).c_str());
+    }
+    const int landmark = (levelNumber + info.episode) % 4;
+    const double landmarkSize = landmark == 0 ? 64 : landmark == 1 ? 150 : landmark == 2 ? 140 : 0;
+    double landmarkX = 0, landmarkY = 0;
+    bool landmarkPlaced = false;
+    if (landmark == 3)
+    {
+        const double rx = rng.range(80, 105), ry = rx * 0.55;
+        if (placer.find(rx * 0.9, landmarkX, landmarkY, 20, 100, 650, 60))
+            paintPond(ground.cr(), landmarkX, landmarkY, rx, ry, seed + 5u, season == 2);
+    }
+    else
+    {
+        // found by the middle of the piece, which must keep clear of roads and spots all round
+        const double reach = landmark == 0 ? landmarkSize * 1.15 : landmarkSize * 0.5;
+        const double footBelowMiddle = landmark == 0 ? landmarkSize * 0.45 : landmark == 1 ? landmarkSize * 0.4 : landmarkSize * 0.15;
+        // clear of the panels along the top and bottom edges of the battle screen
+        landmarkPlaced = placer.find(reach, landmarkX, landmarkY, 24, 90 + reach * 0.5, 640 - footBelowMiddle, 60);
+        landmarkY += footBelowMiddle;
+    }
     // flat pieces first: ponds, vents, flowers, then the small ground details
     for (int i = 0; i < count("ponds"); ++i)
     {
@@ -691,6 +718,30 @@ bool writeLevelScene(const Output& out, const LevelInfo& level)
             folder.add("$" + k + "_" + idx, static_cast<int>(x - fx), static_cast<int>(y - fy), std::move(s), static_cast<int>(y));
             ++placedCount;
         }
+    if (landmarkPlaced)
+    {
+        const int lw = static_cast<int>(landmarkSize * (landmark == 0 ? 2.8 : 1.6)), lh = static_cast<int>(landmarkSize * (landmark == 0 ? 1.9 : 1.2));
+        const double fx = lw / 2.0, fy = lh - 12;
+        auto paintLandmark = [&](cairo_t* pc) {
+            if (landmark == 0)
+                paintStoneCircle(pc, fx, fy, landmarkSize, seed + 9u, season);
+            else if (landmark == 1)
+                paintWatchtower(pc, fx, fy, landmarkSize, seed + 9u, season);
+            else
+                paintCamp(pc, fx, fy, landmarkSize, seed + 9u, season);
+        };
+        Surface s(lw, lh);
+        paintLandmark(s.cr());
+        {
+            const WithoutGroundShadows figureOnly;
+            Surface fig(lw, lh);
+            paintLandmark(fig.cr());
+            inkFigure(fig, pal("ink").darker(0.35), 1.5, 0.35);
+            s.blit(fig, 0, 0);
+        }
+        folder.add("$landmark", static_cast<int>(landmarkX - fx), static_cast<int>(landmarkY - fy), std::move(s),
+                   static_cast<int>(landmarkY));
+    }
     // the keep at the goal
     for (int id : g.goals)
     {

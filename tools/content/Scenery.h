@@ -40,6 +40,15 @@ void paintRuin(cairo_t* cr, double x, double footY, double size, uint32_t seed, 
 void paintCrystals(cairo_t* cr, double x, double footY, double size, uint32_t seed, const Color& tint);
 void paintMushrooms(cairo_t* cr, double x, double footY, double size, uint32_t seed);
 
+// Landmarks: one larger piece that gives a level a place of its own, drawn with its foot (the
+// front of the piece) at footY.
+/// A ring of standing stones r wide round an altar stone, on a ring of worn ground.
+void paintStoneCircle(cairo_t* cr, double x, double footY, double r, uint32_t seed, int season);
+/// A broken round watchtower 'size' tall with rubble at its foot.
+void paintWatchtower(cairo_t* cr, double x, double footY, double size, uint32_t seed, int season);
+/// Two tents round a campfire, 'size' wide.
+void paintCamp(cairo_t* cr, double x, double footY, double size, uint32_t seed, int season);
+
 // Flat pieces painted into the ground.
 void paintFlowers(cairo_t* cr, double x, double y, uint32_t seed, int season);
 void paintPond(cairo_t* cr, double x, double y, double rx, double ry, uint32_t seed, bool frozen);

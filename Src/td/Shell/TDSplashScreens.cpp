@@ -18,6 +18,7 @@ namespace {
 
 constexpr float kPhaseLength[3] = {0.5f, 1.5f, 0.5f};
 constexpr float kWidestScreen = 1366.0f;
+constexpr float kOrdinaryFrame = 1.0f / 60.0f;
 
 std::string trim(const std::string& s, const char* blanks)
 {
@@ -41,7 +42,7 @@ std::wstring widen(const std::string& s)
 TDSplashScreens::TDSplashScreens()
 {
     std::string text;
-    if (file::FileManager::instance().readFile(L"logo/logo.ini", text) != CV_OK)
+    if (file::FileManager::instance().readFile(app::wideFromUtf8(td::manifest::kLogoList), text) != CV_OK)
         text.clear();
     build(text);
 }
@@ -107,6 +108,13 @@ void TDSplashScreens::build(const std::string& iniText)
 
 void TDSplashScreens::update(float dt)
 {
+    if (mReadPictures)
+    {
+        // The frame that read a picture spent that time before the picture showed: it counts as
+        // one ordinary frame, so that the fade-in keeps its full length.
+        mReadPictures = false;
+        dt = std::min(dt, kOrdinaryFrame);
+    }
     HUDWindow::update(dt);
     const int count = static_cast<int>(logos.size());
     if (current < count)
@@ -150,6 +158,21 @@ void TDSplashScreens::draw(render::Graphics& g)
     if (current < 0 || current >= static_cast<int>(logos.size()))
         return;
     SplashLogo& logo = logos[static_cast<std::size_t>(current)];
+    GameShell* shell = GameShell::instance();
+    const float cx = shell ? shell->visibleCentreX : 512.0f;
+    const float cy = shell ? shell->visibleCentreY : 384.0f;
+    // The backdrop and the fade cover the widest screen; what lies outside the window is cut off.
+    const math::Rect screen{cx - kWidestScreen / 2.0f, 0.0f, kWidestScreen, 768.0f};
+    const Fade fade = fadeOf(current, static_cast<int>(logos.size()), logo.phase, logo.time);
+    if (fade.black >= 1.0f)
+    {
+        // Nothing shows through yet (the very first frame): the pictures are read once they do,
+        // which keeps the first frame of a cold start cheap.
+        g.SetColor(0.0f, 0.0f, 0.0f, 1.0f);
+        g.FillRect(screen);
+        g.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+        return;
+    }
     render::TextureFactory* textures = ShellResources::textures();
     if (!mBackdropTried)
     {
@@ -157,19 +180,15 @@ void TDSplashScreens::draw(render::Graphics& g)
         const std::wstring path = app::wideFromUtf8(std::string(td::manifest::kLogoFolder) + "backdrop");
         if (textures && resource::loadImage(textures, path, nullptr, mBackdrop) != CV_OK)
             CV_LOG(L"no splash backdrop '%s': the logos show on black\n", path);
+        mReadPictures = true;
     }
     if (!logo.imageTried)
     {
         logo.imageTried = true;
+        mReadPictures = true;
         if (textures && !logo.name.empty())
             (void)resource::loadImage(textures, logo.name, nullptr, logo.image);
     }
-    GameShell* shell = GameShell::instance();
-    const float cx = shell ? shell->visibleCentreX : 512.0f;
-    const float cy = shell ? shell->visibleCentreY : 384.0f;
-    // The backdrop and the fade cover the widest screen; what lies outside the window is cut off.
-    const math::Rect screen{cx - kWidestScreen / 2.0f, 0.0f, kWidestScreen, 768.0f};
-    const Fade fade = fadeOf(current, static_cast<int>(logos.size()), logo.phase, logo.time);
     g.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
     if (mBackdrop)
         g.DrawImage(render::textureImageOf(*mBackdrop), render::DestRect{screen});

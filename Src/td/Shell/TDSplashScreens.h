@@ -4,7 +4,8 @@
 // centred on the visible area; the backdrop comes up out of black with the first logo and goes
 // down with the last. A press skips the current logo and on the last one ends the splash. When
 // all have been shown the window closes and the main menu opens. The backdrop and each logo's
-// picture are read when first drawn.
+// picture are read when they first show (not in the all-black first frame); the frame that
+// read one counts as an ordinary frame, so no fade is cut short by the reading.
 
 #include "td/Shell/HUDWindow.h"
 
@@ -62,4 +63,5 @@ private:
 
     std::unique_ptr<render::Image> mBackdrop;
     bool mBackdropTried = false;
+    bool mReadPictures = false; // the last draw read a picture: the next update's time is clamped
 };
