@@ -436,7 +436,13 @@ void paintUpgradeIcon(cairo_t* cr, const std::string& name, double size)
         coin(cr, c, c - size * 0.12, size * 0.2);
     }
     else if (name == "lives")
-        paintIcon(cr, "heart", size, size);
+    {
+        // the heart keeps inside the frame, like the other pictures
+        cairo_save(cr);
+        cairo_translate(cr, size * 0.16, size * 0.18);
+        paintIcon(cr, "heart", size * 0.68, size * 0.68);
+        cairo_restore(cr);
+    }
     else
     {
         cairo_save(cr);
