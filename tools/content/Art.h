@@ -37,8 +37,14 @@ void paintGlyph(cairo_t* cr, const std::string& glyph, double cx, double cy, dou
 /// Named icons: heart, coin, gem, gem_dim, star, star_empty, bigstar, skull, lock, crest, frame, flag...
 void paintIcon(cairo_t* cr, const std::string& what, double w, double h);
 
-/// Full-screen backdrops: "menu", "map", "board", "shop", "dim", "loading".
+/// Full-screen backdrops: "menu", "map", "board", "shop", "dim", "loading", "splash" (the dark
+/// ground behind the start-up logos, stretched over the whole visible screen).
 void paintBackdrop(cairo_t* cr, Surface& target, const std::string& theme);
+/// A side picture of the castle gallery that frames every screen on a wide window: the right
+/// one has its inner edge (the one that meets the 1024-wide picture) at x = 0, the left one is
+/// its mirror with its own sky. Pillars, torches and windows onto the night go outwards from
+/// the inner edge, and the picture fades to black towards its outer edge.
+void paintSidePicture(Surface& target, bool right);
 /// Episode plate n (1-based) of the episode choice: the land's painted scene in a wooden frame.
 void paintEpisodePlate(cairo_t* cr, double w, double h, int n);
 /// The map under the level plates: a road through the plate rows to the hardcore gate. land is

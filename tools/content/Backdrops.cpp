@@ -9,6 +9,15 @@ namespace gen {
 
 namespace {
 
+int gShadowsOff = 0; // WithoutGroundShadows guards alive
+
+/// The soft shadow under a standing piece, unless a guard has turned them off.
+void pieceShadow(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha)
+{
+    if (gShadowsOff == 0)
+        groundShadow(cr, cx, cy, rx, ry, alpha);
+}
+
 Color leafColor(int variant, double t)
 {
     if (variant == 1)
@@ -61,10 +70,13 @@ void castle(cairo_t* cr, double x, double baseY, double s, const Color& c)
 
 } // namespace
 
+WithoutGroundShadows::WithoutGroundShadows() { ++gShadowsOff; }
+WithoutGroundShadows::~WithoutGroundShadows() { --gShadowsOff; }
+
 void paintTree(cairo_t* cr, double x, double footY, double size, int variant, uint32_t seed)
 {
     Rng rng(seed);
-    groundShadow(cr, x + size * 0.12, footY, size * 0.5, size * 0.16, 0.35);
+    pieceShadow(cr, x + size * 0.12, footY, size * 0.5, size * 0.16, 0.35);
     roundRect(cr, x - size * 0.07, footY - size * 0.55, size * 0.14, size * 0.56, size * 0.04);
     fillVertical(cr, footY - size * 0.55, footY, pal("trunk").lighter(0.15), pal("trunk").darker(0.3));
     const double cy = footY - size * 0.75;
@@ -93,7 +105,7 @@ void paintTree(cairo_t* cr, double x, double footY, double size, int variant, ui
 
 void paintPine(cairo_t* cr, double x, double footY, double size, int variant, uint32_t)
 {
-    groundShadow(cr, x + size * 0.1, footY, size * 0.35, size * 0.12, 0.35);
+    pieceShadow(cr, x + size * 0.1, footY, size * 0.35, size * 0.12, 0.35);
     cairo_rectangle(cr, x - size * 0.05, footY - size * 0.25, size * 0.1, size * 0.26);
     setColor(cr, pal("trunk").darker(0.2));
     cairo_fill(cr);
@@ -128,7 +140,7 @@ void paintPine(cairo_t* cr, double x, double footY, double size, int variant, ui
 void paintBush(cairo_t* cr, double x, double footY, double size, int variant, uint32_t seed)
 {
     Rng rng(seed);
-    groundShadow(cr, x, footY, size * 0.55, size * 0.15, 0.3);
+    pieceShadow(cr, x, footY, size * 0.55, size * 0.15, 0.3);
     for (int i = 0; i < 5; ++i)
     {
         const double px = x + (i - 2) * size * 0.18, py = footY - size * (0.25 + rng.unit() * 0.12);
@@ -149,7 +161,7 @@ void paintBush(cairo_t* cr, double x, double footY, double size, int variant, ui
 void paintRock(cairo_t* cr, double x, double footY, double size, int variant, uint32_t seed)
 {
     Rng rng(seed);
-    groundShadow(cr, x + size * 0.08, footY, size * 0.55, size * 0.16, 0.35);
+    pieceShadow(cr, x + size * 0.08, footY, size * 0.55, size * 0.16, 0.35);
     cairo_move_to(cr, x - size * 0.5, footY);
     const int n = 7;
     for (int i = 1; i < n; ++i)
@@ -251,7 +263,7 @@ void paintGroundTones(Surface& s, const GroundColors& g, uint32_t seed, bool spe
 void paintDeadTree(cairo_t* cr, double x, double footY, double size, uint32_t seed)
 {
     Rng rng(seed);
-    groundShadow(cr, x + size * 0.1, footY, size * 0.3, size * 0.1, 0.3);
+    pieceShadow(cr, x + size * 0.1, footY, size * 0.3, size * 0.1, 0.3);
     const Color bark = pal("trunk").mix(pal("stone"), 0.45);
     // trunk and a few forked branches, drawn as tapering strokes
     struct Branch
@@ -281,7 +293,7 @@ void paintDeadTree(cairo_t* cr, double x, double footY, double size, uint32_t se
 void paintRuin(cairo_t* cr, double x, double footY, double size, uint32_t seed, int season)
 {
     Rng rng(seed);
-    groundShadow(cr, x + size * 0.1, footY, size * 0.6, size * 0.14, 0.35);
+    pieceShadow(cr, x + size * 0.1, footY, size * 0.6, size * 0.14, 0.35);
     const Color stone = season == 2 ? pal("stone_light").darker(0.1) : pal("stone_light").mix(pal("parchment_dark"), 0.3);
     // a broken wall: rows of blocks, each row shorter and ragged at the top
     const int rows = 4;
@@ -318,7 +330,7 @@ void paintRuin(cairo_t* cr, double x, double footY, double size, uint32_t seed, 
 void paintCrystals(cairo_t* cr, double x, double footY, double size, uint32_t seed, const Color& tint)
 {
     Rng rng(seed);
-    groundShadow(cr, x, footY, size * 0.45, size * 0.12, 0.3);
+    pieceShadow(cr, x, footY, size * 0.45, size * 0.12, 0.3);
     for (int i = 0; i < 5; ++i)
     {
         const double a = -M_PI / 2 + (i - 2) * 0.32 + rng.range(-0.1, 0.1);
@@ -351,7 +363,7 @@ void paintMushrooms(cairo_t* cr, double x, double footY, double size, uint32_t s
     {
         const double mx = x + (i - 1) * size * 0.35 + rng.range(-3, 3), s = size * rng.range(0.35, 0.55);
         const double fy = footY - (i == 1 ? size * 0.1 : 0);
-        groundShadow(cr, mx, fy, s * 0.5, s * 0.15, 0.3);
+        pieceShadow(cr, mx, fy, s * 0.5, s * 0.15, 0.3);
         cairo_rectangle(cr, mx - s * 0.1, fy - s * 0.55, s * 0.2, s * 0.55);
         setColor(cr, pal("bone"));
         cairo_fill(cr);
@@ -364,6 +376,221 @@ void paintMushrooms(cairo_t* cr, double x, double footY, double size, uint32_t s
             setColor(cr, {1, 1, 1}, 0.85);
             cairo_fill(cr);
         }
+    }
+}
+
+namespace {
+
+/// A slab of stone standing on (x, footY), lit on its left face and shaded on its right, with
+/// moss (or snow) on its head.
+void standingStone(cairo_t* cr, double x, double footY, double w, double h, double lean, int season)
+{
+    pieceShadow(cr, x + w * 0.4, footY, w * 0.9, w * 0.25, 0.35);
+    const Color st = pal("stone_light").mix(pal("parchment_dark"), 0.2);
+    cairo_move_to(cr, x - w / 2, footY);
+    cairo_curve_to(cr, x - w / 2, footY - h * 0.6, x - w * 0.45 + lean, footY - h, x + lean, footY - h);
+    cairo_curve_to(cr, x + w * 0.45 + lean, footY - h, x + w / 2, footY - h * 0.6, x + w / 2, footY);
+    cairo_close_path(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(x - w / 2, 0, x + w / 2, 0);
+    const Color hi = st.lighter(0.25), lo = st.darker(0.45);
+    cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
+    cairo_pattern_add_color_stop_rgb(p, 0.45, st.r, st.g, st.b);
+    cairo_pattern_add_color_stop_rgb(p, 0.55, st.darker(0.25).r, st.darker(0.25).g, st.darker(0.25).b);
+    cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    ellipse(cr, x + lean * 0.8 - w * 0.08, footY - h * 0.9, w * 0.3, h * 0.07);
+    setColor(cr, season == 2 ? pal("snow") : pal("moss"), season == 2 ? 1.0 : 0.7);
+    cairo_fill(cr);
+}
+
+} // namespace
+
+void paintStoneCircle(cairo_t* cr, double x, double footY, double r, uint32_t seed, int season)
+{
+    Rng rng(seed);
+    const double cy = footY - r * 0.45, ry = r * 0.42;
+    // worn ground in the ring
+    ellipse(cr, x, cy, r * 1.05, ry * 1.1);
+    setColor(cr, season == 2 ? pal("snow_dark") : pal("dirt").mix(pal("grass_dark"), 0.4), 0.45);
+    cairo_fill(cr);
+    // the stones behind the altar first, those in front of it last
+    struct Stone
+    {
+        double x, y, w, h, lean;
+    };
+    std::vector<Stone> stones;
+    const int n = 7;
+    for (int i = 0; i < n; ++i)
+    {
+        const double a = i * 2 * M_PI / n + rng.range(-0.15, 0.15);
+        stones.push_back({x + std::cos(a) * r, cy + std::sin(a) * ry, r * rng.range(0.2, 0.28), r * rng.range(0.45, 0.7),
+                          rng.range(-3, 3)});
+    }
+    std::sort(stones.begin(), stones.end(), [](const Stone& a, const Stone& b) { return a.y < b.y; });
+    bool altar = false;
+    for (const Stone& s : stones)
+    {
+        if (!altar && s.y > cy)
+        {
+            altar = true;
+            pieceShadow(cr, x + 4, cy + 6, r * 0.32, r * 0.1, 0.35);
+            roundRect(cr, x - r * 0.28, cy - r * 0.12, r * 0.56, r * 0.18, 4);
+            fillVertical(cr, cy - r * 0.12, cy + r * 0.06, pal("stone_light").lighter(0.1), pal("stone").darker(0.2));
+        }
+        standingStone(cr, s.x, s.y, s.w, s.h, s.lean, season);
+    }
+}
+
+void paintWatchtower(cairo_t* cr, double x, double footY, double size, uint32_t seed, int season)
+{
+    Rng rng(seed);
+    const double w = size * 0.42, h = size * 0.85, top = footY - h;
+    pieceShadow(cr, x + w * 0.5, footY, w * 1.1, size * 0.1, 0.4);
+    // the round body: lit on the left, shaded on the right, its top broken off
+    std::vector<std::pair<double, double>> brokenTop;
+    for (int k = 0; k <= 8; ++k)
+        brokenTop.push_back({x - w / 2 + w * k / 8.0, top + (k < 3 ? rng.range(0, 8) : rng.range(14, 34)) + k * 2});
+    auto body = [&]() {
+        cairo_new_path(cr);
+        cairo_move_to(cr, x - w / 2, footY - w * 0.1);
+        for (const auto& [bx, by] : brokenTop)
+            cairo_line_to(cr, bx, by);
+        cairo_line_to(cr, x + w / 2, footY - w * 0.1);
+        cairo_curve_to(cr, x + w / 2, footY + w * 0.05, x - w / 2, footY + w * 0.05, x - w / 2, footY - w * 0.1);
+        cairo_close_path(cr);
+    };
+    const Color st = season == 2 ? pal("stone_light").darker(0.05) : pal("stone_light").mix(pal("parchment_dark"), 0.3);
+    body();
+    cairo_pattern_t* p = cairo_pattern_create_linear(x - w / 2, 0, x + w / 2, 0);
+    const Color hi = st.lighter(0.2), lo = st.darker(0.5);
+    cairo_pattern_add_color_stop_rgb(p, 0, st.r, st.g, st.b);
+    cairo_pattern_add_color_stop_rgb(p, 0.25, hi.r, hi.g, hi.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    // courses of stone, curved round the body, and the dark inside seen over the broken rim
+    cairo_save(cr);
+    body();
+    cairo_clip(cr);
+    for (double y = footY - 10; y > top; y -= 11)
+    {
+        cairo_move_to(cr, x - w / 2, y - 3);
+        cairo_curve_to(cr, x - w / 4, y + 2, x + w / 4, y + 2, x + w / 2, y - 3);
+    }
+    setColor(cr, st.darker(0.45), 0.5);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    cairo_move_to(cr, x - w / 2, top + 10);
+    for (const auto& [bx, by] : brokenTop)
+        cairo_line_to(cr, bx, by + 6);
+    cairo_line_to(cr, x + w / 2, top - 20);
+    cairo_line_to(cr, x - w / 2, top - 20);
+    cairo_close_path(cr);
+    setColor(cr, pal("ink"), 0.55);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    // doorway and a window slit
+    cairo_move_to(cr, x - w * 0.14, footY - 1);
+    cairo_line_to(cr, x - w * 0.14, footY - h * 0.24);
+    cairo_arc(cr, x, footY - h * 0.24, w * 0.14, M_PI, 2 * M_PI);
+    cairo_line_to(cr, x + w * 0.14, footY - 1);
+    cairo_close_path(cr);
+    setColor(cr, pal("ink").darker(0.3));
+    cairo_fill(cr);
+    roundRect(cr, x - w * 0.05, footY - h * 0.62, w * 0.1, h * 0.12, 2);
+    setColor(cr, pal("ink").darker(0.3));
+    cairo_fill(cr);
+    // rubble fallen from the top
+    for (int i = 0; i < 6; ++i)
+    {
+        const double rx = x + w * rng.range(0.35, 0.95) * (i % 2 ? 1 : -1), ry = footY + rng.range(-4, 4);
+        roundRect(cr, rx - 5, ry - 7, rng.range(8, 13), rng.range(6, 9), 2);
+        fillVertical(cr, ry - 7, ry + 2, st.lighter(0.1), st.darker(0.35));
+    }
+    if (season == 2)
+    {
+        ellipse(cr, x - w * 0.15, brokenTop[1].second + 2, w * 0.25, 3);
+        setColor(cr, pal("snow"));
+        cairo_fill(cr);
+    }
+    else // ivy up the lit side
+        for (int i = 0; i < 14; ++i)
+        {
+            ellipse(cr, x - w * 0.38 + rng.range(-3, 5), footY - 8 - i * h * 0.045, 4.5, 3.2);
+            setColor(cr, pal("leaf").mix(pal("leaf_light"), rng.unit()));
+            cairo_fill(cr);
+        }
+}
+
+void paintCamp(cairo_t* cr, double x, double footY, double size, uint32_t, int season)
+{
+    // ground worn round the fire
+    ellipse(cr, x, footY - size * 0.12, size * 0.5, size * 0.16);
+    setColor(cr, season == 2 ? pal("snow_dark") : pal("dirt_dark"), 0.35);
+    cairo_fill(cr);
+    const Color cloth[2] = {season == 2 ? pal("crimson") : pal("parchment_dark"), pal("royal").mix(pal("parchment"), 0.35)};
+    for (int t = 0; t < 2; ++t)
+    {
+        const double tx = x + (t ? size * 0.24 : -size * 0.22), ty = footY - size * (t ? 0.2 : 0.14), tw = size * 0.36,
+                     th = size * 0.34;
+        pieceShadow(cr, tx + tw * 0.2, ty, tw * 0.7, size * 0.06, 0.35);
+        // the lit face and the shaded face of the ridge tent, and its dark opening
+        cairo_move_to(cr, tx - tw / 2, ty);
+        cairo_line_to(cr, tx, ty - th);
+        cairo_line_to(cr, tx + tw * 0.1, ty);
+        cairo_close_path(cr);
+        fillVertical(cr, ty - th, ty, cloth[t].lighter(0.2), cloth[t]);
+        cairo_move_to(cr, tx + tw * 0.1, ty);
+        cairo_line_to(cr, tx, ty - th);
+        cairo_line_to(cr, tx + tw / 2, ty);
+        cairo_close_path(cr);
+        fillVertical(cr, ty - th, ty, cloth[t].darker(0.25), cloth[t].darker(0.45));
+        cairo_move_to(cr, tx - tw * 0.12, ty);
+        cairo_line_to(cr, tx, ty - th * 0.55);
+        cairo_line_to(cr, tx + tw * 0.08, ty);
+        cairo_close_path(cr);
+        setColor(cr, pal("ink"), 0.85);
+        cairo_fill(cr);
+        cairo_move_to(cr, tx, ty - th);
+        cairo_line_to(cr, tx, ty - th - 6);
+        setColor(cr, pal("wood_dark"));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    }
+    // the fire: a ring of stones, crossed logs and the flame
+    const double fx = x + size * 0.02, fy = footY - size * 0.03;
+    for (int i = 0; i < 7; ++i)
+    {
+        const double a = i * 2 * M_PI / 7;
+        ellipse(cr, fx + std::cos(a) * size * 0.08, fy + std::sin(a) * size * 0.035, 3.5, 2.6);
+        fillVertical(cr, fy - 4, fy + 4, pal("stone_light"), pal("stone").darker(0.3));
+    }
+    for (int k = -1; k <= 1; k += 2)
+    {
+        cairo_move_to(cr, fx - size * 0.07, fy + k * 2);
+        cairo_line_to(cr, fx + size * 0.07, fy - k * 2);
+    }
+    setColor(cr, pal("wood_dark"));
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    cairo_pattern_t* glow = cairo_pattern_create_radial(fx, fy - 6, 2, fx, fy - 6, size * 0.3);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.75, 0.3, 0.5);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.6, 0.2, 0);
+    ellipse(cr, fx, fy - 6, size * 0.3, size * 0.2);
+    cairo_set_source(cr, glow);
+    cairo_fill(cr);
+    cairo_pattern_destroy(glow);
+    for (int k = 0; k < 2; ++k)
+    {
+        const double hw = k ? 3 : 6, hh = k ? 10 : 18;
+        cairo_move_to(cr, fx - hw, fy - 2);
+        cairo_curve_to(cr, fx - hw, fy - 2 - hh * 0.6, fx - 1, fy - 2 - hh * 0.7, fx + 1, fy - 2 - hh);
+        cairo_curve_to(cr, fx + hw * 0.6, fy - 2 - hh * 0.6, fx + hw, fy - 2 - hh * 0.4, fx + hw, fy - 2);
+        cairo_close_path(cr);
+        fillVertical(cr, fy - 2 - hh, fy - 2, k ? pal("glow").lighter(0.5) : pal("gold"), k ? pal("glow") : pal("ember"));
     }
 }
 
@@ -469,6 +696,360 @@ void paintVent(cairo_t* cr, double x, double y, double size, uint32_t seed)
     }
 }
 
+namespace {
+
+/// A window onto the night with a pointed arch: spring line at 'spring', sill at 'sill'.
+void archPath(cairo_t* cr, double cx, double halfW, double spring, double sill)
+{
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - halfW, sill);
+    cairo_line_to(cr, cx - halfW, spring);
+    // two arcs meeting in a point above the centre (a lancet arch)
+    cairo_curve_to(cr, cx - halfW, spring - halfW * 0.75, cx - halfW * 0.35, spring - halfW * 1.2, cx, spring - halfW * 1.45);
+    cairo_curve_to(cr, cx + halfW * 0.35, spring - halfW * 1.2, cx + halfW, spring - halfW * 0.75, cx + halfW, spring);
+    cairo_line_to(cr, cx + halfW, sill);
+    cairo_close_path(cr);
+}
+
+/// The night seen through a gallery window: sky, stars, perhaps the moon, far hills and a town.
+void nightView(cairo_t* cr, double cx, double halfW, double spring, double sill, uint32_t seed, bool moon)
+{
+    const double top = spring - halfW * 1.5;
+    cairo_save(cr);
+    archPath(cr, cx, halfW, spring, sill);
+    cairo_clip(cr);
+    cairo_rectangle(cr, cx - halfW, top, halfW * 2, sill - top);
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, top, 0, sill);
+    const Color zenith = pal("night").darker(0.25), mid = pal("night").mix(pal("royal"), 0.45),
+                dusk = pal("sky_bottom").mix(pal("violet"), 0.45).darker(0.15);
+    cairo_pattern_add_color_stop_rgb(sky, 0, zenith.r, zenith.g, zenith.b);
+    cairo_pattern_add_color_stop_rgb(sky, 0.55, mid.r, mid.g, mid.b);
+    cairo_pattern_add_color_stop_rgb(sky, 0.9, dusk.r, dusk.g, dusk.b);
+    cairo_set_source(cr, sky);
+    cairo_fill(cr);
+    cairo_pattern_destroy(sky);
+    Rng rng(seed);
+    for (int i = 0; i < 26; ++i)
+    {
+        const double sx = cx + rng.range(-halfW, halfW), sy = top + rng.range(0, (sill - top) * 0.6);
+        const double r = rng.unit() < 0.2 ? 1.6 : 0.9;
+        ellipse(cr, sx, sy, r, r);
+        setColor(cr, {1, 0.97, 0.88}, rng.range(0.5, 0.95));
+        cairo_fill(cr);
+    }
+    if (moon)
+    {
+        const double mx = cx + halfW * 0.3, my = spring - halfW * 0.55;
+        cairo_pattern_t* halo = cairo_pattern_create_radial(mx, my, 4, mx, my, 60);
+        cairo_pattern_add_color_stop_rgba(halo, 0, 1, 0.96, 0.8, 0.45);
+        cairo_pattern_add_color_stop_rgba(halo, 1, 1, 0.96, 0.8, 0);
+        cairo_set_source(cr, halo);
+        cairo_paint(cr);
+        cairo_pattern_destroy(halo);
+        ellipse(cr, mx, my, 17, 17);
+        setColor(cr, {1, 0.96, 0.82});
+        cairo_fill(cr);
+        ellipse(cr, mx + 7, my - 4, 14, 14); // the crescent's shadow
+        setColor(cr, mid, 0.92);
+        cairo_fill(cr);
+    }
+    // two ranges of hills, the nearer darker, and the lit windows of a town at their foot
+    for (int layer = 0; layer < 2; ++layer)
+    {
+        const double base = sill - (layer ? 38 : 72);
+        cairo_move_to(cr, cx - halfW - 2, sill + 2);
+        for (int k = 0; k <= 12; ++k)
+        {
+            const double x = cx - halfW + k * halfW / 6;
+            cairo_line_to(cr, x, base - valueNoise(x / 40.0, layer * 3.0, seed + layer) * (layer ? 26 : 44));
+        }
+        cairo_line_to(cr, cx + halfW + 2, sill + 2);
+        cairo_close_path(cr);
+        setColor(cr, layer ? pal("night").darker(0.45) : pal("night").mix(pal("hill_far"), 0.25));
+        cairo_fill(cr);
+    }
+    for (int i = 0; i < 7; ++i)
+    {
+        cairo_rectangle(cr, cx + rng.range(-halfW * 0.8, halfW * 0.8), sill - rng.range(8, 26), 2.5, 2.5);
+        setColor(cr, pal("glow"), 0.9);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
+/// A stone pillar from 'top' to 'bottom' centred at cx: capital, fluted shaft, base; lit from
+/// the side that faces 'lightX'.
+void galleryPillar(cairo_t* cr, double cx, double top, double bottom, double halfW, double lightX)
+{
+    const Color st = pal("stone").mix(pal("night"), 0.2);
+    const bool litLeft = lightX < cx;
+    auto shade = [&](double x0, double x1) {
+        cairo_pattern_t* p = cairo_pattern_create_linear(x0, 0, x1, 0);
+        const Color a = st.darker(0.45), b = st.lighter(0.28), c = st.darker(0.55);
+        cairo_pattern_add_color_stop_rgb(p, 0, litLeft ? b.r : a.r, litLeft ? b.g : a.g, litLeft ? b.b : a.b);
+        cairo_pattern_add_color_stop_rgb(p, litLeft ? 0.3 : 0.7, st.r, st.g, st.b);
+        cairo_pattern_add_color_stop_rgb(p, 1, litLeft ? c.r : b.r, litLeft ? c.g : b.g, litLeft ? c.b : b.b);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+    };
+    // the shadow the pillar throws on the wall, away from the light
+    cairo_rectangle(cr, litLeft ? cx + halfW : cx - halfW - 18, top, 18, bottom - top);
+    cairo_pattern_t* sh = cairo_pattern_create_linear(litLeft ? cx + halfW : cx - halfW, 0, litLeft ? cx + halfW + 18 : cx - halfW - 18, 0);
+    cairo_pattern_add_color_stop_rgba(sh, 0, 0, 0, 0, 0.45);
+    cairo_pattern_add_color_stop_rgba(sh, 1, 0, 0, 0, 0);
+    cairo_set_source(cr, sh);
+    cairo_fill(cr);
+    cairo_pattern_destroy(sh);
+    cairo_rectangle(cr, cx - halfW, top, halfW * 2, bottom - top);
+    shade(cx - halfW, cx + halfW);
+    for (int k = -2; k <= 2; ++k) // flutes
+    {
+        cairo_move_to(cr, cx + k * halfW * 0.36, top + 34);
+        cairo_line_to(cr, cx + k * halfW * 0.36, bottom - 38);
+    }
+    setColor(cr, {0, 0, 0}, 0.22);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    for (double y = top + 80; y < bottom - 40; y += 96) // drums
+    {
+        cairo_move_to(cr, cx - halfW, y);
+        cairo_line_to(cr, cx + halfW, y);
+    }
+    setColor(cr, {0, 0, 0}, 0.3);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    for (int end = 0; end < 2; ++end) // capital and base: wider blocks with a lit lip
+    {
+        const double y = end ? bottom - 36 : top, hgt = 36;
+        cairo_rectangle(cr, cx - halfW - 10, y, halfW * 2 + 20, hgt);
+        shade(cx - halfW - 10, cx + halfW + 10);
+        cairo_rectangle(cr, cx - halfW - 10, y, halfW * 2 + 20, 4);
+        setColor(cr, {1, 0.95, 0.85}, 0.25);
+        cairo_fill(cr);
+        cairo_rectangle(cr, cx - halfW - 10, y + hgt - 4, halfW * 2 + 20, 4);
+        setColor(cr, {0, 0, 0}, 0.4);
+        cairo_fill(cr);
+    }
+}
+
+/// A torch in an iron sconce at (x, y) and the warm light it throws on the wall.
+void wallTorch(cairo_t* cr, double x, double y, double reach)
+{
+    cairo_pattern_t* glow = cairo_pattern_create_radial(x, y - 30, 6, x, y - 20, reach);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.78, 0.4, 0.55);
+    cairo_pattern_add_color_stop_rgba(glow, 0.35, 1, 0.6, 0.25, 0.22);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.5, 0.2, 0);
+    cairo_set_source(cr, glow);
+    cairo_paint(cr);
+    cairo_pattern_destroy(glow);
+    // bracket and cup
+    cairo_move_to(cr, x - 10, y + 26);
+    cairo_line_to(cr, x, y + 8);
+    cairo_line_to(cr, x + 10, y + 26);
+    setColor(cr, pal("ink"));
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    roundRect(cr, x - 5, y - 14, 10, 36, 3);
+    fillVertical(cr, y - 14, y + 22, pal("wood"), pal("wood_dark"));
+    cairo_move_to(cr, x - 11, y - 16);
+    cairo_line_to(cr, x + 11, y - 16);
+    cairo_line_to(cr, x + 7, y - 4);
+    cairo_line_to(cr, x - 7, y - 4);
+    cairo_close_path(cr);
+    fillVertical(cr, y - 16, y - 4, pal("stone_light").darker(0.3), pal("ink"));
+    // flame: an outer ember tongue, an inner bright one
+    for (int k = 0; k < 2; ++k)
+    {
+        const double hw = k ? 5 : 10, hh = k ? 22 : 38;
+        cairo_move_to(cr, x - hw, y - 16);
+        cairo_curve_to(cr, x - hw * 1.2, y - 16 - hh * 0.5, x - 2, y - 16 - hh * 0.7, x + 1, y - 16 - hh);
+        cairo_curve_to(cr, x + hw * 0.6, y - 16 - hh * 0.6, x + hw * 1.2, y - 16 - hh * 0.4, x + hw, y - 16);
+        cairo_close_path(cr);
+        fillVertical(cr, y - 16 - hh, y - 16, k ? pal("glow").lighter(0.5) : pal("gold"), k ? pal("glow") : pal("ember"));
+    }
+}
+
+/// A long banner hanging from (x, top): a swallowtail pennant with a gold hem and a star.
+void banner(cairo_t* cr, double x, double top, double w, double len, const Color& c)
+{
+    cairo_rectangle(cr, x - w / 2 - 8, top - 4, w + 16, 7);
+    fillVertical(cr, top - 4, top + 3, pal("gold").lighter(0.2), pal("gold").darker(0.4));
+    cairo_move_to(cr, x - w / 2, top);
+    cairo_line_to(cr, x + w / 2, top);
+    cairo_line_to(cr, x + w / 2, top + len);
+    cairo_line_to(cr, x, top + len - w * 0.45);
+    cairo_line_to(cr, x - w / 2, top + len);
+    cairo_close_path(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(x - w / 2, 0, x + w / 2, 0);
+    for (int k = 0; k <= 4; ++k) // folds: light and shade across the cloth
+    {
+        const Color f = k % 2 ? c.darker(0.35) : c.lighter(0.12);
+        cairo_pattern_add_color_stop_rgb(p, k / 4.0, f.r, f.g, f.b);
+    }
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    setColor(cr, pal("gold").darker(0.1));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    star(cr, x, top + len * 0.38, w * 0.3, w * 0.12, 5);
+    fillVertical(cr, top + len * 0.38 - w * 0.3, top + len * 0.38 + w * 0.3, pal("gold").lighter(0.35), pal("gold").darker(0.3));
+    // the cloth darkens towards its foot, away from the torchlight
+    cairo_move_to(cr, x - w / 2, top);
+    cairo_line_to(cr, x + w / 2, top);
+    cairo_line_to(cr, x + w / 2, top + len);
+    cairo_line_to(cr, x, top + len - w * 0.45);
+    cairo_line_to(cr, x - w / 2, top + len);
+    cairo_close_path(cr);
+    cairo_pattern_t* d = cairo_pattern_create_linear(0, top, 0, top + len);
+    cairo_pattern_add_color_stop_rgba(d, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(d, 1, 0, 0, 0, 0.35);
+    cairo_set_source(cr, d);
+    cairo_fill(cr);
+    cairo_pattern_destroy(d);
+}
+
+} // namespace
+
+void paintSidePicture(Surface& target, bool right)
+{
+    const double w = target.width(), h = target.height();
+    cairo_t* cr = target.cr();
+    cairo_save(cr);
+    if (!right) // the left picture is the mirror: its inner edge is its right edge
+    {
+        cairo_translate(cr, w, 0);
+        cairo_scale(cr, -1, 1);
+    }
+    Rng rng(right ? 91 : 92);
+    // masonry: courses of blocks, each a little different, lit on top and shaded below
+    const Color wall = pal("stone").mix(pal("night"), 0.55);
+    cairo_rectangle(cr, 0, 0, w, h);
+    setColor(cr, wall.darker(0.45));
+    cairo_fill(cr);
+    const double course = 44;
+    for (int row = 0; row * course < h; ++row)
+    {
+        const double y = row * course;
+        double x = -rng.range(0, 60);
+        while (x < w)
+        {
+            const double bw = rng.range(70, 112);
+            const Color c = wall.mix(pal("stone_light"), rng.range(0, 0.14)).mix(pal("dirt_dark"), rng.range(0, 0.2));
+            roundRect(cr, x + 2, y + 2, bw - 4, course - 4, 3);
+            fillVertical(cr, y, y + course, c.lighter(0.06), c.darker(0.18));
+            cairo_move_to(cr, x + 4, y + 3);
+            cairo_line_to(cr, x + bw - 4, y + 3);
+            setColor(cr, {1, 0.95, 0.85}, 0.08);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+            x += bw;
+        }
+    }
+    // windows onto the night between the pillars, each with its stone reveal and sill
+    const double spring = 300, sill = 568;
+    const struct
+    {
+        double cx;
+        bool moon;
+    } windows[] = {{262, right}, {525, false}, {795, false}}; // one moon, on the right
+    for (const auto& win : windows)
+    {
+        const double halfW = 72;
+        archPath(cr, win.cx, halfW + 12, spring, sill + 4);
+        setColor(cr, wall.lighter(0.12));
+        cairo_fill(cr);
+        nightView(cr, win.cx, halfW, spring, sill, right ? 300u + static_cast<uint32_t>(win.cx) : 700u + static_cast<uint32_t>(win.cx), win.moon);
+        archPath(cr, win.cx, halfW, spring, sill);
+        setColor(cr, pal("ink"), 0.9);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        // the mullion and its shadow
+        cairo_rectangle(cr, win.cx - 4, spring - halfW * 1.2, 8, sill - spring + halfW * 1.2);
+        fillVertical(cr, spring - halfW, sill, wall.lighter(0.2), wall.darker(0.2));
+        // (the reveal and the sill stop short of the 171 columns a 16:9 screen's margin shows)
+        cairo_rectangle(cr, win.cx - halfW - 12, sill, halfW * 2 + 24, 16);
+        fillVertical(cr, sill, sill + 16, wall.lighter(0.35), wall.darker(0.3));
+        cairo_rectangle(cr, win.cx - halfW - 12, sill + 16, halfW * 2 + 24, 8);
+        setColor(cr, {0, 0, 0}, 0.35);
+        cairo_fill(cr);
+    }
+    // cornice and floor
+    cairo_rectangle(cr, 0, 0, w, 58);
+    fillVertical(cr, 0, 58, wall.darker(0.55), wall.darker(0.2));
+    for (double x = 6; x < w; x += 26)
+    {
+        cairo_rectangle(cr, x, 40, 14, 12);
+        setColor(cr, wall.lighter(0.1));
+        cairo_fill(cr);
+    }
+    cairo_rectangle(cr, 0, 56, w, 4);
+    setColor(cr, {1, 0.95, 0.85}, 0.18);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0, 60, w, 10);
+    setColor(cr, {0, 0, 0}, 0.3);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0, h - 70, w, 70);
+    fillVertical(cr, h - 70, h, wall.darker(0.15), wall.darker(0.6));
+    cairo_rectangle(cr, 0, h - 70, w, 3);
+    setColor(cr, {1, 0.95, 0.85}, 0.2);
+    cairo_fill(cr);
+    for (double x = rng.range(0, 40); x < w; x += rng.range(90, 130))
+    {
+        cairo_move_to(cr, x, h - 67);
+        cairo_line_to(cr, x - 20, h);
+    }
+    setColor(cr, {0, 0, 0}, 0.35);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    // torchlight on the wall, then the pillars in front of it
+    wallTorch(cr, 122, 430, 230);
+    wallTorch(cr, 600, 430, 200);
+    for (double px : {40.0, 390.0, 660.0})
+        galleryPillar(cr, px, 58, h - 70, 32, px < 122 ? 122 : px < 600 ? 122 : 600);
+    banner(cr, 390, 120, 52, 250, right ? pal("crimson") : pal("royal"));
+    // ivy up the pillar beside the picture
+    cairo_move_to(cr, 40, h - 70);
+    for (double y = h - 70; y > 80; y -= 20)
+        cairo_line_to(cr, 40 + std::sin(y * 0.03 + (right ? 1 : 0)) * 20, y);
+    setColor(cr, pal("leaf").darker(0.45));
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    for (int i = 0; i < 46; ++i)
+    {
+        const double y = rng.range(90, h - 80);
+        const double lx = 40 + std::sin(y * 0.03 + (right ? 1 : 0)) * 20 + rng.range(-11, 11);
+        ellipse(cr, lx, y, 9, 6);
+        const Color leaf = pal("leaf").mix(pal("leaf_light"), rng.unit()).darker(0.2 + 0.2 * (y / h));
+        fillVertical(cr, y - 6, y + 6, leaf.lighter(0.2), leaf.darker(0.25));
+    }
+    cairo_restore(cr);
+    // where the picture meets the screen a soft shadow; towards the outer edge the hall goes dark
+    const double inner = right ? 0 : w, outer = right ? w : 0;
+    cairo_pattern_t* edge = cairo_pattern_create_linear(inner, 0, right ? 14 : w - 14, 0);
+    cairo_pattern_add_color_stop_rgba(edge, 0, 0, 0, 0, 0.55);
+    cairo_pattern_add_color_stop_rgba(edge, 1, 0, 0, 0, 0);
+    cairo_set_source(cr, edge);
+    cairo_paint(cr);
+    cairo_pattern_destroy(edge);
+    cairo_pattern_t* dark = cairo_pattern_create_linear(right ? w * 0.62 : w * 0.38, 0, outer, 0);
+    cairo_pattern_add_color_stop_rgba(dark, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(dark, 0.7, 0, 0, 0, 0.8);
+    cairo_pattern_add_color_stop_rgba(dark, 1, 0, 0, 0, 1);
+    cairo_set_source(cr, dark);
+    cairo_paint(cr);
+    cairo_pattern_destroy(dark);
+    cairo_pattern_t* vert = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgba(vert, 0, 0, 0, 0, 0.35);
+    cairo_pattern_add_color_stop_rgba(vert, 0.25, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(vert, 0.8, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(vert, 1, 0, 0, 0, 0.35);
+    cairo_set_source(cr, vert);
+    cairo_paint(cr);
+    cairo_pattern_destroy(vert);
+}
+
 void paintBackdrop(cairo_t* cr, Surface& target, const std::string& theme)
 {
     const double w = target.width(), h = target.height();
@@ -477,6 +1058,37 @@ void paintBackdrop(cairo_t* cr, Surface& target, const std::string& theme)
         cairo_rectangle(cr, 0, 0, w, h);
         setColor(cr, {0, 0, 0}, 0.5);
         cairo_fill(cr);
+        return;
+    }
+    if (theme == "splash")
+    {
+        // a deep slate ground, faintly warm where the logos stand, darkening to black at the
+        // edges; a fine grain keeps it from banding when stretched
+        cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h * 0.48, h * 0.05, w / 2, h / 2, w * 0.62);
+        const Color core = pal("night").mix(pal("violet"), 0.18).lighter(0.1), ring = pal("night").darker(0.35);
+        cairo_pattern_add_color_stop_rgb(p, 0, core.r, core.g, core.b);
+        cairo_pattern_add_color_stop_rgb(p, 0.55, ring.r, ring.g, ring.b);
+        cairo_pattern_add_color_stop_rgb(p, 1, 0.01, 0.01, 0.02);
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        // soft rays from behind the logo
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h * 0.48);
+        for (int i = 0; i < 24; ++i)
+        {
+            cairo_move_to(cr, 0, 0);
+            cairo_arc(cr, 0, 0, w, i * M_PI / 12, i * M_PI / 12 + M_PI / 40);
+            cairo_close_path(cr);
+        }
+        cairo_pattern_t* rays = cairo_pattern_create_radial(0, 0, h * 0.08, 0, 0, w * 0.5);
+        cairo_pattern_add_color_stop_rgba(rays, 0, 1, 0.85, 0.55, 0.06);
+        cairo_pattern_add_color_stop_rgba(rays, 1, 1, 0.85, 0.55, 0);
+        cairo_set_source(cr, rays);
+        cairo_fill(cr);
+        cairo_pattern_destroy(rays);
+        cairo_restore(cr);
         return;
     }
     if (theme == "menu" || theme == "loading")

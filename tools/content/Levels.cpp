@@ -176,12 +176,12 @@ public:
     Placer(const LevelGeometry& g, const LevelInfo& info, Rng& rng) : g_(g), info_(info), rng_(rng) {}
 
     /// A free place for a piece of the given radius; false when none was found.
-    bool find(double radius, double& x, double& y, double roadGap, double yMin = 30)
+    bool find(double radius, double& x, double& y, double roadGap, double yMin = 30, double yMax = 770, double xMin = 10)
     {
         for (int attempt = 0; attempt < 400; ++attempt)
         {
-            x = rng_.range(10, 1014);
-            y = rng_.range(yMin, 770);
+            x = rng_.range(xMin, 1014);
+            y = rng_.range(yMin, yMax);
             if (roadDistance(g_, x, y) < radius + roadGap)
                 continue;
             bool blocked = false;
@@ -214,6 +214,16 @@ private:
     std::vector<std::pair<Pt, double>> placed_;
 };
 
+/// How hilly a ground is: rocky and moor land rolls most, ice and ash least.
+double reliefOf(const std::string& ground)
+{
+    if (ground == "rocky" || ground == "moor")
+        return 1.3;
+    if (ground == "ice" || ground == "ash")
+        return 0.6;
+    return 1.0;
+}
+
 void strokeCurves(cairo_t* cr, const std::vector<std::vector<Pt>>& curves)
 {
     for (const auto& c : curves)
@@ -222,6 +232,97 @@ void strokeCurves(cairo_t* cr, const std::vector<std::vector<Pt>>& curves)
         for (const Pt& p : c)
             cairo_line_to(cr, p.x, p.y);
     }
+}
+
+/// The distance to the nearest road on a coarse grid (every 'cell' pixels), read back smoothly.
+class RoadDistanceField
+{
+public:
+    RoadDistanceField(const LevelGeometry& g, int width, int height, int cell) : cell_(cell)
+    {
+        cols_ = width / cell + 2;
+        rows_ = height / cell + 2;
+        d_.assign(static_cast<size_t>(cols_) * rows_, 1e9);
+        for (int r = 0; r < rows_; ++r)
+            for (int c = 0; c < cols_; ++c)
+            {
+                double best = 1e9;
+                for (const auto& road : g.roads)
+                    for (size_t i = 0; i < road.size(); i += 2)
+                        best = std::min(best, std::hypot(road[i].x - c * cell, road[i].y - r * cell));
+                d_[static_cast<size_t>(r) * cols_ + c] = best;
+            }
+    }
+    double at(double x, double y) const
+    {
+        const double fx = std::clamp(x / cell_, 0.0, cols_ - 1.001), fy = std::clamp(y / cell_, 0.0, rows_ - 1.001);
+        const int c = static_cast<int>(fx), r = static_cast<int>(fy);
+        const double tx = fx - c, ty = fy - r;
+        auto v = [&](int cc, int rr) { return d_[static_cast<size_t>(std::min(rr, rows_ - 1)) * cols_ + std::min(cc, cols_ - 1)]; };
+        return (v(c, r) * (1 - tx) + v(c + 1, r) * tx) * (1 - ty) + (v(c, r + 1) * (1 - tx) + v(c + 1, r + 1) * tx) * ty;
+    }
+
+private:
+    int cell_, cols_ = 0, rows_ = 0;
+    std::vector<double> d_;
+};
+
+/// Rolling ground: a height field of the level's own seed, flattened where the roads and the
+/// build spots lie, shaded as the units and towers are lit (from the upper left) and tinted
+/// lighter on the rises and cooler in the hollows. 'relief' scales the hills (0 flat).
+void shadeRelief(Surface& ground, const LevelGeometry& g, const LevelInfo& info, uint32_t seed, double relief)
+{
+    if (relief <= 0)
+        return;
+    const int w = ground.width(), h = ground.height();
+    const RoadDistanceField roads(g, w, h, 8);
+    auto flatness = [&](double x, double y) {
+        double f = std::clamp((roads.at(x, y) - 40) / 90.0, 0.0, 1.0);
+        for (const auto& [sx, sy] : info.spots)
+            f = std::min(f, std::clamp((std::hypot(sx - x, (sy - y) * 1.3) - 50) / 60.0, 0.0, 1.0));
+        return f * f * (3 - 2 * f);
+    };
+    // heights on a grid of 4 pixels; the shading reads their slopes
+    const int step = 4, gw = w / step + 2, gh = h / step + 2;
+    std::vector<double> height(static_cast<size_t>(gw) * gh);
+    for (int r = 0; r < gh; ++r)
+        for (int c = 0; c < gw; ++c)
+        {
+            const double x = c * step, y = r * step;
+            const double n = valueNoise(x / 210.0, y / 210.0, seed + 101) * 0.8 + valueNoise(x / 95.0, y / 95.0, seed + 103) * 0.2;
+            height[static_cast<size_t>(r) * gw + c] = (n - 0.45) * 120 * relief * flatness(x, y);
+        }
+    auto hAt = [&](int c, int r) { return height[static_cast<size_t>(std::clamp(r, 0, gh - 1)) * gw + std::clamp(c, 0, gw - 1)]; };
+    ground.flush();
+    uint32_t* px = ground.pixels();
+    const int stride = ground.stride();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const int c = x / step, r = y / step;
+            const double tx = (x % step) / double(step), ty = (y % step) / double(step);
+            auto lerpH = [&](int dc, int dr) {
+                return (hAt(c + dc, r + dr) * (1 - tx) + hAt(c + dc + 1, r + dr) * tx) * (1 - ty) +
+                       (hAt(c + dc, r + dr + 1) * (1 - tx) + hAt(c + dc + 1, r + dr + 1) * tx) * ty;
+            };
+            const double hx = lerpH(1, 0) - lerpH(-1, 0), hy = lerpH(0, 1) - lerpH(0, -1), hh = lerpH(0, 0);
+            // the slope facing the upper left is lit, the one facing away shaded
+            const double lit = std::clamp(-(hx + hy) * 0.045, -0.22, 0.22);
+            uint32_t& p = px[y * stride + x];
+            double rgb[3] = {((p >> 16) & 255) / 255.0, ((p >> 8) & 255) / 255.0, (p & 255) / 255.0};
+            const double rise = std::clamp(hh / 60.0, -1.0, 1.0);
+            for (int k = 0; k < 3; ++k)
+            {
+                double v = rgb[k] * (1 + lit);
+                v += rise > 0 ? (1 - v) * rise * 0.05 : v * rise * 0.06;
+                if (k == 2 && rise < 0)
+                    v += -rise * 0.02; // hollows a touch cooler
+                rgb[k] = std::clamp(v, 0.0, 1.0);
+            }
+            p = 0xff000000u | (static_cast<uint32_t>(rgb[0] * 255) << 16) | (static_cast<uint32_t>(rgb[1] * 255) << 8) |
+                static_cast<uint32_t>(rgb[2] * 255);
+        }
+    ground.markDirty();
 }
 
 /// Flyer routes: a dotted trail of feathers and arrows from the flyers' perch to the keep.
@@ -254,31 +355,75 @@ void paintSkyRoutes(cairo_t* cr, const LevelGeometry& g)
         }
 }
 
+/// The walkers' cave: a mound of boulders lit from the upper left round a dark mouth.
 void paintCave(cairo_t* cr, double cx, double cy)
 {
-    ellipse(cr, cx, cy, 48, 34);
-    setColor(cr, pal("rock").darker(0.3));
-    cairo_fill(cr);
-    ellipse(cr, cx, cy + 4, 34, 22);
-    cairo_pattern_t* pp = cairo_pattern_create_radial(cx, cy + 4, 2, cx, cy + 4, 34);
+    groundShadow(cr, cx + 8, cy + 24, 62, 18, 0.4);
+    const Color rock = pal("rock").darker(0.15);
+    struct Boulder
+    {
+        double dx, dy, rx, ry;
+    };
+    static const Boulder kBoulders[] = {{-44, 6, 22, 20}, {44, 8, 22, 18}, {-30, -20, 26, 22}, {28, -22, 28, 22},
+                                        {0, -32, 30, 20},  {-52, 24, 16, 12}, {54, 26, 16, 12}};
+    for (const Boulder& b : kBoulders)
+    {
+        const double bx = cx + b.dx, by = cy + b.dy;
+        ellipse(cr, bx, by, b.rx, b.ry);
+        setColor(cr, pal("ink").darker(0.35), 0.9);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke_preserve(cr);
+        cairo_pattern_t* p = cairo_pattern_create_radial(bx - b.rx * 0.4, by - b.ry * 0.5, b.rx * 0.1, bx, by, b.rx * 1.1);
+        const Color hi = rock.lighter(0.35), lo = rock.darker(0.45);
+        cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
+        cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+    }
+    // the mouth: an arch of darkness, deepest at its back, with a lit lip over it
+    cairo_move_to(cr, cx - 30, cy + 20);
+    cairo_curve_to(cr, cx - 32, cy - 22, cx + 32, cy - 22, cx + 30, cy + 20);
+    cairo_close_path(cr);
+    cairo_pattern_t* pp = cairo_pattern_create_radial(cx, cy + 8, 2, cx, cy + 4, 34);
     cairo_pattern_add_color_stop_rgb(pp, 0, 0.02, 0.01, 0.02);
+    cairo_pattern_add_color_stop_rgb(pp, 0.7, 0.1, 0.05, 0.1);
     cairo_pattern_add_color_stop_rgb(pp, 1, 0.25, 0.12, 0.28);
     cairo_set_source(cr, pp);
-    cairo_fill(cr);
+    cairo_fill_preserve(cr);
     cairo_pattern_destroy(pp);
+    setColor(cr, pal("ink").darker(0.35));
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    cairo_move_to(cr, cx - 26, cy - 4);
+    cairo_curve_to(cr, cx - 20, cy - 16, cx + 2, cy - 19, cx + 14, cy - 14);
+    setColor(cr, {1, 0.95, 0.85}, 0.45);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
 }
 
 /// The flyers' perch: a rocky crag with a storm-dark hollow.
 void paintPerch(cairo_t* cr, double cx, double cy, uint32_t seed)
 {
     Rng rng(seed);
+    groundShadow(cr, cx + 8, cy + 20, 56, 16, 0.4);
+    const Color stone = pal("stone").darker(0.1);
     for (int k = 0; k < 6; ++k)
     {
         const double a = k * M_PI / 3 + rng.range(-0.2, 0.2);
-        ellipse(cr, cx + std::cos(a) * 30, cy + std::sin(a) * 22, rng.range(16, 22), rng.range(12, 16));
+        const double bx = cx + std::cos(a) * 30, by = cy + std::sin(a) * 22, rx = rng.range(16, 22), ry = rng.range(12, 16);
+        ellipse(cr, bx, by, rx, ry);
+        setColor(cr, pal("ink").darker(0.35), 0.9);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke_preserve(cr);
+        cairo_pattern_t* p = cairo_pattern_create_radial(bx - rx * 0.4, by - ry * 0.5, rx * 0.1, bx, by, rx * 1.1);
+        const Color hi = stone.lighter(0.35), lo = stone.darker(0.45);
+        cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
+        cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
     }
-    setColor(cr, pal("stone").darker(0.2));
-    cairo_fill(cr);
     cairo_pattern_t* pp = cairo_pattern_create_radial(cx, cy, 3, cx, cy, 32);
     cairo_pattern_add_color_stop_rgba(pp, 0, 0.35, 0.3, 0.55, 0.95);
     cairo_pattern_add_color_stop_rgba(pp, 1, 0.12, 0.1, 0.2, 0.9);
@@ -288,11 +433,11 @@ void paintPerch(cairo_t* cr, double cx, double cy, uint32_t seed)
     cairo_pattern_destroy(pp);
 }
 
-Surface paintKeep()
+/// The keep at the goal, inked like the towers and laid over its shadow.
+Surface paintKeepFigure()
 {
     Surface s(160, 150);
     cairo_t* kc = s.cr();
-    groundShadow(kc, 80, 136, 70, 14, 0.4);
     cairo_rectangle(kc, 20, 60, 120, 76);
     fillVertical(kc, 60, 136, pal("stone_light"), pal("stone").darker(0.2));
     for (int t = 0; t < 2; ++t)
@@ -313,6 +458,38 @@ Surface paintKeep()
     cairo_close_path(kc);
     setColor(kc, pal("ink"));
     cairo_fill(kc);
+    // battlements along the wall and lit arrow slits in the towers
+    for (int i = 0; i < 6; ++i)
+    {
+        cairo_rectangle(kc, 54 + i * 9, 52, 6, 9);
+        fillVertical(kc, 52, 61, pal("stone_light").lighter(0.15), pal("stone"));
+    }
+    for (double tx : {36.0, 124.0})
+    {
+        roundRect(kc, tx - 3, 60, 6, 14, 2);
+        setColor(kc, pal("glow"), 0.9);
+        cairo_fill(kc);
+    }
+    // courses of masonry, fainter than the outline
+    for (double y = 72; y < 134; y += 12)
+    {
+        cairo_move_to(kc, 20, y); // either side of the gate
+        cairo_line_to(kc, 60, y);
+        cairo_move_to(kc, 100, y);
+        cairo_line_to(kc, 140, y);
+    }
+    setColor(kc, pal("stone").darker(0.3), 0.45);
+    cairo_set_line_width(kc, 1);
+    cairo_stroke(kc);
+    inkFigure(s, pal("ink").darker(0.35), 1.8, 0.35);
+    return s;
+}
+
+Surface paintKeep()
+{
+    Surface s(160, 150);
+    groundShadow(s.cr(), 86, 136, 72, 14, 0.4);
+    s.blit(paintKeepFigure(), 0, 0);
     return s;
 }
 
@@ -335,11 +512,47 @@ bool writeLevelScene(const Output& out, const LevelInfo& level)
     constexpr int W = 1024, H = 760;
 
     Surface ground(W, H);
-    const GroundColors tones = groundColors(style.ground);
+    // each level shifts its ground's tones a little its own way, so that two levels on the same
+    // ground still look like two places
+    GroundColors tones = groundColors(style.ground);
+    {
+        static const char* const kTints[] = {"gold", "teal", "autumn", "sky_bottom", "hill_far", "moss"};
+        const Color tint = pal(kTints[seed % 6]);
+        const double amount = 0.06 + (seed % 5) * 0.025;
+        tones = {tones.low.mix(tint.darker(0.3), amount), tones.mid.mix(tint, amount), tones.high.mix(tint.lighter(0.2), amount)};
+    }
     paintGroundTones(ground, tones, seed, season != 2);
+    shadeRelief(ground, g, info, seed, reliefOf(style.ground));
     cairo_t* cr = ground.cr();
     Rng rng(seed);
     Placer placer(g, info, rng);
+    // the level's landmark, found its room before anything else: a ring of standing stones, a
+    // broken watchtower, a camp or a lake, in turn along the levels of an episode
+    int levelNumber = 0;
+    {
+        const size_t digits = info.pictureFolder.find_last_of("0123456789");
+        if (digits != std::string::npos && digits >= 1)
+            levelNumber = std::atoi(info.pictureFolder.substr(digits - 1, 2).c_str());
+    }
+    const int landmark = (levelNumber + info.episode) % 4;
+    const double landmarkSize = landmark == 0 ? 64 : landmark == 1 ? 150 : landmark == 2 ? 140 : 0;
+    double landmarkX = 0, landmarkY = 0;
+    bool landmarkPlaced = false;
+    if (landmark == 3)
+    {
+        const double rx = rng.range(80, 105), ry = rx * 0.55;
+        if (placer.find(rx * 0.9, landmarkX, landmarkY, 20, 100, 650, 60))
+            paintPond(ground.cr(), landmarkX, landmarkY, rx, ry, seed + 5u, season == 2);
+    }
+    else
+    {
+        // found by the middle of the piece, which must keep clear of roads and spots all round
+        const double reach = landmark == 0 ? landmarkSize * 1.15 : landmarkSize * 0.5;
+        const double footBelowMiddle = landmark == 0 ? landmarkSize * 0.45 : landmark == 1 ? landmarkSize * 0.4 : landmarkSize * 0.15;
+        // clear of the panels along the top and bottom edges of the battle screen
+        landmarkPlaced = placer.find(reach, landmarkX, landmarkY, 24, 90 + reach * 0.5, 640 - footBelowMiddle, 60);
+        landmarkY += footBelowMiddle;
+    }
     // flat pieces first: ponds, vents, flowers, then the small ground details
     for (int i = 0; i < count("ponds"); ++i)
     {
@@ -410,9 +623,21 @@ bool writeLevelScene(const Output& out, const LevelInfo& level)
     // clearings under the build spots
     for (const auto& [sx, sy] : info.spots)
     {
-        ellipse(cr, sx, sy + 4, 50, 30);
-        setColor(cr, road.rim, 0.35);
+        // trodden earth: worn pale in the middle, darker where the grass gives out at the edge
+        cairo_save(cr);
+        cairo_translate(cr, sx, sy + 4);
+        cairo_scale(cr, 1.0, 0.6);
+        cairo_pattern_t* pad = cairo_pattern_create_radial(-6, -8, 4, 0, 0, 52);
+        const Color worn = road.fill.mix(tones.mid, 0.35), edge = road.rim.mix(tones.low, 0.4);
+        cairo_pattern_add_color_stop_rgba(pad, 0, worn.r, worn.g, worn.b, 0.55);
+        cairo_pattern_add_color_stop_rgba(pad, 0.75, worn.r, worn.g, worn.b, 0.4);
+        cairo_pattern_add_color_stop_rgba(pad, 0.92, edge.r, edge.g, edge.b, 0.45);
+        cairo_pattern_add_color_stop_rgba(pad, 1, edge.r, edge.g, edge.b, 0);
+        cairo_arc(cr, 0, 0, 52, 0, 2 * M_PI);
+        cairo_set_source(cr, pad);
         cairo_fill(cr);
+        cairo_pattern_destroy(pad);
+        cairo_restore(cr);
     }
     // caves for the walkers, perches for the flyers
     for (int id : g.spawns)
@@ -456,31 +681,67 @@ bool writeLevelScene(const Output& out, const LevelInfo& level)
             if (!placer.find(size * 0.45, x, y, 26))
                 continue;
             const int sw = static_cast<int>(size * 1.3), sh = static_cast<int>(size * 1.25);
-            Surface s(sw, sh);
             const double fx = sw / 2.0, fy = sh - size * 0.18;
             const uint32_t pseed = seed + static_cast<uint32_t>(placedCount) * 31;
             const std::string k = kind.name;
-            if (k == "trees")
-                paintTree(s.cr(), fx, fy, size, season, pseed);
-            else if (k == "pines")
-                paintPine(s.cr(), fx, fy, size, season, pseed);
-            else if (k == "dead")
-                paintDeadTree(s.cr(), fx, fy, size, pseed);
-            else if (k == "ruins")
-                paintRuin(s.cr(), fx, fy, size, pseed, season);
-            else if (k == "crystals")
-                paintCrystals(s.cr(), fx, fy, size, pseed, crystal);
-            else if (k == "bushes")
-                paintBush(s.cr(), fx, fy, size, season, pseed);
-            else if (k == "rocks")
-                paintRock(s.cr(), fx, fy, size, season, pseed);
-            else
-                paintMushrooms(s.cr(), fx, fy, size, pseed);
+            auto paintPiece = [&](cairo_t* pc) {
+                if (k == "trees")
+                    paintTree(pc, fx, fy, size, season, pseed);
+                else if (k == "pines")
+                    paintPine(pc, fx, fy, size, season, pseed);
+                else if (k == "dead")
+                    paintDeadTree(pc, fx, fy, size, pseed);
+                else if (k == "ruins")
+                    paintRuin(pc, fx, fy, size, pseed, season);
+                else if (k == "crystals")
+                    paintCrystals(pc, fx, fy, size, pseed, crystal);
+                else if (k == "bushes")
+                    paintBush(pc, fx, fy, size, season, pseed);
+                else if (k == "rocks")
+                    paintRock(pc, fx, fy, size, season, pseed);
+                else
+                    paintMushrooms(pc, fx, fy, size, pseed);
+            };
+            // the piece over its shadow, then the same piece inked as the units and towers are
+            // (a rim of light towards the upper left, a dark outline) laid over it
+            Surface s(sw, sh);
+            paintPiece(s.cr());
+            {
+                const WithoutGroundShadows figureOnly;
+                Surface fig(sw, sh);
+                paintPiece(fig.cr());
+                inkFigure(fig, pal("ink").darker(0.35), 1.5, 0.35);
+                s.blit(fig, 0, 0);
+            }
             char idx[16];
             std::snprintf(idx, sizeof idx, "%02d", placedCount);
             folder.add("$" + k + "_" + idx, static_cast<int>(x - fx), static_cast<int>(y - fy), std::move(s), static_cast<int>(y));
             ++placedCount;
         }
+    if (landmarkPlaced)
+    {
+        const int lw = static_cast<int>(landmarkSize * (landmark == 0 ? 2.8 : 1.6)), lh = static_cast<int>(landmarkSize * (landmark == 0 ? 1.9 : 1.2));
+        const double fx = lw / 2.0, fy = lh - 12;
+        auto paintLandmark = [&](cairo_t* pc) {
+            if (landmark == 0)
+                paintStoneCircle(pc, fx, fy, landmarkSize, seed + 9u, season);
+            else if (landmark == 1)
+                paintWatchtower(pc, fx, fy, landmarkSize, seed + 9u, season);
+            else
+                paintCamp(pc, fx, fy, landmarkSize, seed + 9u, season);
+        };
+        Surface s(lw, lh);
+        paintLandmark(s.cr());
+        {
+            const WithoutGroundShadows figureOnly;
+            Surface fig(lw, lh);
+            paintLandmark(fig.cr());
+            inkFigure(fig, pal("ink").darker(0.35), 1.5, 0.35);
+            s.blit(fig, 0, 0);
+        }
+        folder.add("$landmark", static_cast<int>(landmarkX - fx), static_cast<int>(landmarkY - fy), std::move(s),
+                   static_cast<int>(landmarkY));
+    }
     // the keep at the goal
     for (int id : g.goals)
     {

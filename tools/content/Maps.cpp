@@ -586,47 +586,220 @@ void lake(cairo_t* cr, double cx, double cy, double rx, double ry, bool frozen)
     cairo_fill(cr);
 }
 
-/// A rocky bluff w wide from top to its foot at bottom, ledges across its face and a crown of
-/// amber trees on its brow; a stream can fall down its middle.
+/// A rocky bluff w wide from top to its foot at bottom, built as a terrace of strata: each
+/// stratum a little narrower than the one below, with ragged ends, a sunlit ledge on top,
+/// columns of rock across its face that turn from the light (upper left) into shade, and cracks;
+/// a rim of light along the sunny side, a soft shadow on the land to the lower right, scree at
+/// the foot, a grassy lip overhanging the brow with a crown of amber trees on it. The middle of
+/// the brow stays open for a waterfall.
 void cliff(cairo_t* cr, double x, double top, double bottom, double w)
 {
     Rng rng(613);
-    std::vector<P2> edge;
-    edge.push_back({x - w / 2, bottom});
-    edge.push_back({x - w * 0.42, top + (bottom - top) * 0.45});
-    for (int i = 0; i <= 6; ++i)
-        edge.push_back({x - w * 0.3 + i * w * 0.1, top + rng.range(-6, 8) + std::abs(i - 3) * 6});
-    edge.push_back({x + w * 0.42, top + (bottom - top) * 0.4});
-    edge.push_back({x + w / 2, bottom});
-    cairo_move_to(cr, edge[0].x, edge[0].y);
-    for (const P2& p : edge)
-        cairo_line_to(cr, p.x, p.y);
-    cairo_close_path(cr);
-    setColor(cr, pal("ink"), 0.8);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke_preserve(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(x - w / 2, 0, x + w / 2, 0);
+    const int strata = 5;
+    const double hgt = bottom - top, step = hgt / strata;
     const Color rockC = pal("rock").mix(pal("autumn_dark"), 0.35);
-    cairo_pattern_add_color_stop_rgb(p, 0, rockC.lighter(0.3).r, rockC.lighter(0.3).g, rockC.lighter(0.3).b);
-    cairo_pattern_add_color_stop_rgb(p, 0.5, rockC.r, rockC.g, rockC.b);
-    cairo_pattern_add_color_stop_rgb(p, 1, rockC.darker(0.4).r, rockC.darker(0.4).g, rockC.darker(0.4).b);
-    cairo_set_source(cr, p);
+    // the shadow on the land, away from the light
+    cairo_save(cr);
+    cairo_translate(cr, x + w * 0.12, bottom - 2);
+    cairo_scale(cr, 1.0, 0.22);
+    cairo_pattern_t* sh = cairo_pattern_create_radial(0, 0, w * 0.2, 0, 0, w * 0.62);
+    cairo_pattern_add_color_stop_rgba(sh, 0, 0.15, 0.08, 0.02, 0.45);
+    cairo_pattern_add_color_stop_rgba(sh, 1, 0.15, 0.08, 0.02, 0);
+    cairo_arc(cr, 0, 0, w * 0.62, 0, 2 * M_PI);
+    cairo_set_source(cr, sh);
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    // ledges across the face
-    for (int i = 1; i < 5; ++i)
+    cairo_pattern_destroy(sh);
+    cairo_restore(cr);
+
+    struct Stratum
     {
-        const double y = top + (bottom - top) * i / 5.0;
-        const double half = w * (0.3 + 0.045 * i);
-        cairo_move_to(cr, x - half, y + rng.range(-4, 4));
-        cairo_curve_to(cr, x - half * 0.4, y - 6, x + half * 0.3, y + 6, x + half, y + rng.range(-4, 4));
+        std::vector<P2> topEdge; // left to right
+        double l, r, y0, y1;
+    };
+    std::vector<Stratum> layers(strata);
+    double l = x - w / 2, r = x + w / 2;
+    // strata of uneven thickness
+    double cut[strata + 1] = {top, 0, 0, 0, 0, bottom};
+    for (int i = 1; i < strata; ++i)
+        cut[i] = top + step * i + rng.range(-step * 0.25, step * 0.25);
+    for (int i = strata - 1; i >= 0; --i) // from the foot up: each steps back, unevenly
+    {
+        Stratum& st = layers[static_cast<size_t>(i)];
+        st.l = l;
+        st.r = r;
+        st.y1 = cut[i + 1] + 2;
+        st.y0 = cut[i];
+        double wobble = 0;
+        for (int k = 0; k <= 12; ++k)
+        {
+            wobble = wobble * 0.5 + rng.range(-3.5, 3.5);
+            st.topEdge.push_back({l + 8 + (r - l - 14) * k / 12.0, st.y0 + wobble + (i == 0 ? std::abs(k - 6) * 1.6 : 0)});
+        }
+        l += rng.range(2, 15);
+        r -= rng.range(3, 16);
     }
-    setColor(cr, rockC.darker(0.45), 0.8);
+    for (int i = strata - 1; i >= 0; --i)
+    {
+        const Stratum& st = layers[static_cast<size_t>(i)];
+        // the body: ragged ends going down to the next stratum
+        auto body = [&]() {
+            cairo_new_path(cr);
+            cairo_move_to(cr, st.l - 3, st.y1);
+            cairo_line_to(cr, st.l + 1, (st.y0 + st.y1) / 2 + 2);
+            for (const P2& p : st.topEdge)
+                cairo_line_to(cr, p.x, p.y);
+            cairo_line_to(cr, st.r - 2, (st.y0 + st.y1) / 2 + 4);
+            cairo_line_to(cr, st.r + 3, st.y1);
+            cairo_close_path(cr);
+        };
+        const Color band = rockC.mix(i % 2 ? pal("stone") : pal("autumn"), 0.15).lighter(i == 0 ? 0.06 : 0);
+        body();
+        setColor(cr, band.darker(0.4));
+        cairo_fill(cr);
+        cairo_save(cr);
+        body();
+        cairo_clip(cr);
+        // columns of rock, each lit on its left and shaded on its right; the whole face darkens
+        // away from the light
+        double cx = st.l - rng.range(0, 10);
+        while (cx < st.r)
+        {
+            const double cw = rng.range(18, 40), lean = rng.range(-9, 9), lean2 = rng.range(-9, 9);
+            const double t = (cx - (x - w / 2)) / w; // 0 sunny side .. 1 shaded side
+            const Color face = band.mix(band.darker(0.5), t * 0.8).mix(pal("autumn_dark"), rng.range(0, 0.15));
+            // a facet leaning a little: its edges are not plumb
+            cairo_move_to(cr, cx + lean, st.y0 - 6);
+            cairo_line_to(cr, cx + cw + lean2, st.y0 - 6);
+            cairo_line_to(cr, cx + cw - lean2 * 0.5, st.y1 + 6);
+            cairo_line_to(cr, cx - lean * 0.5, st.y1 + 6);
+            cairo_close_path(cr);
+            cairo_pattern_t* cp = cairo_pattern_create_linear(cx, 0, cx + cw, 0);
+            const Color lit = face.lighter(0.28), dark = face.darker(0.3);
+            cairo_pattern_add_color_stop_rgb(cp, 0, lit.r, lit.g, lit.b);
+            cairo_pattern_add_color_stop_rgb(cp, 0.4, face.r, face.g, face.b);
+            cairo_pattern_add_color_stop_rgb(cp, 1, dark.r, dark.g, dark.b);
+            cairo_set_source(cr, cp);
+            cairo_fill(cr);
+            cairo_pattern_destroy(cp);
+            if (rng.unit() < 0.6) // some joints show, some are weathered away
+            {
+                cairo_move_to(cr, cx + cw + lean2, st.y0);
+                cairo_line_to(cr, cx + cw - lean2 * 0.5, st.y1);
+                setColor(cr, face.darker(0.55), 0.45);
+                cairo_set_line_width(cr, 1.4);
+                cairo_stroke(cr);
+            }
+            cx += cw - 2;
+        }
+        // a crack or two
+        for (int k = 0; k < 2; ++k)
+        {
+            double kx = st.l + (st.r - st.l) * rng.range(0.15, 0.85), ky = st.y0 + 5;
+            cairo_move_to(cr, kx, ky);
+            while (ky < st.y1)
+            {
+                kx += rng.range(-4, 4);
+                ky += rng.range(4, 8);
+                cairo_line_to(cr, kx, ky);
+            }
+        }
+        setColor(cr, pal("ink"), 0.5);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+        // the foot of each stratum lies in the shadow of the ledge below it
+        cairo_rectangle(cr, st.l - 5, st.y1 - step * 0.35, st.r - st.l + 10, step * 0.35);
+        cairo_pattern_t* fp = cairo_pattern_create_linear(0, st.y1 - step * 0.35, 0, st.y1);
+        cairo_pattern_add_color_stop_rgba(fp, 0, 0, 0, 0, 0);
+        cairo_pattern_add_color_stop_rgba(fp, 1, 0.08, 0.04, 0.02, 0.35);
+        cairo_set_source(cr, fp);
+        cairo_fill(cr);
+        cairo_pattern_destroy(fp);
+        // the sunlit ledge along the top, and the shade right under it
+        cairo_move_to(cr, st.topEdge[0].x, st.topEdge[0].y + 4);
+        for (const P2& p : st.topEdge)
+            cairo_line_to(cr, p.x, p.y + 4);
+        setColor(cr, {0, 0, 0}, 0.3);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        cairo_move_to(cr, st.topEdge[0].x, st.topEdge[0].y + 1);
+        for (const P2& p : st.topEdge)
+            cairo_line_to(cr, p.x, p.y + 1);
+        cairo_pattern_t* lp = cairo_pattern_create_linear(st.l, 0, st.r, 0);
+        cairo_pattern_add_color_stop_rgba(lp, 0, 1, 0.93, 0.75, 0.85);
+        cairo_pattern_add_color_stop_rgba(lp, 1, 1, 0.93, 0.75, 0.2);
+        cairo_set_source(cr, lp);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        cairo_pattern_destroy(lp);
+        cairo_restore(cr);
+        // outline, with a rim of light down the sunny end
+        body();
+        setColor(cr, pal("ink"), 0.85);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_move_to(cr, st.l - 1, st.y1 - 2);
+        cairo_line_to(cr, st.l + 3, (st.y0 + st.y1) / 2);
+        cairo_line_to(cr, st.topEdge[0].x + 2, st.topEdge[0].y + 2);
+        setColor(cr, {1, 0.93, 0.75}, 0.6);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        // tufts on the ledge where it juts out past the stratum above
+        if (i > 0)
+        {
+            const Stratum& above = layers[static_cast<size_t>(i - 1)];
+            for (double tx : {st.l + 4, above.r + 4})
+                if ((tx < above.l - 2 || tx > above.r) && tx < st.r - 4)
+                {
+                    const double ty = st.y0 + 1;
+                    for (int k = 0; k < 3; ++k)
+                    {
+                        cairo_move_to(cr, tx + k * 3, ty);
+                        cairo_line_to(cr, tx + k * 3 + rng.range(-2, 2), ty - rng.range(4, 8));
+                    }
+                    setColor(cr, pal("grass").mix(pal("autumn"), 0.45).darker(0.1));
+                    cairo_set_line_width(cr, 1.5);
+                    cairo_stroke(cr);
+                }
+        }
+    }
+    // the grassy lip over the brow, blades hanging over its edge
+    const std::vector<P2>& brow = layers[0].topEdge;
+    const Color turf = pal("grass").mix(pal("autumn"), 0.45);
+    cairo_move_to(cr, brow.front().x - 4, brow.front().y + 4);
+    for (const P2& p : brow)
+        cairo_line_to(cr, p.x, p.y + 5);
+    cairo_line_to(cr, brow.back().x + 4, brow.back().y + 4);
+    for (auto it = brow.rbegin(); it != brow.rend(); ++it)
+        cairo_line_to(cr, it->x, it->y - 6);
+    cairo_close_path(cr);
+    setColor(cr, pal("ink"), 0.7);
     cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    cairo_stroke_preserve(cr);
+    fillVertical(cr, top - 12, top + 12, turf.lighter(0.25), turf.darker(0.2));
+    for (size_t k = 0; k + 1 < brow.size(); ++k)
+        for (int b = 0; b < 3; ++b)
+        {
+            const double t = (b + 0.5) / 3.0;
+            const double bx = brow[k].x + (brow[k + 1].x - brow[k].x) * t, by = brow[k].y + (brow[k + 1].y - brow[k].y) * t + 4;
+            cairo_move_to(cr, bx - 2.5, by);
+            cairo_line_to(cr, bx + rng.range(-1.5, 1.5), by + rng.range(5, 10));
+            cairo_line_to(cr, bx + 2.5, by);
+            cairo_close_path(cr);
+            setColor(cr, turf.darker(0.15));
+            cairo_fill(cr);
+        }
+    // scree at the foot
+    for (int i = 0; i < 7; ++i)
+    {
+        const double sx = x - w * 0.45 + i * w * 0.15 + rng.range(-8, 8);
+        if (std::abs(sx - x) < 40) // the pool below the falls
+            continue;
+        paintRock(cr, sx, bottom + rng.range(2, 8), rng.range(12, 20), 1, 640 + i);
+    }
+    const double crownL = layers[0].l + 18, crownR = layers[0].r - 18;
     for (int i = 0; i < 5; ++i)
         if (i != 2) // the stream's lip stays open
-            paintTree(cr, x - w * 0.3 + i * w * 0.15, top + 12 + (i % 2) * 4, 34, 1, 630 + i);
+            paintTree(cr, crownL + (crownR - crownL) * i / 4.0, top + 6 + (i % 2) * 4, 34, 1, 630 + i);
 }
 
 /// A waterfall dropping from the lip at (x, top) to its pool at (x, bottom), w wide.

@@ -108,22 +108,33 @@ std::vector<std::string> shopIcons(const fs::path& upgrades)
     return {icons.begin(), icons.end()};
 }
 
-/// A start-up logo: an emblem painted by 'emblem' about (0, 0) with radius 92, and the word
-/// beside it, the pair centred in the 512 x 256 picture with a margin all round; the word
-/// shrinks when the pair would not fit.
+/// A start-up logo: an emblem painted by 'emblem' about (0, 0) with radius 92 (drawn half as large
+/// again), and the word beside it, the pair centred in the 768 x 384 picture with a margin all
+/// round; the word shrinks when the pair would not fit. A soft dark halo under the pair keeps it
+/// clear of the splash's backdrop.
 Surface logoPicture(const std::string& word, TextStyle t, const std::function<void(cairo_t*)>& emblem)
 {
-    constexpr double kW = 512, kH = 256, kMargin = 24, kEmblemR = 96, kGap = 22;
+    constexpr double kScale = 1.5, kW = 768, kH = 384, kMargin = 36, kEmblemR = 96 * kScale, kGap = 22 * kScale;
     Surface s(static_cast<int>(kW), static_cast<int>(kH));
     cairo_t* cr = s.cr();
+    t.size *= kScale;
+    t.outlineWidth *= kScale;
     const double room = kW - 2 * kMargin - 2 * kEmblemR - kGap - t.outlineWidth * 2 - 6;
     const double wide = textWidth(cr, word, t);
     if (wide > room)
         t.size *= room / wide;
     const double total = 2 * kEmblemR + kGap + textWidth(cr, word, t);
     const double left = (kW - total) / 2;
+    cairo_pattern_t* halo = cairo_pattern_create_radial(left + kEmblemR, kH / 2, kEmblemR * 0.9, left + kEmblemR, kH / 2,
+                                                        kEmblemR * 1.25);
+    cairo_pattern_add_color_stop_rgba(halo, 0, 0, 0, 0, 0.45);
+    cairo_pattern_add_color_stop_rgba(halo, 1, 0, 0, 0, 0);
+    cairo_set_source(cr, halo);
+    cairo_paint(cr);
+    cairo_pattern_destroy(halo);
     cairo_save(cr);
     cairo_translate(cr, left + kEmblemR, kH / 2);
+    cairo_scale(cr, kScale, kScale);
     emblem(cr);
     cairo_restore(cr);
     drawText(cr, word, left + 2 * kEmblemR + kGap, kH / 2 + t.size * 0.36, t, Align::Left);
@@ -182,6 +193,12 @@ bool writeLogos(const Output& out)
         });
         ok = writePng(out.data / "logo/corvane.png", s) && ok;
     }
+    {
+        // the ground the logos stand on, stretched over the whole screen: small, as it is smooth
+        Surface s(683, 384);
+        paintBackdrop(s.cr(), s, "splash");
+        ok = writePng(out.data / "logo/backdrop.png", s) && ok;
+    }
     return ok;
 }
 
@@ -216,55 +233,21 @@ bool writeLoadingAndSides(const Output& out)
     if (!out.preview.empty())
         ok = writePng(out.preview / "td_data_loading.png", loading) && ok;
 
-    // side pictures: carved stone pillars with ivy, as one .psd with layers "l" and "r"
-    Surface l(171, 768), r(171, 768);
-    for (int side = 0; side < 2; ++side)
-    {
-        Surface& s = side ? r : l;
-        cairo_t* c = s.cr();
-        cairo_rectangle(c, 0, 0, 171, 768);
-        fillVertical(c, 0, 768, pal("night").lighter(0.1), pal("night").darker(0.3));
-        const double px = side ? 40 : 131;
-        cairo_rectangle(c, px - 34, 0, 68, 768);
-        cairo_pattern_t* p = cairo_pattern_create_linear(px - 34, 0, px + 34, 0);
-        const Color st = pal("stone");
-        cairo_pattern_add_color_stop_rgb(p, 0, st.r * 0.6, st.g * 0.6, st.b * 0.6);
-        cairo_pattern_add_color_stop_rgb(p, 0.35, st.r * 1.2, st.g * 1.2, st.b * 1.2);
-        cairo_pattern_add_color_stop_rgb(p, 1, st.r * 0.5, st.g * 0.5, st.b * 0.5);
-        cairo_set_source(c, p);
-        cairo_fill(c);
-        cairo_pattern_destroy(p);
-        for (int y = 0; y < 768; y += 48)
-        {
-            cairo_move_to(c, px - 34, y);
-            cairo_line_to(c, px + 34, y);
-        }
-        setColor(c, {0, 0, 0}, 0.35);
-        cairo_set_line_width(c, 2);
-        cairo_stroke(c);
-        Rng rng(60 + side);
-        cairo_move_to(c, px, 0);
-        for (int y = 0; y < 768; y += 24)
-            cairo_line_to(c, px + std::sin(y * 0.03 + side) * 22, y);
-        setColor(c, pal("leaf").darker(0.2));
-        cairo_set_line_width(c, 4);
-        cairo_stroke(c);
-        for (int i = 0; i < 40; ++i)
-        {
-            const double y = rng.unit() * 768;
-            ellipse(c, px + std::sin(y * 0.03 + side) * 22 + rng.range(-10, 10), y, 9, 6);
-            setColor(c, pal("leaf").mix(pal("leaf_light"), rng.unit()));
-            cairo_fill(c);
-        }
-    }
+    // side pictures: the castle gallery beside the screen, as one .psd with layers "l" and "r".
+    // 171 columns fill the margins of a 1366-wide screen; the rest reaches into the bars of
+    // windows up to 32:9 (853 logical units from the 1024-wide picture's edge at 768 high).
+    constexpr int kSideWidth = 854;
+    Surface l(kSideWidth, 768), r(kSideWidth, 768);
+    paintSidePicture(l, false);
+    paintSidePicture(r, true);
     std::error_code ec;
     fs::remove_all(out.data / "td/data/sides", ec); // a folder of that name would win over the file
-    ok = writePsd(out.data / "td/data/sides.psd", 171, 768, {{"l", 0, 0, &l, 255}, {"r", 0, 0, &r, 255}}) && ok;
+    ok = writePsd(out.data / "td/data/sides.psd", kSideWidth, 768, {{"l", 0, 0, &l, 255}, {"r", 0, 0, &r, 255}}) && ok;
     if (!out.preview.empty())
     {
-        Surface pv(342, 768);
+        Surface pv(2 * kSideWidth, 768);
         pv.blit(l, 0, 0);
-        pv.blit(r, 171, 0);
+        pv.blit(r, kSideWidth, 0);
         ok = writePng(out.preview / "td_data_sides.png", pv) && ok;
     }
     return ok;

@@ -24,6 +24,7 @@
 #include "Core/Render/Particles/ParticleSystem.h"
 #include "td/Data/GameConstants.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -148,6 +149,13 @@ CVResultEnum Game::updateFrame(float dt)
         ++mFrame;
         playScript();
     }
+    else if (mFirstFrameCarriedLoad)
+    {
+        // The sound sheet was read after the first picture went up: that time was spent before
+        // anything moved, so it counts as one ordinary frame and the first logo fades in fully.
+        mFirstFrameCarriedLoad = false;
+        dt = std::min(dt, kScriptFrameTime);
+    }
     else if (menuAtRest())
     {
         // Nothing on screen moves: the window's events are still taken (by the window task), the
@@ -169,6 +177,7 @@ CVResultEnum Game::updateFrame(float dt)
                static_cast<int>(t.sinceStartMs), static_cast<int>(t.cpuMs), static_cast<int>(sinceGame.count()));
         // The sound sheet's samples load once the first picture is up (a click needs them first).
         rook::SoundTags::instance().loadOnce();
+        mFirstFrameCarriedLoad = true;
     }
     if (!mScript)
         pace();
@@ -332,6 +341,21 @@ void Game::drawLoadingScreen()
 }
 
 void Game::drawSidePanels(render::Graphics& g) { mSidePanels.draw(g, render(), visibleArea()); }
+
+CVResultEnum Game::drawBorders(render::Graphics* graphics)
+{
+    if (!graphics || !sidePanelsShown())
+        return GameApplication::drawBorders(graphics);
+    mSidePanels.drawBars(*graphics, render(), screenLayout());
+    return CV_OK;
+}
+
+bool Game::sidePanelsShown() const
+{
+    // Before the root screen exists (and while a level loads) the state is the shell's own.
+    GameShell* shell = mRoot ? mRoot->shell() : nullptr;
+    return !shell || GameShell::showsSidePanels(shell->state());
+}
 
 bool Game::writeShot(const std::wstring& path)
 {

@@ -50,6 +50,9 @@ public:
     std::unique_ptr<ShellProfiles> takeProfiles();
 
     CVResultEnum updateFrame(float dt) override;
+    /// Black bars; where the side pictures show beside the screen, a pillarboxed window's side
+    /// bars carry them on outwards.
+    CVResultEnum drawBorders(render::Graphics* graphics) override;
     /// The base switch; a changed mode is stored in the current profile.
     CVResultEnum SwitchScreenMode() override;
     void onActivate() override;
@@ -82,6 +85,8 @@ private:
     void pace();
     /// A menu screen with nothing moving: no input for a while, no dialog or banner animating.
     bool menuAtRest() const;
+    /// Whether the current screen has the side pictures beside it (every screen but the splash).
+    bool sidePanelsShown() const;
     void noteInput() { mLastInput = std::chrono::steady_clock::now(); }
 
     GameOptions mOptions;
@@ -89,6 +94,7 @@ private:
     std::unique_ptr<InputScript> mScript;
     std::uint32_t mFrame = 0;
     bool mFirstFrameLogged = false;
+    bool mFirstFrameCarriedLoad = false; // the next frame's time includes the sound sheet's load
     bool mVerticalSync = false;
     std::unique_ptr<render::Image> mLoadingImage;
     bool mLoadingImageTried = false;

@@ -1,18 +1,24 @@
 #include "td/Shell/TDSplashScreens.h"
 
+#include "Core/App/Log.h"
+#include "Core/App/WideText.h"
 #include "Core/File/FileManager.h"
 #include "Core/Render/Graphics.h"
 #include "Core/Render/Render.h"
 #include "Core/Resource/Image.h"
 #include "td/Shell/GameShell.h"
 #include "td/Sound/GameMusic.h"
+#include "td/Manifest/TDDataManifest.h"
 #include "td/Shell/ShellResources.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
 
 constexpr float kPhaseLength[3] = {0.5f, 1.5f, 0.5f};
+constexpr float kWidestScreen = 1366.0f;
+constexpr float kOrdinaryFrame = 1.0f / 60.0f;
 
 std::string trim(const std::string& s, const char* blanks)
 {
@@ -36,7 +42,7 @@ std::wstring widen(const std::string& s)
 TDSplashScreens::TDSplashScreens()
 {
     std::string text;
-    if (file::FileManager::instance().readFile(L"logo/logo.ini", text) != CV_OK)
+    if (file::FileManager::instance().readFile(app::wideFromUtf8(td::manifest::kLogoList), text) != CV_OK)
         text.clear();
     build(text);
 }
@@ -102,6 +108,13 @@ void TDSplashScreens::build(const std::string& iniText)
 
 void TDSplashScreens::update(float dt)
 {
+    if (mReadPictures)
+    {
+        // The frame that read a picture spent that time before the picture showed: it counts as
+        // one ordinary frame, so that the fade-in keeps its full length.
+        mReadPictures = false;
+        dt = std::min(dt, kOrdinaryFrame);
+    }
     HUDWindow::update(dt);
     const int count = static_cast<int>(logos.size());
     if (current < count)
@@ -121,38 +134,77 @@ void TDSplashScreens::update(float dt)
         alive = false;
 }
 
+TDSplashScreens::Fade TDSplashScreens::fadeOf(int index, int count, int phase, float time)
+{
+    // The first logo brings the backdrop up out of black with it and the last one takes it
+    // down again; in between only the logos fade, over the backdrop.
+    float in = phase == 0 ? std::clamp(1.0f - time / kPhaseLength[0], 0.0f, 1.0f) : 0.0f;
+    float out = phase == 2 ? std::clamp(time / kPhaseLength[2], 0.0f, 1.0f) : 0.0f;
+    Fade fade;
+    if (index == 0 && in > 0.0f)
+        fade.black = in;
+    else
+        fade.logo -= in;
+    if (index == count - 1 && out > 0.0f)
+        fade.black = out;
+    else
+        fade.logo -= out;
+    fade.logo = std::clamp(fade.logo, 0.0f, 1.0f);
+    return fade;
+}
+
 void TDSplashScreens::draw(render::Graphics& g)
 {
     if (current < 0 || current >= static_cast<int>(logos.size()))
         return;
     SplashLogo& logo = logos[static_cast<std::size_t>(current)];
-    if (!logo.imageTried)
-    {
-        logo.imageTried = true;
-        if (render::TextureFactory* textures = ShellResources::textures(); textures && !logo.name.empty())
-            (void)resource::loadImage(textures, logo.name, nullptr, logo.image);
-    }
     GameShell* shell = GameShell::instance();
     const float cx = shell ? shell->visibleCentreX : 512.0f;
     const float cy = shell ? shell->visibleCentreY : 384.0f;
-    if (logo.image)
+    // The backdrop and the fade cover the widest screen; what lies outside the window is cut off.
+    const math::Rect screen{cx - kWidestScreen / 2.0f, 0.0f, kWidestScreen, 768.0f};
+    const Fade fade = fadeOf(current, static_cast<int>(logos.size()), logo.phase, logo.time);
+    if (fade.black >= 1.0f)
     {
+        // Nothing shows through yet (the very first frame): the pictures are read once they do,
+        // which keeps the first frame of a cold start cheap.
+        g.SetColor(0.0f, 0.0f, 0.0f, 1.0f);
+        g.FillRect(screen);
         g.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+        return;
+    }
+    render::TextureFactory* textures = ShellResources::textures();
+    if (!mBackdropTried)
+    {
+        mBackdropTried = true;
+        const std::wstring path = app::wideFromUtf8(std::string(td::manifest::kLogoFolder) + "backdrop");
+        if (textures && resource::loadImage(textures, path, nullptr, mBackdrop) != CV_OK)
+            CV_LOG(L"no splash backdrop '%s': the logos show on black\n", path);
+        mReadPictures = true;
+    }
+    if (!logo.imageTried)
+    {
+        logo.imageTried = true;
+        mReadPictures = true;
+        if (textures && !logo.name.empty())
+            (void)resource::loadImage(textures, logo.name, nullptr, logo.image);
+    }
+    g.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+    if (mBackdrop)
+        g.DrawImage(render::textureImageOf(*mBackdrop), render::DestRect{screen});
+    if (logo.image && fade.logo > 0.0f)
+    {
+        g.SetColor(1.0f, 1.0f, 1.0f, fade.logo);
         g.DrawImage(render::textureImageOf(*logo.image))
             .SetAnchor(render::AnchorCenter, render::AnchorCenter)
             .Translate(cx, cy);
     }
-    float alpha = 0.0f;
-    if (logo.phase == 0)
-        alpha = 1.0f - 2.0f * logo.time;
-    else if (logo.phase == 2)
-        alpha = 2.0f * logo.time;
-    if (alpha > 0.0f)
+    if (fade.black > 0.0f)
     {
-        g.SetColor(0.0f, 0.0f, 0.0f, alpha);
-        g.FillRect({0.0f, 0.0f, 1024.0f, 768.0f});
-        g.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+        g.SetColor(0.0f, 0.0f, 0.0f, fade.black);
+        g.FillRect(screen);
     }
+    g.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 std::wstring TDSplashScreens::nameAt(float, float)

@@ -1,8 +1,11 @@
 #pragma once
-// TDSplashScreens: the start-up logos listed in "logo/logo.ini". Each fades in (0.5 s), holds
-// (1.5 s) and fades out (0.5 s), centred on the visible area; a press skips the current logo and
-// on the last one ends the splash. When all have been shown the window closes and the main menu
-// opens. Each logo's picture is read when that logo is first drawn.
+// TDSplashScreens: the start-up logos listed in "logo/logo.ini", on the backdrop "logo/backdrop"
+// (black when it is missing). Each logo fades in (0.5 s), holds (1.5 s) and fades out (0.5 s),
+// centred on the visible area; the backdrop comes up out of black with the first logo and goes
+// down with the last. A press skips the current logo and on the last one ends the splash. When
+// all have been shown the window closes and the main menu opens. The backdrop and each logo's
+// picture are read when they first show (not in the all-black first frame); the frame that
+// read one counts as an ordinary frame, so no fade is cut short by the reading.
 
 #include "td/Shell/HUDWindow.h"
 
@@ -42,9 +45,23 @@ public:
     std::wstring nameAt(float x, float y) override;
     void onClosed() override;
 
+    /// How a frame of the splash is faded: the logo's opacity and the black laid over
+    /// everything (the backdrop and the logo).
+    struct Fade
+    {
+        float logo = 1.0f;
+        float black = 0.0f;
+    };
+    /// The fade of logo 'index' of 'count' in its phase (0 in, 1 hold, 2 out) after 'time' s.
+    static Fade fadeOf(int index, int count, int phase, float time);
+
     std::vector<SplashLogo> logos;
     int current = 0;
 
 private:
     void build(const std::string& iniText);
+
+    std::unique_ptr<render::Image> mBackdrop;
+    bool mBackdropTried = false;
+    bool mReadPictures = false; // the last draw read a picture: the next update's time is clamped
 };

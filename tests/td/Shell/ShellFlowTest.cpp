@@ -78,6 +78,35 @@ TEST_F(ShellFlowTest, SplashEndsByTimeAndPressesBeyondTheLastLogoCannotStrandIt)
     EXPECT_NEAR(t, 2.6f, 0.11f); // 0.5 s in, 1.5 s hold, 0.5 s out, one step per phase change
 }
 
+TEST_F(ShellFlowTest, SplashFadesTheBackdropWithTheFirstAndLastLogoOnlyAndTheLogosInBetween)
+{
+    const struct
+    {
+        const char* what;
+        int index, count, phase;
+        float time;
+        float logo, black;
+    } cases[] = {
+        {"first logo, start of its fade-in: all black", 0, 2, 0, 0.0f, 1.0f, 1.0f},
+        {"first logo, half way in: backdrop and logo come up together", 0, 2, 0, 0.25f, 1.0f, 0.5f},
+        {"first logo held", 0, 2, 1, 1.0f, 1.0f, 0.0f},
+        {"first of two fading out: only the logo goes, the backdrop stays", 0, 2, 2, 0.25f, 0.5f, 0.0f},
+        {"last of two fading in over the backdrop", 1, 2, 0, 0.1f, 0.2f, 0.0f},
+        {"last logo at the end of its fade-out: all black", 1, 2, 2, 0.5f, 1.0f, 1.0f},
+        {"a single logo fades everything in", 0, 1, 0, 0.4f, 1.0f, 0.2f},
+        {"a single logo fades everything out", 0, 1, 2, 0.4f, 1.0f, 0.8f},
+        {"a middle logo at the end of its fade-out is gone", 1, 3, 2, 0.5f, 0.0f, 0.0f},
+        {"a long frame past the phase clamps", 1, 3, 0, 2.0f, 1.0f, 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const TDSplashScreens::Fade fade = TDSplashScreens::fadeOf(c.index, c.count, c.phase, c.time);
+        EXPECT_NEAR(fade.logo, c.logo, 1e-5f);
+        EXPECT_NEAR(fade.black, c.black, 1e-5f);
+    }
+}
+
 TEST_F(ShellFlowTest, LogoListsIgnoreSpacesAndKeepEmptyEntries)
 {
     const struct
