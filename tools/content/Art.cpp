@@ -409,7 +409,9 @@ void paintItemIcon(cairo_t* cr, int id, double size)
     const int family = id / 10000;
     const int rest = id % 10000;
     const int tier = rest == 0 ? 0 : rest == 1 ? 1 : rest == 2 ? 2 : rest == 100 ? 3 : 4;
-    paintTower(cr, family, tier, size / 2, size * 0.93, size / 150.0, 0.0, false);
+    // archer towers stand taller than the rest: a smaller scale keeps their roofs and flags inside
+    const double scale = family == 1 ? size / 180.0 : size / 150.0;
+    paintTower(cr, family, tier, size / 2, size * 0.95, scale, 0.0, false);
 }
 
 void paintUpgradeIcon(cairo_t* cr, const std::string& name, double size)
@@ -436,7 +438,13 @@ void paintUpgradeIcon(cairo_t* cr, const std::string& name, double size)
         coin(cr, c, c - size * 0.12, size * 0.2);
     }
     else if (name == "lives")
-        paintIcon(cr, "heart", size, size);
+    {
+        // the heart keeps inside the frame, like the other pictures
+        cairo_save(cr);
+        cairo_translate(cr, size * 0.16, size * 0.18);
+        paintIcon(cr, "heart", size * 0.68, size * 0.68);
+        cairo_restore(cr);
+    }
     else
     {
         cairo_save(cr);

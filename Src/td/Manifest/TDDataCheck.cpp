@@ -330,6 +330,8 @@ void checkLogos(Context& c)
             if (!entry.empty() && !c.imageExists(manifest::kLogoFolder + entry))
                 c.warning(manifest::kLogoFolder + entry, "logo picture is missing");
     }
+    if (!c.imageExists(manifest::kLogoBackdrop))
+        c.warning(manifest::kLogoBackdrop, "splash backdrop is missing; the logos show on black");
     if (!c.imageExists(manifest::kLoadingPicture))
         c.warning(manifest::kLoadingPicture, "loading picture is missing");
     if (!c.imageExists(manifest::kIncomeIcon))

@@ -24,6 +24,8 @@ inline constexpr const char* kUpgrades = td::kUpgrades;
 inline constexpr const char* kTutorial = td::kTutorial;
 inline constexpr const char* kLogoList = "logo/logo.ini";
 inline constexpr const char* kLogoFolder = "logo/";
+/// Optional picture the splash logos stand on (black without it).
+inline constexpr const char* kLogoBackdrop = "logo/backdrop";
 inline constexpr const char* kLoadingPicture = "td/data/loading";
 inline constexpr const char* kSidePictures = "td/data/sides";
 inline constexpr const char* kFontFolder = "td/data/fonts/";

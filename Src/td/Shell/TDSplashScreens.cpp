@@ -177,7 +177,7 @@ void TDSplashScreens::draw(render::Graphics& g)
     if (!mBackdropTried)
     {
         mBackdropTried = true;
-        const std::wstring path = app::wideFromUtf8(std::string(td::manifest::kLogoFolder) + "backdrop");
+        const std::wstring path = app::wideFromUtf8(td::manifest::kLogoBackdrop);
         if (textures && resource::loadImage(textures, path, nullptr, mBackdrop) != CV_OK)
             CV_LOG(L"no splash backdrop '%s': the logos show on black\n", path);
         mReadPictures = true;
