@@ -2,8 +2,8 @@
 // One spell button of the in-level panel: the spell's icon, greyed from the top while it
 // recharges with the whole seconds left over it, a little shrink while the pointer is over it, and
 // a glint when it becomes ready. A ready button takes the screen buttons' look (lit under the
-// pointer, darkened and sunk while held); a recharging one shows neither. The recharge itself is the battle's (its spell button record);
-// the button shows it.
+// pointer, darkened and sunk while held); a recharging one shows neither. The recharge itself is
+// the battle's (its spell button record); the button shows it.
 
 #include "td/Shell/HUDButton.h"
 

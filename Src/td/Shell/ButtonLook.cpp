@@ -20,14 +20,17 @@ ButtonLook ButtonLook::of(bool hovered, bool held, bool enabled)
     return look;
 }
 
-void drawButtonGlow(render::Graphics& g, const render::Image& picture, const Transform2D& t, float glow, float alpha)
+void drawButtonGlow(render::Graphics& g, const render::Image& picture, const Transform2D& t, float glow,
+                    float alpha)
 {
     if (glow <= 0.0f)
         return;
     const BlendMode before = g.blendMode();
     g.SetBlendMode(BlendAdditive);
     g.SetColor(1.0f, 1.0f, 1.0f, glow * alpha);
-    g.DrawImage(render::textureImageOf(picture)).SetAnchor(render::AnchorCenter, render::AnchorCenter).Transform(t);
+    g.DrawImage(render::textureImageOf(picture))
+        .SetAnchor(render::AnchorCenter, render::AnchorCenter)
+        .Transform(t);
     g.SetBlendMode(before);
     g.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
 }

@@ -8,7 +8,8 @@
 #include "Framework/Gui/GameControl.h"
 
 class Transform2D;
-namespace render {
+namespace render
+{
 class Graphics;
 class Image;
 } // namespace render

@@ -23,7 +23,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 /// One drawn picture quad: its centre and size, colour and blend mode.
 struct Quad
@@ -38,7 +39,8 @@ struct Quad
 
 Color4 unpack(std::uint32_t c)
 {
-    return Color4(((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f, (c >> 24) / 255.0f);
+    return Color4(((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f,
+                  (c >> 24) / 255.0f);
 }
 
 class ButtonLookTest : public ShellFixture
@@ -67,7 +69,8 @@ public:
 
     /// The quads of one frame drawn by draw() that are pictures (not glyphs) of the button whose
     /// resting rectangle is r: as wide as half of it at least, centred within a few units of it.
-    std::vector<Quad> picturesDrawn(const std::function<void(render::Graphics&)>& draw, const base::ImageRect& r)
+    std::vector<Quad> picturesDrawn(const std::function<void(render::Graphics&)>& draw,
+                                    const base::ImageRect& r)
     {
         renderer.clearLog();
         EXPECT_TRUE(renderer.BeginFrame());
@@ -90,17 +93,22 @@ public:
                 blend = c.u[0];
             if (c.op != render::OpDrawIndexed)
                 continue;
-            const render::VertexBufferImpl* buffer = vb != nullptr ? vb : renderer.emittedState().vertexBuffer;
+            const render::VertexBufferImpl* buffer =
+                vb != nullptr ? vb : renderer.emittedState().vertexBuffer;
             const auto* v = reinterpret_cast<const render::SVertex2D*>(buffer->data()) + c.u[4];
             for (std::uint32_t q = 0; q + 3 < c.u[5]; q += 4)
             {
                 const float off = renderer.PixelAlignmentOffset();
-                Quad quad{(v[q].x + v[q + 2].x) / 2.0f + off, (v[q].y + v[q + 2].y) / 2.0f + off,
-                          std::fabs(v[q + 2].x - v[q].x), std::fabs(v[q + 2].y - v[q].y), unpack(v[q].diffuse),
+                Quad quad{(v[q].x + v[q + 2].x) / 2.0f + off,
+                          (v[q].y + v[q + 2].y) / 2.0f + off,
+                          std::fabs(v[q + 2].x - v[q].x),
+                          std::fabs(v[q + 2].y - v[q].y),
+                          unpack(v[q].diffuse),
                           blend};
                 const float rcx = r.x + r.width / 2.0f;
                 const float rcy = r.y + r.height / 2.0f;
-                if (quad.w >= r.width / 2.0f && std::fabs(quad.cx - rcx) < 4.0f && std::fabs(quad.cy - rcy) < 6.0f)
+                if (quad.w >= r.width / 2.0f && std::fabs(quad.cx - rcx) < 4.0f &&
+                    std::fabs(quad.cy - rcy) < 6.0f)
                     out.push_back(quad);
             }
         }
@@ -137,8 +145,8 @@ const Expect kStates[] = {
 struct Subject
 {
     std::string name;
-    base::ImageRect rect;                                  // where it rests
-    std::function<void(const char*, float, float)> input;  // the pointer event of a state
+    base::ImageRect rect;                                 // where it rests
+    std::function<void(const char*, float, float)> input; // the pointer event of a state
     std::function<void(bool)> setEnabled;
     std::function<void(render::Graphics&)> draw;
 };
@@ -211,10 +219,12 @@ TEST_F(ButtonLookTest, EveryKindOfScreenButtonShowsOverAndPressedAtOnce)
         s.name = "in-level menu";
         s.rect = resume->current().rect;
         s.rect.x += resume->xOffset;
-        s.input = [&](const char* state, float x, float y) {
-            drive(state, x, y, [&](float px, float py) { shell->pointerMove(px, py); },
-                  [&](float px, float py) { shell->pointerDown(px, py, 1); },
-                  [&](float px, float py) { menu->mouseUp(px, py); }); // a release here would resume
+        s.input = [&](const char* state, float x, float y)
+        {
+            drive(
+                state, x, y, [&](float px, float py) { shell->pointerMove(px, py); },
+                [&](float px, float py) { shell->pointerDown(px, py, 1); },
+                [&](float px, float py) { menu->mouseUp(px, py); }); // a release here would resume
         };
         s.setEnabled = [resume](bool on) { resume->enabled = on; };
         s.draw = [menu](render::Graphics& g) { menu->draw(g); };
@@ -237,10 +247,12 @@ TEST_F(ButtonLookTest, EveryKindOfScreenButtonShowsOverAndPressedAtOnce)
         Subject s;
         s.name = "speed button";
         s.rect = speed->rect;
-        s.input = [&](const char* state, float x, float y) {
-            drive(state, x, y, [&](float px, float py) { shell->pointerMove(px, py); },
-                  [&](float px, float py) { shell->pointerDown(px, py, 1); },
-                  [&](float px, float py) { panel.mouseUp(px, py); }); // a release would change the speed
+        s.input = [&](const char* state, float x, float y)
+        {
+            drive(
+                state, x, y, [&](float px, float py) { shell->pointerMove(px, py); },
+                [&](float px, float py) { shell->pointerDown(px, py, 1); },
+                [&](float px, float py) { panel.mouseUp(px, py); }); // a release would change the speed
         };
         s.setEnabled = [speed](bool on) { speed->enabled = on ? 1 : 0; };
         s.draw = [&panel](render::Graphics& g) { panel.draw(g); };
@@ -261,10 +273,12 @@ TEST_F(ButtonLookTest, EveryKindOfScreenButtonShowsOverAndPressedAtOnce)
         Subject s;
         s.name = "result window";
         s.rect = first->rect;
-        s.input = [&](const char* state, float x, float y) {
-            drive(state, x, y, [&](float px, float py) { result.mouseMove(px, py); },
-                  [&](float px, float py) { result.mouseDown(px, py); },
-                  [&](float px, float py) { result.mouseUp(px, py); });
+        s.input = [&](const char* state, float x, float y)
+        {
+            drive(
+                state, x, y, [&](float px, float py) { result.mouseMove(px, py); },
+                [&](float px, float py) { result.mouseDown(px, py); },
+                [&](float px, float py) { result.mouseUp(px, py); });
         };
         s.setEnabled = [first](bool on) { first->enabled = on ? 1 : 0; };
         s.draw = [&result](render::Graphics& g) { result.draw(g); };
