@@ -83,6 +83,7 @@ public:
         EXPECT_EQ(renderer.RecordPresent(), CV_OK);
         EXPECT_EQ(renderer.Playback(), CV_OK);
         std::vector<Quad> out;
+        glyphs.clear();
         const render::VertexBufferImpl* vb = nullptr;
         std::uint32_t blend = BlendAlpha;
         for (const render::NullCommand& c : renderer.log())
@@ -110,14 +111,28 @@ public:
                 if (quad.w >= r.width / 2.0f && std::fabs(quad.cx - rcx) < 4.0f &&
                     std::fabs(quad.cy - rcy) < 6.0f)
                     out.push_back(quad);
+                else if (quad.w < r.width / 2.0f && quad.cx > r.x && quad.cx < r.x + r.width &&
+                         quad.cy > r.y && quad.cy < r.y + r.height)
+                    glyphs.push_back(quad);
             }
         }
         return out;
     }
 
+    /// Also as picturesDrawn found them: the small quads within r (the caption's glyphs).
+    std::vector<Quad> glyphs;
     render::RenderNull renderer;
     TDBattleScreen* screen = nullptr;
 };
+
+/// The mean centre height of quads (0 for none).
+float meanY(const std::vector<Quad>& quads)
+{
+    float sum = 0.0f;
+    for (const Quad& q : quads)
+        sum += q.cy;
+    return quads.empty() ? 0.0f : sum / static_cast<float>(quads.size());
+}
 
 /// What a state must show: how many picture quads (the picture, plus its light when lit), the
 /// picture's colour factor, how far it sank, and the light's strength.
@@ -149,6 +164,7 @@ struct Subject
     std::function<void(const char*, float, float)> input; // the pointer event of a state
     std::function<void(bool)> setEnabled;
     std::function<void(render::Graphics&)> draw;
+    bool caption = false; // its label is drawn over it and must follow its look
 };
 
 /// The pointer events of the states of kStates, in that order, against a button centred at (x, y).
@@ -175,6 +191,7 @@ void checkStates(Subject& subject, ButtonLookTest& test)
     SCOPED_TRACE(subject.name);
     const float cx = subject.rect.x + subject.rect.width / 2.0f;
     const float cy = subject.rect.y + subject.rect.height / 2.0f;
+    float captionY = 0.0f; // the caption's mean glyph height at rest
     for (const Expect& e : kStates)
     {
         SCOPED_TRACE(e.state);
@@ -189,6 +206,15 @@ void checkStates(Subject& subject, ButtonLookTest& test)
         EXPECT_NEAR(picture.color.g, e.shade, 0.01f);
         EXPECT_NEAR(picture.cy - cy, e.drop, 0.05f);
         EXPECT_NEAR(picture.cx, cx, 0.05f);
+        if (subject.caption)
+        {
+            ASSERT_FALSE(test.glyphs.empty());
+            if (std::string(e.state) == "normal")
+                captionY = meanY(test.glyphs);
+            EXPECT_NEAR(meanY(test.glyphs) - captionY, e.drop, 0.05f); // the caption sinks with it
+            for (const Quad& glyph : test.glyphs)
+                EXPECT_NEAR(glyph.color.r, e.shade, 0.01f); // and darkens with it
+        }
         if (e.quads == 2)
         {
             const Quad& light = quads[1];
@@ -228,6 +254,7 @@ TEST_F(ButtonLookTest, EveryKindOfScreenButtonShowsOverAndPressedAtOnce)
         };
         s.setEnabled = [resume](bool on) { resume->enabled = on; };
         s.draw = [menu](render::Graphics& g) { menu->draw(g); };
+        s.caption = true;
         subjects.push_back(std::move(s));
     }
     for (Subject& s : subjects)
