@@ -59,14 +59,32 @@ void TDButtonFrame::draw(render::Graphics& g, float windowScale)
     if (!image)
         return;
     g.SetColor(color);
+    g.DrawImage(render::textureImageOf(*image))
+        .SetAnchor(render::AnchorCenter, render::AnchorCenter)
+        .Transform(placement(windowScale, 0.0f));
+}
+
+void TDButtonFrame::drawInLook(render::Graphics& g, float windowScale)
+{
+    if (!image)
+        return;
+    const ButtonLook l = look();
+    const Transform2D t = placement(windowScale, l.drop);
+    g.SetColor(color.r * l.shade, color.g * l.shade, color.b * l.shade, color.a);
+    g.DrawImage(render::textureImageOf(*image)).SetAnchor(render::AnchorCenter, render::AnchorCenter).Transform(t);
+    drawButtonGlow(g, *image, t, l.glow, color.a);
+}
+
+Transform2D TDButtonFrame::placement(float windowScale, float drop) const
+{
     // p -> centre + ws * (scale * p + rectCentre - centre), built as scale, translate, then the
     // window's scaling about its centre.
     const float rcx = rect.x + rect.width / 2.0f;
-    const float rcy = rect.y + rect.height / 2.0f;
+    const float rcy = rect.y + rect.height / 2.0f + drop;
     Transform2D t;
     t.Scale(scale, scale);
     t.Translate(rcx - sCentreX, rcy - sCentreY);
     t.Scale(windowScale, windowScale);
     t.Translate(sCentreX, sCentreY);
-    g.DrawImage(render::textureImageOf(*image)).SetAnchor(render::AnchorCenter, render::AnchorCenter).Transform(t);
+    return t;
 }

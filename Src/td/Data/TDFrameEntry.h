@@ -2,11 +2,13 @@
 // TDFrameEntry: one drawable entry as screens and the battle keep them in their lists: a picture
 // with its rectangle in the layered image it came from, a name, a colour and a transform. Frames of
 // sprite sets are shared by every clip of the set; screen entries belong to their window.
-// TDButtonFrame is the screen button: it shrinks a little while the pointer is over it.
+// TDButtonFrame is the screen button: it shrinks a little while the pointer is over it, and its
+// window draws it in its ButtonLook (lit under the pointer, darkened and sunk while held).
 
 #include "Core/Render/Color4.h"
 #include "Core/Render/Transform2D.h"
 #include "Core/File/ImageInfo.h"
+#include "td/Shell/ButtonLook.h"
 
 #include <cstdint>
 #include <string>
@@ -54,9 +56,15 @@ public:
 class TDButtonFrame final : public TDFrameEntry
 {
 public:
-    /// The image centred on the rectangle's centre, scaled by `scale` about it, and the whole
-    /// scaled by windowScale about the window's scaling centre.
+    /// The bare picture: the image in `color`, centred on the rectangle's centre, scaled by `scale`
+    /// about it, and the whole scaled by windowScale about the window's scaling centre. Screens that
+    /// lay their own look over it call this.
     void draw(render::Graphics& g, float windowScale) override;
+    /// The picture in its look(): shaded and sunk by it, with its light over it.
+    void drawInLook(render::Graphics& g, float windowScale);
+    /// Lit while hovered and not held; darkened and sunk while held and hovered; plain when
+    /// disabled.
+    ButtonLook look() const { return ButtonLook::of(hovered == 1, held != 0, enabled != 0); }
     /// hovered = the point lies strictly inside the rectangle.
     void hoverTest(float x, float y) override;
     /// Shrinks towards 0.9 at 0.5 per second while hovered, grows back to 1 at 1 per second.
@@ -71,4 +79,12 @@ public:
     float scale = 1.0f;
     std::int32_t tag = 0;
     std::int32_t hovered = 0;
+    /// A press went down on the button and has not been released (its window keeps this).
+    std::uint8_t held = 0;
+    /// Cleared by a window whose button would not act on a click now: it shows no pointer states.
+    std::uint8_t enabled = 1;
+
+private:
+    /// Where draw puts the centred image, its rectangle's centre sunk by drop.
+    Transform2D placement(float windowScale, float drop) const;
 };

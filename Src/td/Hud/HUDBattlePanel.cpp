@@ -173,6 +173,20 @@ void HUDBattlePanel::mouseMove(float x, float y)
         b->mouseMove(x, y);
 }
 
+void HUDBattlePanel::mouseDown(float x, float y)
+{
+    HUDWindow::mouseDown(x, y);
+    for (auto& b : spellButtons)
+        b->mouseDown(x, y);
+}
+
+void HUDBattlePanel::mouseUp(float x, float y)
+{
+    HUDWindow::mouseUp(x, y);
+    for (auto& b : spellButtons)
+        b->mouseUp(x, y);
+}
+
 int HUDBattlePanel::indexAt(float x, float y) const
 {
     const int i = HUDWindow::indexAt(x, y);

@@ -37,6 +37,10 @@ public:
     void update(float dt) override;
     void draw(render::Graphics& g) override;
     void mouseMove(float x, float y) override;
+    /// Holds the panel button or the ready spell button under the press (its pressed look).
+    void mouseDown(float x, float y) override;
+    /// Releases every held button.
+    void mouseUp(float x, float y) override;
     /// Panel buttons first (their index), then spell buttons: the index of a ready one, -2 for a
     /// recharging one; -1 for none.
     int indexAt(float x, float y) const override;

@@ -4,6 +4,7 @@
 #include "Core/Render/Particles/DrawParticlesParam.h"
 #include "Core/Render/Particles/ParticleEmitter.h"
 #include "Core/Render/Particles/ParticleSystem.h"
+#include "Core/Render/Transform2D.h"
 #include "Core/Resource/Image.h"
 #include "td/Battle/TDMap.h"
 #include "td/Data/SpellSlot.h"
@@ -100,12 +101,17 @@ void HUDSpellButton::draw(render::Graphics& g)
     // The tower-boost spell needs a tower to work on.
     const render::Image* picture = key == 4 && mMap.towers.empty() ? grey : icon;
     const float f = fit();
-    g.SetColor(1, 1, 1, 1);
+    const ButtonLook l = look();
     if (picture)
-        g.DrawImage(*picture)
-            .SetAnchor(render::AnchorCenter, render::AnchorCenter)
-            .Scale(scale * f)
-            .Translate(centreX, centreY);
+    {
+        Transform2D t;
+        t.Scale(scale * f, scale * f);
+        t.Translate(centreX, centreY + l.drop);
+        g.SetColor(l.shade, l.shade, l.shade, 1.0f);
+        g.DrawImage(*picture).SetAnchor(render::AnchorCenter, render::AnchorCenter).Transform(t);
+        drawButtonGlow(g, *picture, t, l.glow);
+    }
+    g.SetColor(1, 1, 1, 1);
     const float left = rechargeLeft();
     const float cooldown = storedCooldown();
     if (left > 0.0f && grey && cooldown > 0.0f)

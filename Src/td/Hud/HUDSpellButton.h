@@ -1,8 +1,9 @@
 #pragma once
 // One spell button of the in-level panel: the spell's icon, greyed from the top while it
 // recharges with the whole seconds left over it, a little shrink while the pointer is over it, and
-// a glint when it becomes ready. The recharge itself is the battle's (its spell button record);
-// the button shows it.
+// a glint when it becomes ready. A ready button takes the screen buttons' look (lit under the
+// pointer, darkened and sunk while held); a recharging one shows neither. The recharge itself is
+// the battle's (its spell button record); the button shows it.
 
 #include "td/Shell/HUDButton.h"
 
@@ -30,6 +31,11 @@ public:
     /// The icon scaled to 70 units wide around the centre, without the hover scale (edges in).
     bool hitTest(float x, float y) override;
     void mouseMove(float x, float y) override { hovered = hitTest(x, y); }
+    /// A press on the ready button holds it until the release.
+    void mouseDown(float x, float y) override { held = hitReady(x, y); }
+    void mouseUp(float, float) override { held = false; }
+    /// ButtonLook of the pointer: enabled while ready ("pressed" is the recharge here).
+    ButtonLook look() const { return ButtonLook::of(hovered, held, !recharging()); }
 
     bool recharging() const;
     /// Seconds left and the stored (not upgraded) cooldown of the spell's row.
@@ -40,6 +46,7 @@ public:
 
     int key = 0;
     render::Font* digitFont = nullptr;
+    bool held = false;
     float glint = -1.0f; // seconds since the button became ready; -1 when not glinting
     /// The sparkle "blik_6" played once over the button when it is ready again (null until then,
     /// or when the effect library lacks it).

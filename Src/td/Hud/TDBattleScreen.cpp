@@ -131,6 +131,7 @@ void TDBattleScreen::drawOverlays(render::Graphics& g)
 
 void TDBattleScreen::mouseDown(float x, float y)
 {
+    mPanel->mouseDown(x, y);
     if (mPanel->indexAt(x, y) != -1)
         return;
     mControls->onBattlePress(mView.toMapX(x), mView.toMapY(y), mPanel->uiLock);
@@ -147,6 +148,8 @@ bool TDBattleScreen::click(float x, float y)
     TDMap& map = mShell.map();
     const float mx = mView.toMapX(x);
     const float my = mView.toMapY(y);
+    // The release lets every held panel button spring back, whatever the click does.
+    mPanel->mouseUp(x, y);
     // 1. An armed spell goes off wherever the panel does not answer.
     if (map.armedSpell >= 0 && mPanel->indexAt(x, y) == -1)
     {

@@ -5,7 +5,6 @@
 #include "Core/Render/Render.h"
 #include "Core/Render/Transform2D.h"
 #include "Core/Resource/Image.h"
-#include "Framework/Gui/GameControl.h"
 #include "td/Data/LocalStrings.h"
 #include "td/Shell/HUDWindow.h"
 #include "td/Shell/ShellResources.h"
@@ -81,7 +80,7 @@ bool HUDButtonOver::hitTest(float x, float y)
 {
     base::ImageRect r = current().rect;
     r.x += xOffset;
-    return visible && HUDWindow::contains(r, x, y);
+    return visible && enabled && HUDWindow::contains(r, x, y);
 }
 
 void HUDButtonOver::update(float dt)
@@ -98,24 +97,23 @@ void HUDButtonOver::draw(render::Graphics& g)
     if (!visible)
         return;
     const TDFrameEntry& entry = current();
-    // Held under the pointer, the button sinks and darkens at once, as the toolkit's buttons do.
-    const bool held = pressed && hovered;
-    const float shade = held ? gui::GameControl::kPressShade : 1.0f;
-    const float drop = held ? gui::GameControl::kPressDrop : 0.0f;
+    const ButtonLook l = look();
     if (entry.image)
     {
         Transform2D t;
         t.Scale(scale, scale);
-        t.Translate(entry.rect.x + entry.rect.width / 2.0f + xOffset, entry.rect.y + entry.rect.height / 2.0f + drop);
-        g.SetColor(shade, shade, shade, 1.0f);
+        t.Translate(entry.rect.x + entry.rect.width / 2.0f + xOffset, entry.rect.y + entry.rect.height / 2.0f + l.drop);
+        g.SetColor(l.shade, l.shade, l.shade, 1.0f);
         g.DrawImage(render::textureImageOf(*entry.image))
             .SetAnchor(render::AnchorCenter, render::AnchorCenter)
             .Transform(t);
+        drawButtonGlow(g, *entry.image, t, l.glow);
     }
     g.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
     if (labelShown && !label.empty())
-        HUDWindow::drawTextCentred(g, font, label, labelRect.x + labelRect.width / 2.0f + xOffset,
-                                   labelRect.y + labelRect.height / 2.0f + drop, scale);
+        HUDWindow::drawTextBlock(g, font, label, labelRect.x + labelRect.width / 2.0f + xOffset,
+                                 labelRect.y + labelRect.height / 2.0f + l.drop, 0.0f, scale,
+                                 Color4(l.shade, l.shade, l.shade, 1.0f), true);
 }
 
 std::vector<std::unique_ptr<HUDButtonOver>> makeMenuButtons(file::ImageContainer& folder)

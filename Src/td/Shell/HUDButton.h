@@ -2,9 +2,11 @@
 // Buttons that draw and hit-test themselves, held in a list by their window. HUDButton is the base
 // (the spell buttons derive from it too); HUDButtonOver is the button of the menus: a picture for
 // its style ("b1", "b2", ...) that turns to the style's "over" picture while pressed, a label from
-// the strings table, and a small shrink while the pointer is over it.
+// the strings table, and the look of ButtonLook: lit under the pointer, darkened and sunk with its
+// label while held there.
 
 #include "td/Data/TDFrameEntry.h"
+#include "td/Shell/ButtonLook.h"
 
 #include <cstdint>
 #include <memory>
@@ -37,6 +39,8 @@ public:
 
     render::Font* font = nullptr;
     bool visible = true;
+    /// A disabled button shows no pointer states (and a menu button takes no hits).
+    bool enabled = true;
     float timer = 0.0f;
     float xOffset = 0.0f;
     bool hovered = false;
@@ -59,10 +63,13 @@ public:
     HUDButtonOver(file::ImageContainer& folder, const std::wstring& group);
     ~HUDButtonOver() override;
 
+    /// The current picture and label in its look().
     void draw(render::Graphics& g) override;
+    /// Lit while hovered and not held; darkened and sunk while held under the pointer.
+    ButtonLook look() const { return ButtonLook::of(visible && hovered, pressed, enabled); }
     /// Hover animation: towards 0.9 at 0.5 per second while hovered, back to 1 at 1 per second.
     void update(float dt) override;
-    /// Visible and inside the current picture's rectangle moved by the x offset (edges included).
+    /// Visible, enabled and inside the current picture's rectangle moved by the x offset (edges included).
     bool hitTest(float x, float y) override;
     void mouseDown(float x, float y) override { pressed = hitTest(x, y); }
     void mouseUp(float, float) override { pressed = false; }

@@ -149,6 +149,23 @@ void HUDWindow::mouseMove(float x, float y)
         b->hoverTest(x, y);
 }
 
+void HUDWindow::mouseDown(float x, float y)
+{
+    bool found = false;
+    for (auto& b : buttons)
+    {
+        const bool hit = !found && b->visible && contains(b->rect, x, y);
+        b->held = hit ? 1 : 0;
+        found = found || hit;
+    }
+}
+
+void HUDWindow::mouseUp(float, float)
+{
+    for (auto& b : buttons)
+        b->held = 0;
+}
+
 int HUDWindow::indexAt(float x, float y) const
 {
     for (std::size_t i = 0; i < buttons.size(); ++i)
@@ -277,7 +294,7 @@ void HUDWindow::draw(render::Graphics& g)
     drawImages(g);
     for (auto& b : buttons)
         if (b->visible)
-            b->draw(g, scale);
+            b->drawInLook(g, scale);
     g.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
     drawTexts(g);
 }

@@ -33,7 +33,7 @@ public:
     HUDWindow(const HUDWindow&) = delete;
     HUDWindow& operator=(const HUDWindow&) = delete;
 
-    /// Pictures, then buttons, then texts.
+    /// Pictures, then buttons (each in its look), then texts.
     virtual void draw(render::Graphics& g);
     /// Advances the age and the buttons.
     virtual void update(float dt);
@@ -43,8 +43,10 @@ public:
     virtual void onRemoved() {}
     /// Stores the pointer and gives it to every button (hover).
     virtual void mouseMove(float x, float y);
-    virtual void mouseUp(float, float) {}
-    virtual void mouseDown(float, float) {}
+    /// Releases every held button.
+    virtual void mouseUp(float x, float y);
+    /// Holds the first visible button containing the point (edges included), as nameAt finds it.
+    virtual void mouseDown(float x, float y);
     virtual void wheel(int) {}
     virtual void charTyped(wchar_t) {}
     virtual void keyPressed(int) {}
