@@ -51,20 +51,7 @@ void HeldButton::press(const std::vector<std::unique_ptr<TDButtonFrame>>& button
         }
 }
 
-ButtonLook lookFor(bool hovered, bool held)
-{
-    ButtonLook look;
-    if (!hovered)
-        return look; // held but dragged off: it springs back, and the release will not click
-    if (held)
-    {
-        look.shade = gui::GameControl::kPressShade;
-        look.drop = gui::GameControl::kPressDrop;
-    }
-    else
-        look.glow = kHoverGlow;
-    return look;
-}
+ButtonLook lookFor(bool hovered, bool held) { return ButtonLook::of(hovered, held); }
 
 ButtonLook lookOf(const TDButtonFrame& button, const HeldButton& held)
 {

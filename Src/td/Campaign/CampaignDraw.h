@@ -3,6 +3,7 @@
 // width and tinted, and the layers a screen takes from its folder besides the ordinary ones.
 
 #include "td/Data/TDFrameEntry.h"
+#include "td/Shell/ButtonLook.h"
 
 #include <memory>
 #include <string>
@@ -27,15 +28,8 @@ void drawTextLeft(render::Graphics& g, render::Font* font, const std::wstring& t
 /// The font of the screens by name ("main_80", "main_42_3", "main_32_2").
 render::Font* font(const wchar_t* name);
 
-/// How a window button looks now: lit while the pointer is over it, sunk and darkened while it is
-/// held down under the pointer; both from the first frame, so a player sees them at once.
-struct ButtonLook
-{
-    float glow = 0.0f;  // strength of the light laid over the picture (additive)
-    float shade = 1.0f; // colour factor of the picture
-    float drop = 0.0f;  // units the picture sinks
-};
-inline constexpr float kHoverGlow = 0.35f;
+/// How a window button looks now: the one look of every screen button.
+using ButtonLook = ::ButtonLook;
 
 /// Remembers the window button a press went down on, until the release.
 struct HeldButton

@@ -2,7 +2,6 @@
 
 #include "td/Data/LocalStrings.h"
 #include "td/Menus/HUDModalMessage.h"
-#include "td/Menus/MenuLooks.h"
 #include "td/Shell/GameShell.h"
 #include "td/Shell/ShellProfiles.h"
 #include "td/Shell/ShellResources.h"
@@ -49,5 +48,4 @@ std::wstring HUDMainMenu::nameAt(float x, float y)
 void HUDMainMenu::draw(render::Graphics& g)
 {
     HUDMenuWindow::draw(g);
-    menus::drawHoverGlow(g, menuButtons);
 }

@@ -4,7 +4,6 @@
 #include "Core/Render/Font/Font.h"
 #include "Core/Render/Graphics.h"
 #include "td/Data/LocalStrings.h"
-#include "td/Menus/MenuLooks.h"
 #include "td/Shell/GameShell.h"
 #include "td/Shell/HUD.h"
 #include "td/Shell/ShellProfiles.h"
@@ -81,7 +80,6 @@ void HUDModalInput::keyPressed(int key)
 void HUDModalInput::draw(render::Graphics& g)
 {
     HUDMenuWindow::draw(g);
-    menus::drawHoverGlow(g, menuButtons);
     render::Font* typedFont = ShellResources::font(L"main_32_2");
     const float cy = inputRect.y + inputRect.height / 2.0f;
     drawTextLeft(g, typedFont, typed, inputRect.x + 10.0f, cy);

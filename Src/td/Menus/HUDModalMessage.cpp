@@ -4,7 +4,6 @@
 #include "Core/Render/Font/Font.h"
 #include "td/Battle/TDMap.h"
 #include "td/Data/LocalStrings.h"
-#include "td/Menus/MenuLooks.h"
 #include "td/Shell/GameShell.h"
 #include "td/Shell/HUD.h"
 #include "td/Shell/ShellProfiles.h"
@@ -28,7 +27,6 @@ HUDModalMessage::HUDModalMessage(GameShell& shell, const std::wstring& caption, 
 void HUDModalMessage::draw(render::Graphics& g)
 {
     HUDMenuWindow::draw(g);
-    menus::drawHoverGlow(g, menuButtons);
 }
 
 void HUDModalMessage::onRemoved()

@@ -3,6 +3,7 @@
 #include "td/Data/LocalStrings.h"
 #include "td/Menus/HUDModalMessage.h"
 #include "td/Menus/MenuLooks.h"
+#include "td/Shell/ButtonLook.h"
 #include "td/Shell/GameShell.h"
 #include "td/Shell/HUD.h"
 #include "td/Shell/ShellProfiles.h"
@@ -100,8 +101,7 @@ std::wstring HUDProfiles::nameAt(float x, float y)
 void HUDProfiles::draw(render::Graphics& g)
 {
     HUDMenuWindow::draw(g);
-    menus::drawHoverGlow(g, menuButtons);
     if (mHoveredRow >= 0)
         if (const TDFrameEntry* row = findImage(L"row" + std::to_wstring(mHoveredRow + 1)))
-            menus::drawGlow(g, *row, menus::kHoverGlow);
+            menus::drawGlow(g, *row, ButtonLook::kHoverGlow);
 }

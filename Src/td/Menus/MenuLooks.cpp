@@ -8,33 +8,7 @@
 
 namespace menus {
 
-float hoverGlow(const HUDButtonOver& button)
-{
-    return button.visible && button.hovered && !button.pressed ? kHoverGlow : 0.0f;
-}
-
-void drawHoverGlow(render::Graphics& g, const std::vector<std::unique_ptr<HUDButtonOver>>& buttons)
-{
-    const BlendMode before = g.blendMode();
-    for (const auto& b : buttons)
-    {
-        const float glow = hoverGlow(*b);
-        const TDFrameEntry& entry = b->current();
-        if (glow <= 0.0f || !entry.image)
-            continue;
-        // Where the button draws its picture: centred on its place, at its hover scale.
-        Transform2D t;
-        t.Scale(b->scale, b->scale);
-        t.Translate(entry.rect.x + entry.rect.width / 2.0f + b->xOffset, entry.rect.y + entry.rect.height / 2.0f);
-        g.SetBlendMode(BlendAdditive);
-        g.SetColor(1.0f, 1.0f, 1.0f, glow);
-        g.DrawImage(render::textureImageOf(*entry.image))
-            .SetAnchor(render::AnchorCenter, render::AnchorCenter)
-            .Transform(t);
-    }
-    g.SetBlendMode(before);
-    g.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
-}
+float hoverGlow(const HUDButtonOver& button) { return button.look().glow; }
 
 void drawGlow(render::Graphics& g, const TDFrameEntry& entry, float glow)
 {
