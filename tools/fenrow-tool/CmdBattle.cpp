@@ -110,8 +110,9 @@ void withGameArt(TDMap& map)
     attachBattleArt(map, resources);
 }
 
-/// Follows a battle without playing it (sim --trace): writes to stderr when a wave starts, with the
-/// money then, and when a unit is killed or gets through, with its tier row, wave and health.
+/// Follows a battle without playing it: keeps the actions of the player it wraps as an action
+/// script (sim --record) and, with sim --trace, writes to stderr when a wave starts, with the money
+/// then, and when a unit is killed or gets through, with its tier row, wave, place and health.
 class BattleTrace : public SimPlayer
 {
 public:
@@ -125,13 +126,18 @@ public:
             const size_t before = out.size();
             mInner->decide(map, elapsed, out);
             // Times rounded down, so a replayed line runs on the same frame.
+            char stamp[32];
+            std::snprintf(stamp, sizeof stamp, "%.4f", std::floor(elapsed * 1.0e4) / 1.0e4);
             for (size_t i = before; i < out.size(); ++i)
             {
-                char line[160];
-                int n = std::snprintf(line, sizeof line, "%.4f %s", std::floor(elapsed * 1.0e4) / 1.0e4, out[i].verb.c_str());
+                mPlayed += std::string(stamp) + " " + out[i].verb;
                 for (float a : out[i].args)
-                    n += std::snprintf(line + n, sizeof line - static_cast<size_t>(n), " %g", static_cast<double>(a));
-                mPlayed += std::string(line) + "\n";
+                {
+                    char arg[32];
+                    std::snprintf(arg, sizeof arg, " %g", static_cast<double>(a));
+                    mPlayed += arg;
+                }
+                mPlayed += "\n";
             }
         }
         if (!mPrint)
@@ -277,8 +283,11 @@ int cmdSim(const Args& argsIn)
     const bool trace = takeFlag(args, "--trace");
     const bool greedy = takeFlag(args, "--greedy");
     std::string recordPath;
-    if (std::string value; takeOption(args, "--record", value))
+    bool noRecordPath = false;
+    if (std::string value; takeOption(args, "--record", value, &noRecordPath))
         recordPath = value;
+    if (noRecordPath)
+        return fail("option --record needs a value\n%s", kUsage);
     std::vector<std::pair<std::string, std::string>> options;
     if (!takeOptions(args, {"--episode", "--level", "--mode", "--dt", "--max-time", "--actions", "--build", "--profile"},
                      options))
