@@ -12,13 +12,15 @@ namespace gen {
 /// tier: 0 base, 1, 2, 3 (first branch), 4 (second branch). phase: 0..1 animation phase;
 /// firing: blast pose. Draws a tower whose base centre is at (cx, baseY), scaled by s.
 void paintTower(cairo_t* cr, int family, int tier, double cx, double baseY, double s, double phase, bool firing);
-/// The rotating siege bow: turret angle in degrees (0 = right, clockwise), recoil 0..1.
+/// The rotating siege bow: turret angle in degrees (0 = right, clockwise), recoil 0..1; a
+/// negative recoil paints the tower without its turret.
 void paintBallista(cairo_t* cr, double cx, double baseY, double s, double angleDeg, double recoil);
 /// Sprite frames of the same: the figure with its ink outline and rim light over its shadow.
 void paintTowerFrame(Surface& target, int family, int tier, double cx, double baseY, double s, double phase, bool firing);
 void paintBallistaFrame(Surface& target, double cx, double baseY, double s, double angleDeg, double recoil);
 /// Towers whose weapon turns (archers, cannons; family 1 tier 3 is the siege bow): angleDeg as
-/// for the siege bow; pose 0 ready, 1 just fired, 2 reloading.
+/// for the siege bow; pose 0 ready, 1 just fired, 2 reloading, -1 the still part alone (the
+/// tower without its weapon and crew: every pose paints that same picture and its weapon over it).
 void paintTurretTower(cairo_t* cr, int family, int tier, double cx, double baseY, double s, double angleDeg, int pose, double phase);
 void paintTurretTowerFrame(Surface& target, int family, int tier, double cx, double baseY, double s, double angleDeg, int pose,
                            double phase);

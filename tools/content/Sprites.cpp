@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace gen {
@@ -67,6 +68,9 @@ const TowerArt kTowers[] = {
 };
 
 constexpr int kTowerW = 112, kTowerH = 150, kTowerBaseY = 144;
+/// Turning towers are painted on a taller canvas (their galleries and roofs stand higher); their
+/// frames are trimmed, so the canvas costs nothing.
+constexpr int kTurretW = 128, kTurretH = 196, kTurretBaseY = 188;
 constexpr double kTowerScale = 0.72;
 
 enum class Shot { Arrow, FireArrow, Bolt, Ball, Fireball, DragonShell, ShockBall, Flask, PlagueOrb, Spark };
@@ -220,56 +224,133 @@ void writeTowerGroup(LayeredFolder& f, const TowerArt& t, Sheet& sheet, int& ind
     f.addMarker(g + "/s_point/base", kTowerW / 2, kTowerBaseY - 4, ind++);
 }
 
-// A tower whose weapon turns: 32 directions x 4 frames in one atlas, frame d*4+k showing the
-// weapon at direction index d = 31 - floor(angle / 11.25), where the battle's angle counts from
-// straight down turning towards the right (so on screen the weapon points at 90 - angle degrees,
-// clockwise from the right). k 0 ready, 1 just fired, 2 reloading, 3 ready again (shares 0's picture).
+/// The box round the pixels of s with any alpha; x1 < 0 when there are none.
+void coveredBox(const Surface& s, int& x0, int& y0, int& x1, int& y1)
+{
+    s.flush();
+    const uint32_t* px = s.pixels();
+    const int stride = s.stride();
+    x0 = s.width();
+    y0 = s.height();
+    x1 = y1 = -1;
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x)
+            if ((px[y * stride + x] >> 24) != 0)
+            {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+}
+
+/// The part of s inside its covered box, and where that box starts (a 1 x 1 clear picture at
+/// (0, 0) when s is clear).
+Surface trimmed(const Surface& s, int& x, int& y)
+{
+    int x0, y0, x1, y1;
+    coveredBox(s, x0, y0, x1, y1);
+    if (x1 < 0)
+    {
+        x = y = 0;
+        return Surface(1, 1);
+    }
+    Surface out(x1 - x0 + 1, y1 - y0 + 1);
+    out.blit(s, -x0, -y0);
+    x = x0;
+    y = y0;
+    return out;
+}
+
+/// What must be drawn over `still` to give `frame` (both premultiplied, same size): clear where
+/// the two agree, and elsewhere the colour that, laid over the still picture's pixel, gives the
+/// frame's pixel. A turning tower's frames add their weapon to the still part, so they never
+/// have less cover than it and the overlay always exists.
+Surface overlayOnto(const Surface& frame, const Surface& still)
+{
+    constexpr int kSame = 2; // channel difference still counted as equal (rounding)
+    Surface out(frame.width(), frame.height());
+    frame.flush();
+    still.flush();
+    out.flush();
+    const uint32_t* f = frame.pixels();
+    const uint32_t* b = still.pixels();
+    uint32_t* o = out.pixels();
+    const int fs = frame.stride(), bs = still.stride(), os = out.stride();
+    auto ch = [](uint32_t p, int shift) { return static_cast<int>((p >> shift) & 255); };
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+        {
+            const uint32_t fp = f[y * fs + x], bp = b[y * bs + x];
+            bool same = true;
+            for (int shift = 0; shift < 32 && same; shift += 8)
+                same = std::abs(ch(fp, shift) - ch(bp, shift)) <= kSame;
+            if (same)
+                continue;
+            const int fa = ch(fp, 24), ba = ch(bp, 24);
+            // over: frame = overlay + still * (1 - overlay alpha)
+            const int pa = ba >= 255 ? 255 : std::clamp((fa - ba) * 255 / (255 - ba), 0, 255);
+            uint32_t p = static_cast<uint32_t>(pa) << 24;
+            for (int shift = 0; shift < 24; shift += 8)
+            {
+                const int c = ba >= 255 ? ch(fp, shift) : ch(fp, shift) - ch(bp, shift) * (255 - pa) / 255;
+                p |= static_cast<uint32_t>(std::clamp(c, 0, pa)) << shift;
+            }
+            o[y * os + x] = p;
+        }
+    out.markDirty();
+    return out;
+}
+
+// A tower whose weapon turns: 32 directions x 4 frames, frame d*4+k showing the weapon at
+// direction index d = 31 - floor(angle / 11.25), where the battle's angle counts from straight
+// down turning towards the right (so on screen the weapon points at 90 - angle degrees, clockwise
+// from the right). k 0 ready, 1 just fired, 2 reloading, 3 ready again (shares 0's picture).
+// The tower itself never moves: its still part is painted once as "idle", and every "rotate"
+// frame holds only what differs from it (weapon, crew, flash), trimmed, to be drawn over it.
+// That keeps a tier's atlas to a small part of 96 whole frames.
 void writeTurretGroup(LayeredFolder& f, const TowerArt& t, Sheet& sheet, int& ind)
 {
     const std::string g = t.group;
     const std::string atlas = g + "_atlas.png";
     const double scale = t.family == 1 && t.tier == 3 ? kTowerScale * 1.06 : kTowerScale;
+    constexpr double kPhase = 0.25; // flags and sparks hold still: the frames are directions, not time
     auto screenAngle = [](int d) { return 90.0 - (31 - d + 0.5) * 11.25; };
+    Surface still(kTurretW, kTurretH);
+    paintTurretTowerFrame(still, t.family, t.tier, kTurretW / 2.0, kTurretBaseY, scale, 0.0, -1, kPhase);
+    {
+        int x = 0, y = 0;
+        Surface part = trimmed(still, x, y);
+        f.addAtlased(g + "/idle/00", x, y, std::move(part), ind++, atlas);
+    }
     for (int d = 0; d < 32; ++d)
     {
         for (int k = 0; k < 3; ++k)
         {
-            Surface s(kTowerW, kTowerH);
-            paintTurretTowerFrame(s, t.family, t.tier, kTowerW / 2.0, kTowerBaseY, scale, screenAngle(d), k, d / 8.0);
+            Surface s(kTurretW, kTurretH);
+            paintTurretTowerFrame(s, t.family, t.tier, kTurretW / 2.0, kTurretBaseY, scale, screenAngle(d), k, kPhase);
             if (k == 0 && d % 8 == 4)
                 sheet.add(s);
-            f.addAtlased(g + "/rotate/" + num(d * 4 + k, 3), 0, 0, std::move(s), ind++, atlas);
+            int x = 0, y = 0;
+            Surface part = trimmed(overlayOnto(s, still), x, y);
+            f.addAtlased(g + "/rotate/" + num(d * 4 + k, 3), x, y, std::move(part), ind++, atlas);
         }
         f.addAlias(g + "/rotate/" + num(d * 4 + 3, 3), g + "/rotate/" + num(d * 4, 3), ind++);
     }
-    // The same frames as the set's unnamed sequence, for readers that take the default one.
-    for (int i = 0; i < 128; ++i)
-        f.addAlias(g + "/" + num(i, 3), g + "/rotate/" + num(i, 3), ind++);
-    // Muzzle markers: marker m serves direction index (32 - m) mod 32. The first marker is also
-    // the set's pivot, which must sit where every tower's does (the foot of the frame), so all
-    // markers are moved together by that much: a muzzle's place against base_point is unchanged.
-    auto muzzle = [&](int d, double& x, double& y) {
-        double dx = 0, dy = 0;
-        turretMuzzle(t.family, t.tier, scale, screenAngle(d), dx, dy);
-        x = kTowerW / 2.0 + dx;
-        y = kTowerBaseY + dy;
-    };
-    double m0x = 0, m0y = 0;
-    muzzle(0, m0x, m0y);
-    const double shiftX = kTowerW / 2.0 - m0x, shiftY = kTowerBaseY - 4 - m0y;
+    // The set's pivot comes first, at the foot like every tower's; then the muzzle markers, at
+    // the muzzle's place in the frames: marker "NN" serves direction index (32 - NN) mod 32.
+    f.addMarker(g + "/s_point/base", kTurretW / 2, kTurretBaseY - 4, ind++);
     for (int m = 0; m < 32; ++m)
     {
-        double x = 0, y = 0;
-        muzzle((32 - m) % 32, x, y);
-        f.addMarker(g + "/s_point/" + num(m), static_cast<int>(std::lround(x + shiftX)), static_cast<int>(std::lround(y + shiftY)),
-                    ind++);
+        double dx = 0, dy = 0;
+        turretMuzzle(t.family, t.tier, scale, screenAngle((32 - m) % 32), dx, dy);
+        f.addMarker(g + "/s_point/" + num(m), static_cast<int>(std::lround(kTurretW / 2.0 + dx)),
+                    static_cast<int>(std::lround(kTurretBaseY + dy)), ind++);
     }
     // the turret's pivot, straight above the base centre (a weapon aiming right has no vertical offset)
     double px = 0, py = 0;
     turretMuzzle(t.family, t.tier, scale, 0.0, px, py);
-    const double pivotY = kTowerBaseY + py;
-    f.addMarker(g + "/base_point/base", static_cast<int>(std::lround(kTowerW / 2.0 + shiftX)),
-                static_cast<int>(std::lround(pivotY + shiftY)), ind++);
+    f.addMarker(g + "/base_point/base", kTurretW / 2, static_cast<int>(std::lround(kTurretBaseY + py)), ind++);
 }
 
 } // namespace

@@ -238,23 +238,37 @@ void turretDir(double a, double& ux, double& uy)
     uy /= len;
 }
 
-// One bowman standing at (fx, fy) (his feet), aiming along the screen direction a.
+// One bowman standing at (fx, fy) (his feet), aiming along the screen direction a. He is drawn
+// bold: an ink edge round every part, a bright tunic and a pale bow, so that he still reads at
+// the size a tower has in battle.
 // pose 0: arrow nocked and drawn; 1: just loosed; 2: reaching for the next arrow.
-void bowman(cairo_t* cr, double fx, double fy, double s, double a, int pose, const Color& hood, double bowLen)
+void bowman(cairo_t* cr, double fx, double fy, double s, double a, int pose, const Color& tunic, const Color& hood,
+            double bowLen)
 {
     double ux, uy;
     turretDir(a, ux, uy);
     const double nx = -uy, ny = ux;
+    const Color ink = pal("ink").darker(0.3);
+    const double edge = 1.1 * s;
     const double tx = fx, ty = fy - 12 * s; // chest
     // legs and body
     cairo_move_to(cr, fx - 4 * s, fy);
     cairo_line_to(cr, tx, ty + 2 * s);
     cairo_line_to(cr, fx + 4 * s, fy);
-    setColor(cr, pal("wood_dark").darker(0.3));
+    setColor(cr, ink);
     cairo_set_line_width(cr, 3 * s);
     cairo_stroke(cr);
     ellipse(cr, tx, ty, 6.5 * s, 8.5 * s);
-    fillVertical(cr, ty - 9 * s, ty + 9 * s, hood.lighter(0.25), hood.darker(0.35));
+    setColor(cr, ink);
+    cairo_set_line_width(cr, 2 * edge);
+    cairo_stroke_preserve(cr);
+    fillVertical(cr, ty - 9 * s, ty + 9 * s, tunic.lighter(0.35), tunic.darker(0.25));
+    // a belt
+    cairo_move_to(cr, tx - 6 * s, ty + 3 * s);
+    cairo_line_to(cr, tx + 6 * s, ty + 3 * s);
+    setColor(cr, pal("wood_dark"));
+    cairo_set_line_width(cr, 1.6 * s);
+    cairo_stroke(cr);
     // bow held out towards the aim, perpendicular to it
     const double gx = tx + ux * 11 * s, gy = ty - 2 * s + uy * 11 * s;
     const double half = bowLen * 0.5 * s;
@@ -263,101 +277,141 @@ void bowman(cairo_t* cr, double fx, double fy, double s, double a, int pose, con
     // arms
     const double pull = pose == 0 ? 9 : pose == 2 ? 4 : 0;
     const double sx = gx - ux * (3 + pull) * s, sy = gy - uy * (3 + pull) * s; // string hand
-    cairo_move_to(cr, tx, ty - 4 * s);
-    cairo_line_to(cr, gx, gy);
-    cairo_move_to(cr, tx, ty - 4 * s);
-    cairo_line_to(cr, sx, sy);
-    setColor(cr, hood.darker(0.2));
+    auto arms = [&] {
+        cairo_move_to(cr, tx, ty - 4 * s);
+        cairo_line_to(cr, gx, gy);
+        cairo_move_to(cr, tx, ty - 4 * s);
+        cairo_line_to(cr, sx, sy);
+    };
+    arms();
+    setColor(cr, ink);
+    cairo_set_line_width(cr, 2.6 * s + 2 * edge);
+    cairo_stroke(cr);
+    arms();
+    setColor(cr, tunic.darker(0.05));
     cairo_set_line_width(cr, 2.6 * s);
     cairo_stroke(cr);
-    // the bow: two curved limbs bulging towards the aim
-    cairo_move_to(cr, ex1, ey1);
-    cairo_curve_to(cr, gx + nx * half * 0.5 + ux * 5 * s, gy + ny * half * 0.5 + uy * 5 * s,
-                   gx - nx * half * 0.5 + ux * 5 * s, gy - ny * half * 0.5 + uy * 5 * s, ex2, ey2);
-    setColor(cr, pal("trunk").darker(0.35));
-    cairo_set_line_width(cr, 3.6 * s);
+    // the bow: two curved limbs bulging towards the aim, pale wood on an ink edge
+    auto bow = [&] {
+        cairo_move_to(cr, ex1, ey1);
+        cairo_curve_to(cr, gx + nx * half * 0.5 + ux * 5 * s, gy + ny * half * 0.5 + uy * 5 * s,
+                       gx - nx * half * 0.5 + ux * 5 * s, gy - ny * half * 0.5 + uy * 5 * s, ex2, ey2);
+    };
+    bow();
+    setColor(cr, ink);
+    cairo_set_line_width(cr, 3.4 * s + 2 * edge);
+    cairo_stroke(cr);
+    bow();
+    setColor(cr, pal("autumn").lighter(0.15));
+    cairo_set_line_width(cr, 3.4 * s);
     cairo_stroke(cr);
     // string
     cairo_move_to(cr, ex1, ey1);
     cairo_line_to(cr, sx, sy);
     cairo_line_to(cr, ex2, ey2);
-    setColor(cr, {0.95, 0.93, 0.85});
-    cairo_set_line_width(cr, 1.0 * s);
+    setColor(cr, {1.0, 0.98, 0.9});
+    cairo_set_line_width(cr, 1.1 * s);
     cairo_stroke(cr);
     if (pose == 0)
     {
         // the arrow, its head well past the bow
-        cairo_move_to(cr, sx, sy);
-        cairo_line_to(cr, gx + ux * 12 * s, gy + uy * 12 * s);
-        setColor(cr, pal("ink"));
-        cairo_set_line_width(cr, 2.4 * s);
+        auto shaft = [&] {
+            cairo_move_to(cr, sx, sy);
+            cairo_line_to(cr, gx + ux * 12 * s, gy + uy * 12 * s);
+        };
+        shaft();
+        setColor(cr, ink);
+        cairo_set_line_width(cr, 2.2 * s + 2 * edge);
+        cairo_stroke(cr);
+        shaft();
+        setColor(cr, pal("parchment_dark"));
+        cairo_set_line_width(cr, 2.2 * s);
         cairo_stroke(cr);
         cairo_move_to(cr, gx + ux * 18 * s, gy + uy * 18 * s);
-        cairo_line_to(cr, gx + ux * 11 * s + nx * 4 * s, gy + uy * 11 * s + ny * 4 * s);
-        cairo_line_to(cr, gx + ux * 11 * s - nx * 4 * s, gy + uy * 11 * s - ny * 4 * s);
+        cairo_line_to(cr, gx + ux * 11 * s + nx * 3.5 * s, gy + uy * 11 * s + ny * 3.5 * s);
+        cairo_line_to(cr, gx + ux * 11 * s - nx * 3.5 * s, gy + uy * 11 * s - ny * 3.5 * s);
         cairo_close_path(cr);
-        setColor(cr, pal("stone_light"));
+        setColor(cr, ink);
+        cairo_set_line_width(cr, 2 * edge);
+        cairo_stroke_preserve(cr);
+        setColor(cr, {0.95, 0.96, 1.0});
         cairo_fill(cr);
     }
     else if (pose == 1)
     {
         // a streak where the arrow flew
         cairo_move_to(cr, gx + ux * 14 * s, gy + uy * 14 * s);
-        cairo_line_to(cr, gx + ux * 30 * s, gy + uy * 30 * s);
-        setColor(cr, {1, 1, 0.9}, 0.8);
-        cairo_set_line_width(cr, 2 * s);
+        cairo_line_to(cr, gx + ux * 32 * s, gy + uy * 32 * s);
+        setColor(cr, {1, 1, 0.9}, 0.9);
+        cairo_set_line_width(cr, 2.4 * s);
         cairo_stroke(cr);
     }
-    // head and face, turned towards the aim
+    // head under its hood, the face turned towards the aim
     const double hx = tx, hy = ty - 12 * s;
-    ellipse(cr, hx, hy, 5.5 * s, 5.5 * s);
-    setColor(cr, hood.darker(0.1));
-    cairo_fill(cr);
-    ellipse(cr, hx + ux * 2.2 * s, hy + 1 * s + std::max(0.0, uy) * 1.5 * s, 3.3 * s * (0.5 + 0.5 * std::fabs(uy) + 0.3),
-            3.6 * s);
+    ellipse(cr, hx, hy, 5.8 * s, 5.8 * s);
+    setColor(cr, ink);
+    cairo_set_line_width(cr, 2 * edge);
+    cairo_stroke_preserve(cr);
+    fillVertical(cr, hy - 6 * s, hy + 6 * s, hood.lighter(0.2), hood.darker(0.2));
     if (uy > -0.5)
     {
-        setColor(cr, {0.96, 0.8, 0.62});
+        ellipse(cr, hx + ux * 2.2 * s, hy + 1 * s + std::max(0.0, uy) * 1.5 * s,
+                3.4 * s * (0.5 + 0.5 * std::fabs(uy) + 0.3), 3.7 * s);
+        setColor(cr, {1.0, 0.84, 0.66});
         cairo_fill(cr);
     }
-    else
-        cairo_new_path(cr);
 }
 
-// Archers' tower with an open gallery under the roof, where its bowmen turn to their target.
+// Archers' tower with an open gallery under the roof, where its bowmen turn to their target. The
+// gallery's inside is in shade, so the brightly dressed bowmen stand out against it. Tiers: a log
+// watchtower under straw; a stone-footed tower with a red roof, flag and crest; a stone tower with
+// a blue roof, gold band and two bowmen; the rangers' green tower with longbows and an eye.
 void archerTurretTower(cairo_t* cr, int tier, double cx, double by, double s, double a, int pose, double phase)
 {
-    const Color roof = tier == 4 ? pal("moss") : tier >= 2 ? pal("royal") : tier == 1 ? pal("crimson") : pal("wood_dark");
-    const Color hood = tier == 4 ? pal("moss").darker(0.1) : tier >= 2 ? pal("royal").darker(0.2) : tier == 1 ? pal("crimson").darker(0.2) : pal("wood_dark");
+    const Color roof = tier == 4 ? pal("moss") : tier >= 2 ? pal("royal") : tier == 1 ? pal("crimson") : pal("autumn");
+    const Color tunic = tier == 4 ? pal("grass_light") : tier >= 2 ? pal("royal").lighter(0.35) : tier == 1 ? pal("ember").lighter(0.2) : pal("leaf_light");
+    const Color hood = tier == 4 ? pal("moss").darker(0.15) : tier >= 2 ? pal("royal").darker(0.15) : tier == 1 ? pal("crimson") : pal("wood");
     if (tier == 0)
         palisade(cr, cx, by, s);
     else
         plinth(cr, cx, by, s, pal("stone"));
     const bool stoneBody = tier >= 2;
     const double gy = by - 80 * s;     // gallery floor
-    const double roofY = by - 120 * s; // roof base
+    const double roofY = by - 132 * s; // roof base, high enough to show the bowmen whole
     const double ringR = 32 * s;
     cylinder(cr, cx, gy, by - 24 * s, 25 * s, 30 * s, stoneBody ? pal("stone_light") : pal("wood"), stoneBody);
     if (!stoneBody)
     {
         fanStrokes(cr, cx, gy + 2 * s, by - 25 * s, 2, 11 * s, 13 * s, pal("wood_dark"), 1.5 * s);
     }
-    if (tier >= 1)
-        cylinder(cr, cx, by - 40 * s, by - 24 * s, 29 * s, 31 * s, pal("stone_light").darker(0.1), true);
+    if (tier == 0)
+    {
+        // rope lashings round the logs
+        for (const double y : {by - 40 * s, by - 64 * s})
+        {
+            cairo_move_to(cr, cx - 27 * s, y);
+            cairo_curve_to(cr, cx - 12 * s, y + 5 * s, cx + 12 * s, y + 5 * s, cx + 27 * s, y);
+        }
+        setColor(cr, pal("parchment_dark").darker(0.2));
+        cairo_set_line_width(cr, 2 * s);
+        cairo_stroke(cr);
+    }
+    if (tier == 1)
+        cylinder(cr, cx, by - 54 * s, by - 24 * s, 28 * s, 31 * s, pal("stone_light").darker(0.1), true);
     if (tier >= 2)
         goldBand(cr, cx, by - 52 * s, 28 * s, s, 3, tier == 4 ? pal("grass_light") : pal("crimson"));
     if (tier == 1)
     {
         // a shield with the crest on the wall
-        cairo_move_to(cr, cx - 9 * s, by - 70 * s);
-        cairo_line_to(cr, cx + 9 * s, by - 70 * s);
-        cairo_curve_to(cr, cx + 9 * s, by - 58 * s, cx + 4 * s, by - 52 * s, cx, by - 49 * s);
-        cairo_curve_to(cr, cx - 4 * s, by - 52 * s, cx - 9 * s, by - 58 * s, cx - 9 * s, by - 70 * s);
+        cairo_move_to(cr, cx - 9 * s, by - 67 * s);
+        cairo_line_to(cr, cx + 9 * s, by - 67 * s);
+        cairo_curve_to(cr, cx + 9 * s, by - 55 * s, cx + 4 * s, by - 49 * s, cx, by - 46 * s);
+        cairo_curve_to(cr, cx - 4 * s, by - 49 * s, cx - 9 * s, by - 55 * s, cx - 9 * s, by - 67 * s);
         cairo_close_path(cr);
         setColor(cr, pal("ink"));
         cairo_set_line_width(cr, 1.5 * s);
         cairo_stroke_preserve(cr);
-        fillVertical(cr, by - 70 * s, by - 49 * s, pal("gold").lighter(0.2), pal("gold").darker(0.3));
+        fillVertical(cr, by - 67 * s, by - 46 * s, pal("gold").lighter(0.2), pal("gold").darker(0.3));
     }
     if (tier >= 2)
         for (int sgn = -1; sgn <= 1; sgn += 2)
@@ -366,6 +420,16 @@ void archerTurretTower(cairo_t* cr, int tier, double cx, double by, double s, do
             setColor(cr, roof);
             cairo_fill(cr);
         }
+    // the gallery's shaded inside, behind the bowmen
+    cairo_save(cr);
+    cairo_translate(cr, cx, gy - 4 * s);
+    cairo_scale(cr, 1, 10.0 / 32);
+    cairo_arc(cr, 0, 0, ringR - 1 * s, M_PI, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_line_to(cr, cx + ringR - 1 * s, roofY + 4 * s);
+    cairo_line_to(cr, cx - ringR + 1 * s, roofY + 4 * s);
+    cairo_close_path(cr);
+    fillVertical(cr, roofY, gy, pal("night").darker(0.2), pal("night").lighter(0.15));
     // gallery floor
     ellipse(cr, cx, gy, ringR + 3 * s, 11 * s);
     fillVertical(cr, gy - 11 * s, gy + 11 * s, pal("wood").lighter(0.25), pal("wood_dark"));
@@ -395,13 +459,14 @@ void archerTurretTower(cairo_t* cr, int tier, double cx, double by, double s, do
     {
         const double nx = -uy, ny = ux;
         for (int sgn = -1; sgn <= 1; sgn += 2)
-            feet.push_back({cx + ux * 10 * s + nx * sgn * 11 * s, gy + (uy * 10 + ny * sgn * 11) * 0.45 * s});
+            feet.push_back({cx + ux * 8 * s + nx * sgn * 12 * s, gy + 4 * s + (uy * 8 + ny * sgn * 12) * 0.45 * s});
     }
     else
-        feet.push_back({cx + ux * 13 * s, gy + uy * 13 * 0.45 * s});
+        feet.push_back({cx + ux * 10 * s, gy + 4 * s + uy * 10 * 0.45 * s});
     std::sort(feet.begin(), feet.end(), [](const auto& l, const auto& r) { return l.second < r.second; });
-    for (const auto& f : feet)
-        bowman(cr, f.first, f.second, s * (tier >= 2 ? 1.3 : 1.25), a, pose, hood, bowLen);
+    if (pose >= 0)
+        for (const auto& f : feet)
+            bowman(cr, f.first, f.second, s * (tier >= 2 ? 1.5 : 1.6), a, pose, tunic, hood, bowLen);
     // front rail and posts
     cairo_save(cr);
     cairo_translate(cr, cx, gy + 1 * s);
@@ -413,8 +478,11 @@ void archerTurretTower(cairo_t* cr, int tier, double cx, double by, double s, do
     cairo_stroke(cr);
     postAt(M_PI * 0.25);
     postAt(M_PI * 0.75);
-    conicalRoof(cr, cx, roofY, (tier == 0 ? 38 : 40) * s, (tier >= 2 ? 56 : tier == 1 ? 46 : 38) * s, roof);
-    const double top = roofY - (tier >= 2 ? 56 : tier == 1 ? 46 : 38) * s;
+    const double roofH = (tier >= 2 ? 56 : tier == 1 ? 46 : 36) * s;
+    conicalRoof(cr, cx, roofY, (tier == 0 ? 38 : 40) * s, roofH, roof);
+    const double top = roofY - roofH;
+    if (tier == 0)
+        fanStrokes(cr, cx, top + 6 * s, roofY + 2 * s, 4, 1.5 * s, 8 * s, pal("autumn_dark"), 1.2 * s); // straw
     if (tier >= 1)
         flag(cr, cx, top + 2 * s, s, tier == 4 ? pal("grass_light") : pal("gold"), phase);
     if (tier >= 2)
@@ -439,7 +507,12 @@ void archerTurretTower(cairo_t* cr, int tier, double cx, double by, double s, do
 void cannonTurretTower(cairo_t* cr, int tier, double cx, double by, double s, double a, int pose, double phase)
 {
     s *= 1.22;
-    const Color body = tier == 2 || tier == 3 ? pal("stone").mix(pal("crimson"), 0.25) : tier == 4 ? pal("stone").mix(pal("royal"), 0.25) : pal("stone");
+    // the fire cannon's walls are reddened, the dragon mortar's blackened by its fire, the shock
+    // gun's blue
+    const Color body = tier == 2   ? pal("stone").mix(pal("crimson"), 0.25)
+                       : tier == 3 ? pal("stone").darker(0.35).mix(pal("ember"), 0.12)
+                       : tier == 4 ? pal("stone").mix(pal("royal"), 0.25)
+                                   : pal("stone");
     double topY;
     if (tier == 0)
     {
@@ -491,62 +564,67 @@ void cannonTurretTower(cairo_t* cr, int tier, double cx, double by, double s, do
     const double thick = (tier == 0 ? 14 : tier == 1 ? 17 : tier == 2 ? 13 : tier == 3 ? 26 : 17) * s;
     double ux, uy;
     turretDir(a, ux, uy);
-    cairo_save(cr);
-    cairo_translate(cr, cx, py);
-    cairo_scale(cr, 1.0, 0.7);
-    cairo_rotate(cr, a);
-    cairo_translate(cr, -recoil * 6 * s, 0);
-    auto gun = [&](double off) {
-        roundRect(cr, -thick * 0.7, off - thick / 2, len + thick * 0.7, thick, thick * 0.35);
-        fillVertical(cr, off - thick / 2, off + thick / 2, barrel.lighter(0.45), barrel.darker(0.5));
-        roundRect(cr, len - thick * 0.55, off - thick * 0.62, thick * 0.55, thick * 1.24, 2 * s);
-        fillVertical(cr, off - thick * 0.62, off + thick * 0.62, barrel.lighter(0.35), barrel.darker(0.55));
-        // a reinforcing ring at the breech
-        cairo_rectangle(cr, thick * 0.1, off - thick * 0.56, thick * 0.3, thick * 1.12);
-        fillVertical(cr, off - thick * 0.56, off + thick * 0.56, barrel.lighter(0.2), barrel.darker(0.6));
-    };
-    if (tier == 2)
+    if (pose >= 0) // the still part of the tower has no gun
     {
-        gun(-8 * s);
-        gun(8 * s);
-    }
-    else
-        gun(0);
-    if (tier == 4)
-    {
-        // coils of the shock gun
-        for (int k = 0; k < 3; ++k)
+        cairo_save(cr);
+        cairo_translate(cr, cx, py);
+        cairo_scale(cr, 1.0, 0.7);
+        cairo_rotate(cr, a);
+        cairo_translate(cr, -recoil * 6 * s, 0);
+        auto gun = [&](double off) {
+            roundRect(cr, -thick * 0.7, off - thick / 2, len + thick * 0.7, thick, thick * 0.35);
+            fillVertical(cr, off - thick / 2, off + thick / 2, barrel.lighter(0.45), barrel.darker(0.5));
+            roundRect(cr, len - thick * 0.55, off - thick * 0.62, thick * 0.55, thick * 1.24, 2 * s);
+            fillVertical(cr, off - thick * 0.62, off + thick * 0.62, barrel.lighter(0.35), barrel.darker(0.55));
+            // a reinforcing ring at the breech
+            cairo_rectangle(cr, thick * 0.1, off - thick * 0.56, thick * 0.3, thick * 1.12);
+            fillVertical(cr, off - thick * 0.56, off + thick * 0.56, barrel.lighter(0.2), barrel.darker(0.6));
+        };
+        if (tier == 2)
         {
-            cairo_rectangle(cr, len * (0.35 + 0.18 * k), -thick * 0.62, 3.5 * s, thick * 1.24);
-            fillVertical(cr, -thick * 0.62, thick * 0.62, pal("royal").lighter(0.6), pal("royal").darker(0.2));
+            gun(-8 * s);
+            gun(8 * s);
         }
-    }
-    if (tier == 3)
-    {
-        // the dragon's head round the mortar's mouth
-        ellipse(cr, len - 2 * s, 0, 13 * s, 15 * s);
-        fillVertical(cr, -15 * s, 15 * s, pal("crimson").lighter(0.3), pal("crimson").darker(0.4));
-        for (int sgn = -1; sgn <= 1; sgn += 2)
+        else
+            gun(0);
+        if (tier == 4)
         {
-            cairo_move_to(cr, len - 10 * s, sgn * 10 * s);
-            cairo_line_to(cr, len - 24 * s, sgn * 20 * s);
-            cairo_line_to(cr, len - 4 * s, sgn * 13 * s);
-            cairo_close_path(cr);
-            setColor(cr, pal("bone"));
-            cairo_fill(cr);
-            ellipse(cr, len - 4 * s, sgn * 7 * s, 2.8 * s, 2.8 * s);
-            setColor(cr, pal("glow"));
+            // coils of the shock gun
+            for (int k = 0; k < 3; ++k)
+            {
+                cairo_rectangle(cr, len * (0.35 + 0.18 * k), -thick * 0.62, 3.5 * s, thick * 1.24);
+                fillVertical(cr, -thick * 0.62, thick * 0.62, pal("royal").lighter(0.6), pal("royal").darker(0.2));
+            }
+        }
+        if (tier == 3)
+        {
+            // the dragon's head round the mortar's mouth
+            ellipse(cr, len - 2 * s, 0, 13 * s, 15 * s);
+            fillVertical(cr, -15 * s, 15 * s, pal("crimson").lighter(0.3), pal("crimson").darker(0.4));
+            for (int sgn = -1; sgn <= 1; sgn += 2)
+            {
+                cairo_move_to(cr, len - 10 * s, sgn * 10 * s);
+                cairo_line_to(cr, len - 24 * s, sgn * 20 * s);
+                cairo_line_to(cr, len - 4 * s, sgn * 13 * s);
+                cairo_close_path(cr);
+                setColor(cr, pal("bone"));
+                cairo_fill(cr);
+                ellipse(cr, len - 4 * s, sgn * 7 * s, 2.8 * s, 2.8 * s);
+                setColor(cr, pal("glow"));
+                cairo_fill(cr);
+            }
+            ellipse(cr, len + 6 * s, 0, 5 * s, 8 * s);
+            setColor(cr, pal("ink"));
             cairo_fill(cr);
         }
-        ellipse(cr, len + 6 * s, 0, 5 * s, 8 * s);
-        setColor(cr, pal("ink"));
-        cairo_fill(cr);
+        cairo_restore(cr);
     }
-    cairo_restore(cr);
     // the breech block on its pivot, and the gunner's wheel
     sphere(cr, cx, py, (tier == 0 ? 8 : 10) * s, tier >= 2 ? pal("gold").darker(0.2) : pal("wood"));
-    const double mx = cx + ux * (len + 6 * s - recoil * 6 * s), my = py + uy * (len + 6 * s - recoil * 6 * s);
-    if (tier == 4)
+    // the muzzle, in the gun's squashed turning plane
+    const double mx = cx + std::cos(a) * (len + 6 * s - recoil * 6 * s);
+    const double my = py + std::sin(a) * 0.7 * (len + 6 * s - recoil * 6 * s);
+    if (tier == 4 && pose >= 0)
     {
         // sparks crackling at the muzzle
         for (int k = 0; k < 3; ++k)
@@ -561,7 +639,7 @@ void cannonTurretTower(cairo_t* cr, int tier, double cx, double by, double s, do
         cairo_stroke(cr);
     }
     if (tier >= 2)
-        pennants(cr, cx, topY - 4 * s, 44 * s, s, tier == 4 ? pal("royal") : pal("crimson"), phase);
+        pennants(cr, cx, topY - 4 * s, 44 * s, s, tier == 4 ? pal("royal") : tier == 3 ? pal("gold") : pal("crimson"), phase);
     if (pose == 1)
         muzzleFlash(cr, mx, my, s, 0.45);
     else if (pose == 2)
@@ -574,7 +652,7 @@ void paintTurretTower(cairo_t* cr, int family, int tier, double cx, double by, d
 {
     if (family == 1 && tier == 3)
     {
-        paintBallista(cr, cx, by, s, angleDeg, pose == 1 ? 1.0 : pose == 2 ? 0.5 : 0.0);
+        paintBallista(cr, cx, by, s, angleDeg, pose < 0 ? -1.0 : pose == 1 ? 1.0 : pose == 2 ? 0.5 : 0.0);
         return;
     }
     const double grow = tier == 0 ? 0.8 : tier == 1 ? 0.9 : tier == 2 ? 1.0 : 1.08;
@@ -590,24 +668,33 @@ bool turretMuzzle(int family, int tier, double s, double angleDeg, double& dx, d
     if (family != 1 && family != 2)
         return false;
     const double grow = tier == 0 ? 0.8 : tier == 1 ? 0.9 : tier == 2 ? 1.0 : 1.08;
+    const double a = angleDeg * M_PI / 180.0;
     double ux, uy;
-    turretDir(angleDeg * M_PI / 180.0, ux, uy);
+    turretDir(a, ux, uy);
     double pivotUp, reach;
     if (family == 1 && tier == 3)
     {
-        pivotUp = 76 * s;
-        reach = 52 * s;
+        // the bolt's head, in the squashed plane the turret turns in
+        pivotUp = 106 * s;
+        reach = 46 * 1.45 * s;
+        ux = std::cos(a);
+        uy = std::sin(a) * 0.7;
     }
     else if (family == 1)
     {
-        pivotUp = (80 + 14) * s * grow;
-        reach = 25 * s * grow;
+        // the bowman's bow hand: chest 12 above his feet (4 below the gallery floor), 2 higher and
+        // 11 out towards the aim, in his own scale; the arrow leaves a little past it
+        const double man = tier >= 2 ? 1.5 : 1.6;
+        pivotUp = (80 - 4 + (12 + 2) * man) * s * grow;
+        reach = (10 + (11 + 8) * man) * s * grow;
     }
     else
     {
         const double g = s * grow * 1.22;
         pivotUp = ((tier == 0 ? 54 : 62) + 6) * g;
         reach = ((tier == 0 ? 40 : tier == 3 ? 32 : tier == 4 ? 50 : 48) + 6) * g;
+        ux = std::cos(a); // the gun turns in a squashed plane, like its muzzle flash
+        uy = std::sin(a) * 0.7;
     }
     dx = ux * reach;
     dy = -pivotUp + uy * reach;
@@ -847,25 +934,37 @@ void paintTower(cairo_t* cr, int family, int tier, double cx, double by, double 
 
 void paintBallista(cairo_t* cr, double cx, double by, double s, double angleDeg, double recoil)
 {
+    // a tall bastion, higher than the archers' tower it grows from, with banners on its rim
     plinth(cr, cx, by, s, pal("stone"));
-    cylinder(cr, cx, by - 66 * s, by - 24 * s, 34 * s, 38 * s, pal("stone_light"), true);
-    goldBand(cr, cx, by - 40 * s, 37 * s, s, 3, pal("crimson"));
+    cylinder(cr, cx, by - 96 * s, by - 24 * s, 34 * s, 39 * s, pal("stone_light"), true);
+    goldBand(cr, cx, by - 40 * s, 38 * s, s, 3, pal("crimson"));
+    goldBand(cr, cx, by - 78 * s, 35 * s, s, 3, pal("crimson"));
+    // arrow slits
+    for (const double x : {cx - 16 * s, cx + 16 * s})
+    {
+        roundRect(cr, x - 2 * s, by - 70 * s, 4 * s, 14 * s, 1.5 * s);
+        setColor(cr, pal("ink"));
+        cairo_fill(cr);
+    }
     // crenellated rim round the turntable
     for (int i = -2; i <= 2; ++i)
     {
-        cairo_rectangle(cr, cx + i * 14 * s - 5 * s, by - 74 * s + std::abs(i) * 1.5 * s, 10 * s, 10 * s);
-        fillVertical(cr, by - 74 * s, by - 62 * s, pal("stone_light").lighter(0.3), pal("stone"));
+        cairo_rectangle(cr, cx + i * 14 * s - 5 * s, by - 104 * s + std::abs(i) * 1.5 * s, 10 * s, 10 * s);
+        fillVertical(cr, by - 104 * s, by - 92 * s, pal("stone_light").lighter(0.3), pal("stone"));
     }
-    ellipse(cr, cx, by - 66 * s, 34 * s, 10 * s);
-    fillVertical(cr, by - 76 * s, by - 56 * s, pal("wood").lighter(0.2), pal("wood_dark"));
+    pennants(cr, cx, by - 100 * s, 40 * s, s, pal("crimson"), 0.25);
+    ellipse(cr, cx, by - 96 * s, 34 * s, 10 * s);
+    fillVertical(cr, by - 106 * s, by - 86 * s, pal("wood").lighter(0.2), pal("wood_dark"));
+    if (recoil < 0)
+        return; // the still part only
     const double a = angleDeg * M_PI / 180.0;
     // the turret is drawn in a top-down frame squashed vertically for the 3/4 view, larger than
     // the drum so that its turning reads at a glance
     cairo_save(cr);
-    cairo_translate(cr, cx, by - 76 * s);
+    cairo_translate(cr, cx, by - 106 * s);
     cairo_scale(cr, 1.0, 0.7);
     cairo_rotate(cr, a);
-    s *= 1.3;
+    s *= 1.45;
     const double back = -recoil * 6 * s;
     // stock
     roundRect(cr, -18 * s + back, -6 * s, 50 * s, 12 * s, 3 * s);

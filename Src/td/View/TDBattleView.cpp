@@ -20,8 +20,10 @@
 #include "td/Shell/ShellResources.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 namespace {
 
@@ -341,9 +343,20 @@ void TDBattleView::queueTower(const TDTower& tower, std::vector<TDViewEntry>& gr
         const bool firing = tower.state == TDTower::Firing;
         if (row->rotating)
         {
-            // Four frames per direction; the firing ones follow the first.
+            // Four frames per direction; the firing ones follow the first. A turret's frames
+            // hold only its weapon, drawn over the still tower ("idle") when the set has one.
             const int step = firing ? static_cast<int>(std::floor(tower.animTime * row->fps)) : 0;
             frame = frameAt(row->art, "rotate", tower.directionIndex * 4 + std::clamp(step, 0, 3), ox, oy);
+            float sx = 0.0f;
+            float sy = 0.0f;
+            const TDFrameEntry* still = frame ? frameAt(row->art, "idle", 0, sx, sy) : nullptr;
+            if (still)
+            {
+                TDViewEntry s = placed(TDViewEntryKind::Tower, &tower, still->image, tower.x + sx, tower.y + sy, tower.y);
+                s.color = Color4(1, 1, 1, tower.opacity);
+                s.trim = true;
+                ground.push_back(s);
+            }
         }
         else if (firing)
             frame = setFrame(row->art, "blast", tower.animTime, row->fps, ox, oy);
@@ -812,8 +825,56 @@ void TDBattleView::drawMapOverlays(render::Graphics& g, TDMap& map)
     }
 }
 
+bool turretMuzzleOffset(TDSpriteSet& set, int directionIndex, float& dx, float& dy)
+{
+    dx = dy = 0.0f;
+    if (directionIndex < 0 || directionIndex >= kTurretDirections)
+        return false;
+    // Muzzle markers are the "s_point" layers named by a number ("archer_1/s_point/07"); the
+    // set's pivot is its first "s_point" layer, which carries a name of its own.
+    std::array<const TDFrameEntry*, kTurretDirections> markers{};
+    int found = 0;
+    for (const auto& frame : set.frames("s_point"))
+    {
+        const std::size_t slash = frame->name.rfind(L'/');
+        const std::wstring tail = frame->name.substr(slash == std::wstring::npos ? 0 : slash + 1);
+        if (tail.empty() || tail.size() > 2 || !std::all_of(tail.begin(), tail.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
+            continue;
+        const int m = std::stoi(tail);
+        if (m < kTurretDirections && !markers[static_cast<size_t>(m)])
+        {
+            markers[static_cast<size_t>(m)] = frame.get();
+            ++found;
+        }
+    }
+    if (found == 0)
+        return false;
+    if (found != kTurretDirections)
+    {
+        // A partly marked turret would fire from the wrong place in some directions: it fires
+        // from the centre in all of them, and says so once.
+        static std::set<std::wstring> told;
+        if (told.insert(set.name).second)
+            CV_LOG_ERROR(L"sprite set '%s' has %d of %d muzzle markers; its shots leave from the tower centre\n",
+                         set.name, found, kTurretDirections);
+        return false;
+    }
+    // Marker m serves direction (32 - m) mod 32; frames are drawn with the pivot on the tower
+    // centre, so the muzzle lies at the marker minus the pivot.
+    const TDFrameEntry* marker = markers[static_cast<size_t>((kTurretDirections - directionIndex) % kTurretDirections)];
+    float px = 0.0f;
+    float py = 0.0f;
+    setPivot(set, px, py);
+    dx = marker->rect.x - px;
+    dy = marker->rect.y - py;
+    return true;
+}
+
 void attachBattleArt(TDMap& map, TDResources& resources)
 {
+    map.muzzleOffset = [](const TDProto& tier, int directionIndex, float& dx, float& dy) {
+        return tier.art != nullptr && turretMuzzleOffset(*tier.art, directionIndex, dx, dy);
+    };
     map.artResolver = [&resources](const tinyxml2::XMLElement& row) { return resources.setForRow(row); };
     map.animationFrames = [](const TDProto& row, const char* animation) {
         return row.art ? static_cast<int>(row.art->frames(animation).size()) : 0;

@@ -33,6 +33,7 @@ class TDMap;
 class TDResources;
 class TDFrameEntry;
 class TDSpriteClip;
+class TDSpriteSet;
 class TDTower;
 class TDUnit;
 
@@ -143,6 +144,15 @@ const TDFrameEntry* unitFrame(const TDUnit& unit, float& offsetX, float& offsetY
 /// seconds, or "game_incoming" once fewer than one second is left.
 std::wstring waveHintText(LocalStrings& strings, float secondsLeft);
 
+/// Directions of a turning turret's art (frames and muzzle markers).
+constexpr int kTurretDirections = 32;
+
+/// Where a turning turret's shot leaves for a sprite direction, relative to the tower centre:
+/// the set's "s_point" marker named by the number m = (32 - direction) mod 32 ("bow/s_point/07"),
+/// placed as the frames are (the set's pivot, its first "s_point" layer, on the centre). False
+/// (offset 0) unless the set has all 32 markers.
+bool turretMuzzleOffset(TDSpriteSet& set, int directionIndex, float& dx, float& dy);
+
 /// Gives the battle map the sprite registry's art: rows get their sprite sets when the tables are
-/// read, and the map counts animation frames from them.
+/// read, the map counts animation frames from them, and turning turrets fire from their muzzles.
 void attachBattleArt(TDMap& map, TDResources& resources);
