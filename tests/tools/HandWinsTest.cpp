@@ -65,12 +65,12 @@ struct SimRun
     std::string err; // actions that could not be carried out
 };
 
-SimRun runSim(const HandWin& w, const fs::path& errFile)
+/// fenrow-tool sim on the generated data folder with these arguments.
+SimRun runSim(const std::string& args, const fs::path& errFile)
 {
     const fs::path game = testsupport::gameDir();
-    const std::string cmd = (game / "fenrow-tool").string() + " sim --data_path " + game.string() + " --episode " +
-                            std::to_string(w.episode) + " --level " + std::to_string(w.level) + " --mode " +
-                            std::to_string(w.mode) + " --actions " + w.script.string() + " 2>" + errFile.string();
+    const std::string cmd =
+        (game / "fenrow-tool").string() + " sim --data_path " + game.string() + " " + args + " 2>" + errFile.string();
     SimRun run;
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe)
@@ -84,6 +84,12 @@ SimRun runSim(const HandWin& w, const fs::path& errFile)
     std::ifstream err(errFile);
     run.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
     return run;
+}
+
+std::string levelArgs(const HandWin& w)
+{
+    return "--episode " + std::to_string(w.episode) + " --level " + std::to_string(w.level) + " --mode " +
+           std::to_string(w.mode);
 }
 
 } // namespace
@@ -106,9 +112,34 @@ TEST(HandWins, EveryScriptWinsItsLevelWithEveryActionCarriedOut)
     for (const HandWin& w : wins)
     {
         SCOPED_TRACE(w.script.filename().string());
-        const SimRun run = runSim(w, errFile);
+        const SimRun run = runSim(levelArgs(w) + " --actions " + w.script.string(), errFile);
         EXPECT_EQ(run.status, 0);
         EXPECT_NE(run.out.find("\"outcome\": \"victory\""), std::string::npos) << run.out;
         EXPECT_EQ(run.err, "");
     }
+}
+
+TEST(HandWins, TheBuildersRecordedPlayReplaysToTheSameBattle)
+{
+    // A hand win is often the greedy builder's recorded play with a few corrections: the record must
+    // give back the very battle it was taken from, to the frame.
+    if (!fs::exists(testsupport::gameDir() / "td" / "levels_hardcore"))
+        GTEST_SKIP() << "no generated data folder";
+    const fs::path dir = testsupport::makeTempDir("hand-wins-record");
+    const fs::path script = dir / "played.txt";
+    HandWin normal11;
+    normal11.episode = 1;
+    normal11.level = 1;
+    normal11.mode = 1;
+    const SimRun played = runSim(levelArgs(normal11) + " --greedy --record " + script.string(), dir / "err1.txt");
+    ASSERT_EQ(played.status, 0) << played.err;
+    std::ifstream in(script);
+    const std::string actions((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(actions.find("0.0000 build "), std::string::npos) << actions;
+
+    const SimRun replayed = runSim(levelArgs(normal11) + " --actions " + script.string(), dir / "err2.txt");
+    EXPECT_EQ(replayed.status, 0);
+    EXPECT_EQ(replayed.err, "");
+    EXPECT_EQ(replayed.out, played.out);
+    EXPECT_NE(played.out.find("\"outcome\": \"victory\""), std::string::npos) << played.out;
 }

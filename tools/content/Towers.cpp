@@ -621,7 +621,9 @@ void cannonTurretTower(cairo_t* cr, int tier, double cx, double by, double s, do
     }
     // the breech block on its pivot, and the gunner's wheel
     sphere(cr, cx, py, (tier == 0 ? 8 : 10) * s, tier >= 2 ? pal("gold").darker(0.2) : pal("wood"));
-    const double mx = cx + ux * (len + 6 * s - recoil * 6 * s), my = py + uy * (len + 6 * s - recoil * 6 * s);
+    // the muzzle, in the gun's squashed turning plane
+    const double mx = cx + std::cos(a) * (len + 6 * s - recoil * 6 * s);
+    const double my = py + std::sin(a) * 0.7 * (len + 6 * s - recoil * 6 * s);
     if (tier == 4 && pose >= 0)
     {
         // sparks crackling at the muzzle
@@ -666,13 +668,17 @@ bool turretMuzzle(int family, int tier, double s, double angleDeg, double& dx, d
     if (family != 1 && family != 2)
         return false;
     const double grow = tier == 0 ? 0.8 : tier == 1 ? 0.9 : tier == 2 ? 1.0 : 1.08;
+    const double a = angleDeg * M_PI / 180.0;
     double ux, uy;
-    turretDir(angleDeg * M_PI / 180.0, ux, uy);
+    turretDir(a, ux, uy);
     double pivotUp, reach;
     if (family == 1 && tier == 3)
     {
+        // the bolt's head, in the squashed plane the turret turns in
         pivotUp = 106 * s;
-        reach = 58 * s;
+        reach = 46 * 1.45 * s;
+        ux = std::cos(a);
+        uy = std::sin(a) * 0.7;
     }
     else if (family == 1)
     {
@@ -687,6 +693,8 @@ bool turretMuzzle(int family, int tier, double s, double angleDeg, double& dx, d
         const double g = s * grow * 1.22;
         pivotUp = ((tier == 0 ? 54 : 62) + 6) * g;
         reach = ((tier == 0 ? 40 : tier == 3 ? 32 : tier == 4 ? 50 : 48) + 6) * g;
+        ux = std::cos(a); // the gun turns in a squashed plane, like its muzzle flash
+        uy = std::sin(a) * 0.7;
     }
     dx = ux * reach;
     dy = -pivotUp + uy * reach;

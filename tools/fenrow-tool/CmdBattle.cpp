@@ -4,6 +4,7 @@
 //   fenrow-tool check-level [--data_path D] <level file>
 //   fenrow-tool sim [--data_path D] --episode E --level L [--mode M] [--dt s] [--max-time s]
 //                   [--actions script] [--build spot:row,...] [--profile profiles.xml] [--greedy] [--trace]
+//                   [--record script]
 //   fenrow-tool balance [--data_path D] [--mode M] [--episode E] [--level L] [--dt s] [--verbose]
 //
 // A level file named on the command line is read from the current directory when it is there,
@@ -109,18 +110,38 @@ void withGameArt(TDMap& map)
     attachBattleArt(map, resources);
 }
 
-/// Follows a battle without playing it (sim --trace): writes to stderr when a wave starts, with the
-/// money then, and when a unit is killed or gets through, with its tier row, wave and health.
+/// Follows a battle without playing it: keeps the actions of the player it wraps as an action
+/// script (sim --record) and, with sim --trace, writes to stderr when a wave starts, with the money
+/// then, and when a unit is killed or gets through, with its tier row, wave, place and health.
 class BattleTrace : public SimPlayer
 {
 public:
-    /// Follows the battle that `inner` (when given) plays.
-    explicit BattleTrace(SimPlayer* inner) : mInner(inner) {}
+    /// Follows the battle that `inner` (when given) plays; writes the trace only when `print` is set.
+    BattleTrace(SimPlayer* inner, bool print) : mInner(inner), mPrint(print) {}
 
     void decide(const TDMap& map, double elapsed, std::vector<SimAction>& out) override
     {
         if (mInner)
+        {
+            const size_t before = out.size();
             mInner->decide(map, elapsed, out);
+            // Times rounded down, so a replayed line runs on the same frame.
+            char stamp[32];
+            std::snprintf(stamp, sizeof stamp, "%.4f", std::floor(elapsed * 1.0e4) / 1.0e4);
+            for (size_t i = before; i < out.size(); ++i)
+            {
+                mPlayed += std::string(stamp) + " " + out[i].verb;
+                for (float a : out[i].args)
+                {
+                    char arg[32];
+                    std::snprintf(arg, sizeof arg, " %g", static_cast<double>(a));
+                    mPlayed += arg;
+                }
+                mPlayed += "\n";
+            }
+        }
+        if (!mPrint)
+            return;
         if (map.waveManager.nextIndex != mWave)
         {
             mWave = map.waveManager.nextIndex;
@@ -141,9 +162,14 @@ public:
         mElapsed = elapsed;
     }
 
+    /// The inner player's actions as an action script.
+    const std::string& played() const { return mPlayed; }
+
     /// The units on the map when the battle ended (the one that took the last life among them).
     void finish() const
     {
+        if (!mPrint)
+            return;
         for (const auto& [serial, was] : mSeen)
             if (!was.dying)
                 std::fprintf(stderr, "%7.2f #%d unit %d of wave %d on the map at the end at (%.0f, %.0f), health %.0f/%.0f\n",
@@ -172,6 +198,8 @@ private:
     }
 
     SimPlayer* mInner = nullptr;
+    bool mPrint = false;
+    std::string mPlayed;
     int mWave = -1;
     double mElapsed = 0.0;
     std::map<int, Seen> mSeen;
@@ -248,12 +276,18 @@ int cmdSim(const Args& argsIn)
 {
     static const char* const kUsage =
         "usage: fenrow-tool sim [--data_path D] --episode E --level L [--mode M] [--dt seconds] [--max-time seconds] "
-        "[--actions script] [--build spot:row,...] [--profile profiles.xml] [--greedy] [--trace]";
+        "[--actions script] [--build spot:row,...] [--profile profiles.xml] [--greedy] [--trace] [--record script]";
     Args args = argsIn;
     if (!prepareDataFolder(args))
         return 1;
     const bool trace = takeFlag(args, "--trace");
     const bool greedy = takeFlag(args, "--greedy");
+    std::string recordPath;
+    bool noRecordPath = false;
+    if (std::string value; takeOption(args, "--record", value, &noRecordPath))
+        recordPath = value;
+    if (noRecordPath)
+        return fail("option --record needs a value\n%s", kUsage);
     std::vector<std::pair<std::string, std::string>> options;
     if (!takeOptions(args, {"--episode", "--level", "--mode", "--dt", "--max-time", "--actions", "--build", "--profile"},
                      options))
@@ -339,12 +373,13 @@ int cmdSim(const Args& argsIn)
     GreedyBuilder builder;
     if (greedy)
         o.player = &builder;
-    BattleTrace tracer(o.player);
-    if (trace)
+    BattleTrace tracer(o.player, trace);
+    if (trace || !recordPath.empty())
         o.player = &tracer;
     SimResult r = runSim(o);
-    if (trace)
-        tracer.finish();
+    tracer.finish();
+    if (!recordPath.empty() && !writeLocalFile(recordPath, tracer.played().data(), tracer.played().size()))
+        return 1;
     if (r.outcome == "error")
         return fail("cannot load level file '%s'", narrow(r.levelFile).c_str());
     for (const std::string& e : r.actionErrors)
