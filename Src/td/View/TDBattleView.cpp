@@ -870,11 +870,15 @@ bool turretMuzzleOffset(TDSpriteSet& set, int directionIndex, float& dx, float& 
     return true;
 }
 
-void attachBattleArt(TDMap& map, TDResources& resources)
+void attachMuzzles(TDMap& map)
 {
     map.muzzleOffset = [](const TDProto& tier, int directionIndex, float& dx, float& dy) {
         return tier.art != nullptr && turretMuzzleOffset(*tier.art, directionIndex, dx, dy);
     };
+}
+
+void attachBattleArt(TDMap& map, TDResources& resources)
+{
     map.artResolver = [&resources](const tinyxml2::XMLElement& row) { return resources.setForRow(row); };
     map.animationFrames = [](const TDProto& row, const char* animation) {
         return row.art ? static_cast<int>(row.art->frames(animation).size()) : 0;

@@ -33,6 +33,7 @@ protected:
         mDir = testsupport::makeTempDir("gamedata_muzzle");
         ASSERT_EQ(file::FileManager::instance().setDataPath(mDir.wstring()), CV_OK);
         attachBattleArt(map, res);
+        attachMuzzles(map);
         target.x = kTowerX + 200.0f;
         target.y = kTowerY;
         tower.x = kTowerX;
@@ -168,12 +169,13 @@ TEST_F(TurretArtTest, WeaponFrameIsDrawnOverTheStillTower)
     EXPECT_FLOAT_EQ(whole[0].x, kTowerX + 20 + 10 - 40);
 }
 
-TEST_F(TurretArtTest, HeadlessBattlesHaveNoMuzzles)
+TEST_F(TurretArtTest, SimulatedBattlesHaveNoMuzzles)
 {
     tier.art = bowArt(kTurretDirections);
-    TDMap headless; // the simulator's map: no art attached, so its numbers do not depend on it
+    TDMap simulated; // the simulators take the art for its timing, not the muzzles
+    attachBattleArt(simulated, res);
     tower.directionIndex = 31;
-    TDBullet shot(headless, &tower, &target);
+    TDBullet shot(simulated, &tower, &target);
     EXPECT_FLOAT_EQ(shot.x, kTowerX);
     EXPECT_FLOAT_EQ(shot.y, kTowerY);
 }
