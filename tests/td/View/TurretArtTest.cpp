@@ -51,14 +51,16 @@ protected:
         std::ofstream out(mDir / "td/towers/dart/layers.xml", std::ios::binary);
         out << "<Layers>\n";
         if (still)
-            out << R"(  <Layer name="bow/idle/00" x="10" y="20" width="60" height="90" opacity="255"/>)" << "\n";
+            out << R"(  <Layer name="bow/idle/00" x="10" y="20" width="60" height="90" opacity="255"/>)"
+                << "\n";
         for (int i = 0; i < 128; ++i)
             out << "  <Layer name=\"bow/rotate/" << i << "\" x=\"" << i
                 << R"(" y="30" width="20" height="10" opacity="255"/>)" << "\n";
-        out << R"(  <Layer name="bow/s_point/base" x="40" y="100" width="1" height="1" opacity="255"/>)" << "\n";
+        out << R"(  <Layer name="bow/s_point/base" x="40" y="100" width="1" height="1" opacity="255"/>)"
+            << "\n";
         for (int m = 0; m < markers; ++m)
-            out << "  <Layer name=\"bow/s_point/" << (m < 10 ? "0" : "") << m << "\" x=\"" << 50 + m << "\" y=\""
-                << 60 - 2 * m << "\" width=\"1\" height=\"1\" opacity=\"255\"/>\n";
+            out << "  <Layer name=\"bow/s_point/" << (m < 10 ? "0" : "") << m << "\" x=\"" << 50 + m
+                << "\" y=\"" << 60 - 2 * m << "\" width=\"1\" height=\"1\" opacity=\"255\"/>\n";
         out << "</Layers>\n";
         out.close();
         res.loadFolder(L"td/towers/dart");
