@@ -368,9 +368,18 @@ void bowman(cairo_t* cr, double fx, double fy, double s, double a, int pose, con
 // a blue roof, gold band and two bowmen; the rangers' green tower with longbows and an eye.
 void archerTurretTower(cairo_t* cr, int tier, double cx, double by, double s, double a, int pose, double phase)
 {
-    const Color roof = tier == 4 ? pal("moss") : tier >= 2 ? pal("royal") : tier == 1 ? pal("crimson") : pal("autumn");
-    const Color tunic = tier == 4 ? pal("grass_light") : tier >= 2 ? pal("royal").lighter(0.35) : tier == 1 ? pal("ember").lighter(0.2) : pal("leaf_light");
-    const Color hood = tier == 4 ? pal("moss").darker(0.15) : tier >= 2 ? pal("royal").darker(0.15) : tier == 1 ? pal("crimson") : pal("wood");
+    const Color roof = tier == 4   ? pal("moss")
+                       : tier >= 2 ? pal("royal")
+                       : tier == 1 ? pal("crimson")
+                                   : pal("autumn");
+    const Color tunic = tier == 4   ? pal("grass_light")
+                        : tier >= 2 ? pal("royal").lighter(0.35)
+                        : tier == 1 ? pal("ember").lighter(0.2)
+                                    : pal("leaf_light");
+    const Color hood = tier == 4   ? pal("moss").darker(0.15)
+                       : tier >= 2 ? pal("royal").darker(0.15)
+                       : tier == 1 ? pal("crimson")
+                                   : pal("wood");
     if (tier == 0)
         palisade(cr, cx, by, s);
     else
@@ -639,7 +648,10 @@ void cannonTurretTower(cairo_t* cr, int tier, double cx, double by, double s, do
         cairo_stroke(cr);
     }
     if (tier >= 2)
-        pennants(cr, cx, topY - 4 * s, 44 * s, s, tier == 4 ? pal("royal") : tier == 3 ? pal("gold") : pal("crimson"), phase);
+    {
+        const Color pennant = tier == 4 ? pal("royal") : tier == 3 ? pal("gold") : pal("crimson");
+        pennants(cr, cx, topY - 4 * s, 44 * s, s, pennant, phase);
+    }
     if (pose == 1)
         muzzleFlash(cr, mx, my, s, 0.45);
     else if (pose == 2)

@@ -17,6 +17,7 @@ TDBattleScreen::TDBattleScreen(GameShell& shell) : BattleScreen(shell)
 {
     TDMap& map = shell.map();
     attachBattleArt(map, TDResources::instance());
+    attachMuzzles(map);
     mView.visibleArea = {-171.0f, 0.0f, 1366.0f, 768.0f};
     mView.attach(dynamic_cast<render::Render*>(ShellResources::textures()), TDResources::instance());
     mControls = std::make_unique<TDBattleControls>(map, mView.art);

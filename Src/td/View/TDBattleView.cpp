@@ -352,7 +352,8 @@ void TDBattleView::queueTower(const TDTower& tower, std::vector<TDViewEntry>& gr
             const TDFrameEntry* still = frame ? frameAt(row->art, "idle", 0, sx, sy) : nullptr;
             if (still)
             {
-                TDViewEntry s = placed(TDViewEntryKind::Tower, &tower, still->image, tower.x + sx, tower.y + sy, tower.y);
+                TDViewEntry s =
+                    placed(TDViewEntryKind::Tower, &tower, still->image, tower.x + sx, tower.y + sy, tower.y);
                 s.color = Color4(1, 1, 1, tower.opacity);
                 s.trim = true;
                 ground.push_back(s);
@@ -832,13 +833,14 @@ bool turretMuzzleOffset(TDSpriteSet& set, int directionIndex, float& dx, float& 
         return false;
     // Muzzle markers are the "s_point" layers named by a number ("archer_1/s_point/07"); the
     // set's pivot is its first "s_point" layer, which carries a name of its own.
+    auto digit = [](wchar_t c) { return c >= L'0' && c <= L'9'; };
     std::array<const TDFrameEntry*, kTurretDirections> markers{};
     int found = 0;
     for (const auto& frame : set.frames("s_point"))
     {
         const std::size_t slash = frame->name.rfind(L'/');
         const std::wstring tail = frame->name.substr(slash == std::wstring::npos ? 0 : slash + 1);
-        if (tail.empty() || tail.size() > 2 || !std::all_of(tail.begin(), tail.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
+        if (tail.empty() || tail.size() > 2 || !std::all_of(tail.begin(), tail.end(), digit))
             continue;
         const int m = std::stoi(tail);
         if (m < kTurretDirections && !markers[static_cast<size_t>(m)])
@@ -855,13 +857,14 @@ bool turretMuzzleOffset(TDSpriteSet& set, int directionIndex, float& dx, float& 
         // from the centre in all of them, and says so once.
         static std::set<std::wstring> told;
         if (told.insert(set.name).second)
-            CV_LOG_ERROR(L"sprite set '%s' has %d of %d muzzle markers; its shots leave from the tower centre\n",
+            CV_LOG_ERROR(L"sprite set '%s' has %d of %d muzzle markers; its shots leave from the centre\n",
                          set.name, found, kTurretDirections);
         return false;
     }
     // Marker m serves direction (32 - m) mod 32; frames are drawn with the pivot on the tower
     // centre, so the muzzle lies at the marker minus the pivot.
-    const TDFrameEntry* marker = markers[static_cast<size_t>((kTurretDirections - directionIndex) % kTurretDirections)];
+    const int m = (kTurretDirections - directionIndex) % kTurretDirections;
+    const TDFrameEntry* marker = markers[static_cast<size_t>(m)];
     float px = 0.0f;
     float py = 0.0f;
     setPivot(set, px, py);
@@ -870,11 +873,15 @@ bool turretMuzzleOffset(TDSpriteSet& set, int directionIndex, float& dx, float& 
     return true;
 }
 
-void attachBattleArt(TDMap& map, TDResources& resources)
+void attachMuzzles(TDMap& map)
 {
     map.muzzleOffset = [](const TDProto& tier, int directionIndex, float& dx, float& dy) {
         return tier.art != nullptr && turretMuzzleOffset(*tier.art, directionIndex, dx, dy);
     };
+}
+
+void attachBattleArt(TDMap& map, TDResources& resources)
+{
     map.artResolver = [&resources](const tinyxml2::XMLElement& row) { return resources.setForRow(row); };
     map.animationFrames = [](const TDProto& row, const char* animation) {
         return row.art ? static_cast<int>(row.art->frames(animation).size()) : 0;

@@ -33,6 +33,7 @@ protected:
         mDir = testsupport::makeTempDir("gamedata_muzzle");
         ASSERT_EQ(file::FileManager::instance().setDataPath(mDir.wstring()), CV_OK);
         attachBattleArt(map, res);
+        attachMuzzles(map);
         target.x = kTowerX + 200.0f;
         target.y = kTowerY;
         tower.x = kTowerX;
@@ -50,14 +51,16 @@ protected:
         std::ofstream out(mDir / "td/towers/dart/layers.xml", std::ios::binary);
         out << "<Layers>\n";
         if (still)
-            out << R"(  <Layer name="bow/idle/00" x="10" y="20" width="60" height="90" opacity="255"/>)" << "\n";
+            out << R"(  <Layer name="bow/idle/00" x="10" y="20" width="60" height="90" opacity="255"/>)"
+                << "\n";
         for (int i = 0; i < 128; ++i)
             out << "  <Layer name=\"bow/rotate/" << i << "\" x=\"" << i
                 << R"(" y="30" width="20" height="10" opacity="255"/>)" << "\n";
-        out << R"(  <Layer name="bow/s_point/base" x="40" y="100" width="1" height="1" opacity="255"/>)" << "\n";
+        out << R"(  <Layer name="bow/s_point/base" x="40" y="100" width="1" height="1" opacity="255"/>)"
+            << "\n";
         for (int m = 0; m < markers; ++m)
-            out << "  <Layer name=\"bow/s_point/" << (m < 10 ? "0" : "") << m << "\" x=\"" << 50 + m << "\" y=\""
-                << 60 - 2 * m << "\" width=\"1\" height=\"1\" opacity=\"255\"/>\n";
+            out << "  <Layer name=\"bow/s_point/" << (m < 10 ? "0" : "") << m << "\" x=\"" << 50 + m
+                << "\" y=\"" << 60 - 2 * m << "\" width=\"1\" height=\"1\" opacity=\"255\"/>\n";
         out << "</Layers>\n";
         out.close();
         res.loadFolder(L"td/towers/dart");
@@ -168,12 +171,13 @@ TEST_F(TurretArtTest, WeaponFrameIsDrawnOverTheStillTower)
     EXPECT_FLOAT_EQ(whole[0].x, kTowerX + 20 + 10 - 40);
 }
 
-TEST_F(TurretArtTest, HeadlessBattlesHaveNoMuzzles)
+TEST_F(TurretArtTest, SimulatedBattlesHaveNoMuzzles)
 {
     tier.art = bowArt(kTurretDirections);
-    TDMap headless; // the simulator's map: no art attached, so its numbers do not depend on it
+    TDMap simulated; // the simulators take the art for its timing, not the muzzles
+    attachBattleArt(simulated, res);
     tower.directionIndex = 31;
-    TDBullet shot(headless, &tower, &target);
+    TDBullet shot(simulated, &tower, &target);
     EXPECT_FLOAT_EQ(shot.x, kTowerX);
     EXPECT_FLOAT_EQ(shot.y, kTowerY);
 }
