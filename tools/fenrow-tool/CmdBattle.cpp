@@ -101,13 +101,14 @@ bool parseMode(const std::string& value, int& mode, std::string& bad)
 }
 
 // Battles run with the game's sprite art, as in the game: the firing and death animations take
-// their time.
+// their time, and turning towers shoot from their muzzles.
 void withGameArt(TDMap& map)
 {
     TDResources& resources = TDResources::instance();
     if (resources.sets().empty())
         resources.loadStartupFolders();
     attachBattleArt(map, resources);
+    attachMuzzles(map);
 }
 
 /// Follows a battle without playing it: keeps the actions of the player it wraps as an action

@@ -154,10 +154,10 @@ constexpr int kTurretDirections = 32;
 bool turretMuzzleOffset(TDSpriteSet& set, int directionIndex, float& dx, float& dy);
 
 /// Gives the battle map the sprite registry's art: rows get their sprite sets when the tables are
-/// read, and the map counts animation frames from them. The simulators take this too, so it
-/// leaves out what only the picture needs (muzzles): their numbers stay those of the rules.
+/// read, and the map counts animation frames from them. Muzzles come separately (attachMuzzles).
 void attachBattleArt(TDMap& map, TDResources& resources);
 
-/// The battle as the player sees it: shots of turning turrets leave from the muzzle their art
-/// marks (turretMuzzleOffset) instead of the tower centre.
+/// Shots of turning turrets leave from the muzzle their art marks (turretMuzzleOffset) instead of
+/// the tower centre. The game and the simulators both attach them, so a simulated battle is the
+/// one the player sees.
 void attachMuzzles(TDMap& map);

@@ -171,13 +171,13 @@ TEST_F(TurretArtTest, WeaponFrameIsDrawnOverTheStillTower)
     EXPECT_FLOAT_EQ(whole[0].x, kTowerX + 20 + 10 - 40);
 }
 
-TEST_F(TurretArtTest, SimulatedBattlesHaveNoMuzzles)
+TEST_F(TurretArtTest, ArtWithoutMuzzlesFiresFromTheCentre)
 {
     tier.art = bowArt(kTurretDirections);
-    TDMap simulated; // the simulators take the art for its timing, not the muzzles
-    attachBattleArt(simulated, res);
+    TDMap bare; // the art's timing only: muzzles are attached on their own
+    attachBattleArt(bare, res);
     tower.directionIndex = 31;
-    TDBullet shot(simulated, &tower, &target);
+    TDBullet shot(bare, &tower, &target);
     EXPECT_FLOAT_EQ(shot.x, kTowerX);
     EXPECT_FLOAT_EQ(shot.y, kTowerY);
 }
