@@ -1,7 +1,9 @@
 // The ring menu: layout on the arc and at the edges, the one-item ring, the fade and the hit test,
 // the diameter of the range preview, and how the items answer the pointer.
 
+#include "td/Battle/TDMap.h"
 #include "td/Battle/TDTower.h"
+#include "td/Controls/TDBattleControls.h"
 #include "td/Controls/TDContextMenu.h"
 #include "td/Controls/TDContextMenuDraw.h"
 #include "td/View/TDViewArt.h"
@@ -252,6 +254,32 @@ TEST(ContextMenu, ItemsAnswerThePointerLikeEveryButton)
         }
     }
     picture.reset();
+}
+
+TEST(ContextMenu, APressHoldsItsItemThroughTheFadeUntilTheRelease)
+{
+    TDMap map;
+    TDViewArt art;
+    TDBattleControls controls(map, art);
+    controls.onSound = [](const std::string&) {};
+    controls.menu = std::make_unique<TDContextMenu>(openMenu(TDContextMenu::TowerMenu, 500, 400, 2));
+    TDContextMenu& m = *controls.menu;
+    m.layout();
+    float cx = 0, cy = 0;
+    m.itemCentre(m.items[1], false, cx, cy);
+    controls.hover(cx, cy);
+    EXPECT_EQ(m.hovered, 1);
+    EXPECT_EQ(m.pressed, -1);
+    controls.onBattlePress(cx, cy, 0); // chooses the item, and the menu fades out
+    EXPECT_EQ(m.state, TDContextMenu::Closing);
+    EXPECT_EQ(m.pressed, 1);
+    controls.hover(cx + 40, cy); // dragged off: springs back
+    EXPECT_EQ(m.hovered, -1);
+    controls.hover(cx, cy);
+    EXPECT_EQ(m.hovered, 1);
+    EXPECT_FALSE(controls.openMenuAt(cx, cy)); // the release
+    ASSERT_TRUE(controls.menu);
+    EXPECT_EQ(controls.menu->pressed, -1);
 }
 
 } // namespace
