@@ -135,6 +135,8 @@ void TDBattleControls::onBattlePress(float fx, float fy, int uiLock)
     const float x = std::trunc(fx);
     const float y = std::trunc(fy);
     mPressChoseItem = false;
+    if (menu)
+        menu->pressed = -1;
     if (hintAt(x, y))
     {
         if (uiLock != 0 && uiLock != 3)
@@ -159,6 +161,7 @@ void TDBattleControls::pressMenu(float x, float y)
         return;
     }
     mPressChoseItem = true;
+    m.pressed = m.hovered; // shown held until the release, also through the closing fade
     switch (m.kind)
     {
     case TDContextMenu::BuildMenu:
@@ -186,6 +189,8 @@ void TDBattleControls::pressMenu(float x, float y)
 
 bool TDBattleControls::openMenuAt(float x, float y)
 {
+    if (menu)
+        menu->pressed = -1;
     // A menu fading out that the press did not choose from is done with: the release on another
     // spot or tower opens that one's menu at once instead of waiting for a second click. (After a
     // build, upgrade or sale the release only ends that click.)
@@ -281,6 +286,10 @@ void TDBattleControls::hover(float x, float y)
 {
     if (menu && menu->state == TDContextMenu::Open)
         (void)menu->itemAt(x, y);
+    // An item chosen by a press held down stays held while the pointer is on it as the menu fades
+    // out, and springs back when it leaves (the preview is gone by then).
+    else if (menu && menu->state == TDContextMenu::Closing && menu->pressed >= 0)
+        menu->hovered = menu->itemIndexAt(x, y);
 }
 
 void TDBattleControls::closeMenu()

@@ -106,23 +106,25 @@ void TDContextMenu::itemCentre(const TDContextMenuItem& item, bool forDrawing, f
     cy = y + std::cos(a) * r;
 }
 
-int TDContextMenu::itemAt(float px, float py)
+int TDContextMenu::itemIndexAt(float px, float py) const
 {
-    if (items.empty() || state != Open)
-        return -1;
     for (size_t i = 0; i < items.size(); ++i)
     {
         float cx = 0.0f;
         float cy = 0.0f;
         itemCentre(items[i], false, cx, cy);
         if (std::hypot(px - cx, py - cy) < kHitRadius)
-        {
-            hovered = static_cast<int>(i);
-            return items[i].id;
-        }
+            return static_cast<int>(i);
     }
-    hovered = -1;
     return -1;
+}
+
+int TDContextMenu::itemAt(float px, float py)
+{
+    if (items.empty() || state != Open)
+        return -1;
+    hovered = itemIndexAt(px, py);
+    return hovered >= 0 ? items[static_cast<size_t>(hovered)].id : -1;
 }
 
 const TDContextMenuItem* TDContextMenu::hoveredItem() const

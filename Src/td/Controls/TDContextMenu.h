@@ -65,6 +65,9 @@ public:
     /// The id of the item whose centre is closer than 32 units (it becomes hovered); -1 when none,
     /// when there are no items or the menu is not fully open.
     int itemAt(float px, float py);
+    /// Index of the item whose centre (not following the fade) is closer than 32 units; -1. Only
+    /// looks, whatever the menu's state.
+    int itemIndexAt(float px, float py) const;
     const TDContextMenuItem* hoveredItem() const;
 
     std::vector<TDContextMenuItem> items;
@@ -72,6 +75,7 @@ public:
     float timer = 0.0f;
     Kind kind;
     int hovered = -1; // index into items
+    int pressed = -1; // index of the item a press went down on, until the release
     TDTower* tower = nullptr;
     int spotIndex = -1;
     float arcStart = 0.0f;

@@ -2,6 +2,7 @@
 
 #include "Core/Render/Font/DrawTextParam.h"
 #include "Core/Render/Graphics.h"
+#include "Core/Render/Transform2D.h"
 #include "Core/Resource/Image.h"
 #include "td/Battle/TDLevel.h"
 #include "td/Battle/TDTower.h"
@@ -63,7 +64,31 @@ const render::Image* itemIcon(const TDContextMenu& menu, const TDContextMenuItem
     return menu.kind == TDContextMenu::SpotMenu ? art.buy : art.sell;
 }
 
+/// The price shown over an item with a row: the step's cost in a step menu, else the item's.
+int itemPrice(const TDContextMenu& menu, const TDContextMenuItem& item)
+{
+    const float price = menu.kind == TDContextMenu::StepMenu ? item.row->tierCost : item.price;
+    return static_cast<int>(price);
+}
+
 } // namespace
+
+bool itemAffordable(const TDContextMenu& menu, const TDContextMenuItem& item, const TDMenuDrawContext& c)
+{
+    if (item.row)
+        return c.money >= itemPrice(menu, item);
+    if (menu.kind == TDContextMenu::SpotMenu && c.spot)
+        return c.money >= c.spot->costGold && c.gems >= c.spot->costGems;
+    return true;
+}
+
+ButtonLook itemLook(const TDContextMenu& menu, size_t index, const TDMenuDrawContext& c)
+{
+    if (index >= menu.items.size())
+        return {};
+    const int i = static_cast<int>(index);
+    return ButtonLook::of(menu.hovered == i, menu.pressed == i, itemAffordable(menu, menu.items[index], c));
+}
 
 float previewDiameter(const TDContextMenu& menu)
 {
@@ -101,14 +126,24 @@ void drawContextMenu(render::Graphics& g, TDContextMenu& menu, const TDMenuDrawC
     menu.layout();
     drawRangePreview(g, menu, c);
     const float opacity = menu.progress();
-    for (const TDContextMenuItem& item : menu.items)
+    for (size_t i = 0; i < menu.items.size(); ++i)
     {
+        const TDContextMenuItem& item = menu.items[i];
+        const ButtonLook look = itemLook(menu, i, c);
+        const float shade = look.shade;
         float cx = 0.0f;
         float cy = 0.0f;
         menu.itemCentre(item, true, cx, cy);
-        g.SetColor(1, 1, 1, opacity);
+        cy += look.drop;
         if (const render::Image* icon = itemIcon(menu, item, *c.art))
-            g.DrawImage(*icon).SetAnchor(render::AnchorCenter, render::AnchorCenter).Translate(cx, cy);
+        {
+            Transform2D t;
+            t.Translate(cx, cy);
+            g.SetColor(shade, shade, shade, opacity);
+            g.DrawImage(*icon).SetAnchor(render::AnchorCenter, render::AnchorCenter).Transform(t);
+            drawButtonGlow(g, *icon, t, look.glow, opacity);
+        }
+        g.SetColor(shade, shade, shade, opacity);
         if (item.row)
         {
             const auto& words = item.row->addonList;
@@ -125,8 +160,7 @@ void drawContextMenu(render::Graphics& g, TDContextMenu& menu, const TDMenuDrawC
                     .SetAnchor(render::AnchorCenter, render::AnchorCenter)
                     .Translate(cx + std::sin(a) * 35.0f, cy + std::cos(a) * 35.0f);
             }
-            const float price = menu.kind == TDContextMenu::StepMenu ? item.row->tierCost : item.price;
-            const int whole = static_cast<int>(price);
+            const int whole = itemPrice(menu, item);
             if (c.money < whole)
                 g.SetColor(0.94f, 0.44f, 0.44f, opacity);
             HUDWindow::drawTextCentred(g, c.priceFont, L"$" + std::to_wstring(whole), cx, cy - 30.0f);
@@ -137,7 +171,7 @@ void drawContextMenu(render::Graphics& g, TDContextMenu& menu, const TDMenuDrawC
             if (menu.state == TDContextMenu::Open && short_)
                 g.SetColor(1.0f, 0.0f, 0.0f, opacity);
             else
-                g.SetColor(1, 1, 1, opacity);
+                g.SetColor(shade, shade, shade, opacity);
             HUDWindow::drawTextCentred(g, c.priceFont, td::widen(item.label), cx, cy - 30.0f);
         }
     }

@@ -1,13 +1,29 @@
 // The ring menu: layout on the arc and at the edges, the one-item ring, the fade and the hit test,
-// and the diameter of the range preview.
+// the diameter of the range preview, and how the items answer the pointer.
 
+#include "td/Battle/TDMap.h"
 #include "td/Battle/TDTower.h"
+#include "td/Controls/TDBattleControls.h"
 #include "td/Controls/TDContextMenu.h"
 #include "td/Controls/TDContextMenuDraw.h"
+#include "td/View/TDViewArt.h"
+
+#include "Core/File/FileManager.h"
+#include "Core/Render/CommandBuffer.h"
+#include "Core/Render/Graphics.h"
+#include "Core/Render/Null/RenderNull.h"
+#include "Core/Render/Render.h"
+#include "Core/Render/VertexFormat.h"
+#include "Core/Resource/Image.h"
+#include "Support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -125,6 +141,145 @@ TEST(ContextMenu, RangePreviewCountsTheReachUpgradeOnce)
     EXPECT_FLOAT_EQ(previewDiameter(m), 220.0f);
     m.hovered = -1;
     EXPECT_FLOAT_EQ(previewDiameter(m), 0.0f);
+}
+
+/// One picture quad drawn on the null renderer: its centre, colour and blend mode.
+struct Quad
+{
+    float cx = 0.0f;
+    float cy = 0.0f;
+    float r = 0.0f;
+    float a = 0.0f;
+    std::uint32_t blend = 0;
+};
+
+std::vector<Quad> quadsOf(render::RenderNull& renderer, const std::function<void(render::Graphics&)>& draw)
+{
+    renderer.clearLog();
+    EXPECT_TRUE(renderer.BeginFrame());
+    EXPECT_EQ(renderer.RecordBeginScene(), CV_OK);
+    {
+        render::Graphics g(renderer);
+        draw(g);
+    }
+    EXPECT_EQ(renderer.RecordEndScene(), CV_OK);
+    EXPECT_EQ(renderer.RecordPresent(), CV_OK);
+    EXPECT_EQ(renderer.Playback(), CV_OK);
+    std::vector<Quad> out;
+    const render::VertexBufferImpl* vb = nullptr;
+    std::uint32_t blend = BlendAlpha;
+    for (const render::NullCommand& c : renderer.log())
+    {
+        if (c.op == render::OpSetVertexBuffer)
+            vb = static_cast<const render::VertexBufferImpl*>(c.object);
+        if (c.op == render::OpSetBlendMode)
+            blend = c.u[0];
+        if (c.op != render::OpDrawIndexed)
+            continue;
+        const render::VertexBufferImpl* buffer = vb != nullptr ? vb : renderer.emittedState().vertexBuffer;
+        const auto* v = reinterpret_cast<const render::SVertex2D*>(buffer->data()) + c.u[4];
+        const float off = renderer.PixelAlignmentOffset();
+        for (std::uint32_t q = 0; q + 3 < c.u[5]; q += 4)
+            out.push_back({(v[q].x + v[q + 2].x) / 2.0f + off, (v[q].y + v[q + 2].y) / 2.0f + off,
+                           ((v[q].diffuse >> 16) & 0xFF) / 255.0f, (v[q].diffuse >> 24) / 255.0f, blend});
+    }
+    return out;
+}
+
+TEST(ContextMenu, ItemsAnswerThePointerLikeEveryButton)
+{
+    render::RenderNull renderer;
+    render::RenderInitParam p;
+    p.clientWidth = 1024;
+    p.clientHeight = 768;
+    ASSERT_EQ(renderer.InitRender(nullptr, p), CV_OK);
+    ASSERT_EQ(file::FileManager::instance().setDataPath((testsupport::testDataDir() / "gamedata").wstring()), CV_OK);
+    std::unique_ptr<render::Image> picture;
+    ASSERT_EQ(resource::loadImage(&renderer, L"fonts/handmade_0.png", nullptr, picture), CV_OK);
+    TDViewArt art;
+    art.sell = picture.get();
+
+    // A tower's ring: the sale (index 0) and an upgrade for 100 (index 1).
+    TDContextMenu m = openMenu(TDContextMenu::TowerMenu, 500, 400, 0);
+    TDContextMenuItem sale = item(0);
+    TDContextMenuItem upgrade = item(1, 1, 100.0f);
+    upgrade.price = 100.0f;
+    upgrade.picture = picture.get();
+    m.items.push_back(std::move(sale));
+    m.items.push_back(std::move(upgrade));
+    m.layout();
+    float cx = 0, cy = 0;
+    m.itemCentre(m.items[1], true, cx, cy);
+
+    const ButtonLook rest;
+    const ButtonLook lit = ButtonLook::of(true, false);
+    const ButtonLook held = ButtonLook::of(true, true);
+    struct Case
+    {
+        const char* state;
+        int hovered, pressed, money;
+        ButtonLook look; // of the upgrade
+    } cases[] = {
+        {"resting", -1, -1, 500, rest},
+        {"under the pointer", 1, -1, 500, lit},
+        {"held on it", 1, 1, 500, held},
+        {"held, dragged off", -1, 1, 500, rest},
+        {"held, on the sale", 0, 1, 500, rest},
+        {"unaffordable, under the pointer", 1, -1, 50, rest},
+        {"unaffordable, held on it", 1, 1, 50, rest},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.state);
+        m.hovered = c.hovered;
+        m.pressed = c.pressed;
+        TDMenuDrawContext context;
+        context.art = &art;
+        context.money = c.money;
+        EXPECT_EQ(itemLook(m, 1, context), c.look);
+        EXPECT_EQ(itemLook(m, 0, context), ButtonLook::of(c.hovered == 0, c.pressed == 0)); // the sale is free
+        std::vector<Quad> drawn;
+        for (const Quad& q : quadsOf(renderer, [&](render::Graphics& g) { drawContextMenu(g, m, context); }))
+            if (std::fabs(q.cx - cx) < 1.0f && std::fabs(q.cy - cy) < 10.0f)
+                drawn.push_back(q);
+        ASSERT_EQ(drawn.size(), c.look.glow > 0.0f ? 2u : 1u);
+        EXPECT_EQ(drawn[0].blend, static_cast<std::uint32_t>(BlendAlpha));
+        EXPECT_NEAR(drawn[0].r, c.look.shade, 0.01f);
+        EXPECT_NEAR(drawn[0].cy - cy, c.look.drop, 0.05f);
+        if (drawn.size() == 2)
+        {
+            EXPECT_EQ(drawn[1].blend, static_cast<std::uint32_t>(BlendAdditive));
+            EXPECT_NEAR(drawn[1].a, c.look.glow, 0.01f);
+            EXPECT_NEAR(drawn[1].cy, drawn[0].cy, 0.01f); // laid over the picture
+        }
+    }
+    picture.reset();
+}
+
+TEST(ContextMenu, APressHoldsItsItemThroughTheFadeUntilTheRelease)
+{
+    TDMap map;
+    TDViewArt art;
+    TDBattleControls controls(map, art);
+    controls.onSound = [](const std::string&) {};
+    controls.menu = std::make_unique<TDContextMenu>(openMenu(TDContextMenu::TowerMenu, 500, 400, 2));
+    TDContextMenu& m = *controls.menu;
+    m.layout();
+    float cx = 0, cy = 0;
+    m.itemCentre(m.items[1], false, cx, cy);
+    controls.hover(cx, cy);
+    EXPECT_EQ(m.hovered, 1);
+    EXPECT_EQ(m.pressed, -1);
+    controls.onBattlePress(cx, cy, 0); // chooses the item, and the menu fades out
+    EXPECT_EQ(m.state, TDContextMenu::Closing);
+    EXPECT_EQ(m.pressed, 1);
+    controls.hover(cx + 40, cy); // dragged off: springs back
+    EXPECT_EQ(m.hovered, -1);
+    controls.hover(cx, cy);
+    EXPECT_EQ(m.hovered, 1);
+    EXPECT_FALSE(controls.openMenuAt(cx, cy)); // the release
+    ASSERT_TRUE(controls.menu);
+    EXPECT_EQ(controls.menu->pressed, -1);
 }
 
 } // namespace
