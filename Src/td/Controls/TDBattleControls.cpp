@@ -189,8 +189,7 @@ void TDBattleControls::pressMenu(float x, float y)
 
 bool TDBattleControls::openMenuAt(float x, float y)
 {
-    if (menu)
-        menu->pressed = -1;
+    releasePress();
     // A menu fading out that the press did not choose from is done with: the release on another
     // spot or tower opens that one's menu at once instead of waiting for a second click. (After a
     // build, upgrade or sale the release only ends that click.)

@@ -27,6 +27,12 @@ public:
     /// The map's part of a release: opens, closes or swaps the ring menu. False when the point lies
     /// on neither a spot nor a tower.
     bool openMenuAt(float x, float y);
+    /// The release of a press: the menu item it went down on springs back, wherever it ends.
+    void releasePress()
+    {
+        if (menu)
+            menu->pressed = -1;
+    }
     /// The pointer moved over the map: the ring item under it becomes the previewed one.
     void hover(float x, float y);
 

@@ -149,8 +149,9 @@ bool TDBattleScreen::click(float x, float y)
     TDMap& map = mShell.map();
     const float mx = mView.toMapX(x);
     const float my = mView.toMapY(y);
-    // The release lets every held panel button spring back, whatever the click does.
+    // The release lets every held panel button and menu item spring back, whatever the click does.
     mPanel->mouseUp(x, y);
+    mControls->releasePress();
     // 1. An armed spell goes off wherever the panel does not answer.
     if (map.armedSpell >= 0 && mPanel->indexAt(x, y) == -1)
     {
