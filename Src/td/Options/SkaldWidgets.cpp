@@ -1,6 +1,7 @@
 #include "td/Options/SkaldWidgets.h"
 
 #include "Core/App/Random.h"
+#include "Core/Input/KeyMap.h"
 #include "Core/Render/Graphics.h"
 #include "Core/Render/Particles/DrawParticlesParam.h"
 #include "Core/Render/Particles/ParticleEmitter.h"
@@ -87,6 +88,13 @@ CVResultEnum SkaldDialog::Close(bool deleteOnClose)
 {
     SetDisabled(true);
     return Dialog::Close(deleteOnClose);
+}
+
+CVResultEnum SkaldDialog::OnKeyDown(int key)
+{
+    if (key == input::KEY_ESCAPE && !isDisabled())
+        return Close(true);
+    return Dialog::OnKeyDown(key);
 }
 
 // ---- SkaldButton ----

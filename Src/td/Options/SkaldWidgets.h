@@ -42,6 +42,8 @@ public:
 
     CVResultEnum OnShown() override;
     CVResultEnum Close(bool deleteOnClose) override;
+    /// Escape closes the dialog as its close button would, once it has finished coming in.
+    CVResultEnum OnKeyDown(int key) override;
 };
 
 /// The look of a SkaldButton or SkaldSwitchButton: highlight and press follow the visual state.

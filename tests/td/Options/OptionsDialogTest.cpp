@@ -5,6 +5,7 @@
 
 #include "Core/File/FileManager.h"
 #include "Core/File/UserDataFileContainer.h"
+#include "Core/Input/KeyMap.h"
 #include "Core/Render/Null/RenderNull.h"
 #include "Core/Sound/SoundSystem.h"
 #include "FakeAudioBackend.h"
@@ -136,6 +137,16 @@ TEST_F(OptionsDialogTest, ADragInOneFrameIsHeardAtOnceAndSavedOnce)
     EXPECT_EQ(d->settings().saves(), 1);
     ASSERT_EQ(music.release(), CV_OK);
     ASSERT_EQ(d->Close(true), CV_OK);
+    ASSERT_EQ(mManager.update(0.0f), CV_OK);
+}
+
+TEST_F(OptionsDialogTest, EscapeClosesTheDialogOtherKeysDoNot)
+{
+    OptionsDialog* d = open();
+    ASSERT_EQ(mManager.KeyDown(input::KEY_RETURN), CV_OK);
+    EXPECT_FALSE(d->isDisabled());
+    ASSERT_EQ(mManager.KeyDown(input::KEY_ESCAPE), CV_OK);
+    EXPECT_TRUE(d->isDisabled()); // closing: it takes no more input
     ASSERT_EQ(mManager.update(0.0f), CV_OK);
 }
 
