@@ -1,11 +1,10 @@
 // fenrow-tool draw-layers run as a program on the generated main menu: the picture it writes and
 // the layer it names at points inside, on the edges of and outside the buttons.
 
+#include "Support/RunCommand.h"
 #include "Support/TestPaths.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -16,28 +15,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun
-{
-    int status = -1;
-    std::string out;
-};
+using ToolRun = testsupport::CommandRun;
 
 ToolRun runTool(const std::string& args)
 {
     const fs::path game = testsupport::gameDir();
-    const std::string cmd = (game / "fenrow-tool").string() + " draw-layers --data_path " + game.string() + " " +
-                            args + " 2>/dev/null";
-    ToolRun run;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buf[1024];
-    std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
-        run.out.append(buf, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
-    return run;
+    return testsupport::runCommand((game / "fenrow-tool").string() + " draw-layers --data_path " + game.string() +
+                                   " " + args + " 2>/dev/null");
 }
 
 TEST(DrawLayersToolTest, DrawsTheMainMenuAndNamesTheLayerHit)

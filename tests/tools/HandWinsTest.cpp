@@ -4,11 +4,10 @@
 //
 // A script's name gives the level and mode: level_EE_LL_<mode>.txt, mode easy, normal, hard or hardcore.
 
+#include "Support/RunCommand.h"
 #include "Support/TestPaths.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -69,18 +68,11 @@ struct SimRun
 SimRun runSim(const std::string& args, const fs::path& errFile)
 {
     const fs::path game = testsupport::gameDir();
-    const std::string cmd =
-        (game / "fenrow-tool").string() + " sim --data_path " + game.string() + " " + args + " 2>" + errFile.string();
+    const testsupport::CommandRun ran = testsupport::runCommand(
+        (game / "fenrow-tool").string() + " sim --data_path " + game.string() + " " + args + " 2>" + errFile.string());
     SimRun run;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buf[1024];
-    std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
-        run.out.append(buf, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
+    run.status = ran.status;
+    run.out = ran.out;
     std::ifstream err(errFile);
     run.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
     return run;

@@ -2,12 +2,11 @@
 // must end with exit status 1, never a crash.
 
 #include "Support/PsdWriter.h"
+#include "Support/RunCommand.h"
 #include "Core/Resource/ImageTestPaths.h"
 #include "Support/TestPaths.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -19,28 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun
-{
-    int status = -1; // exit status, or 128 + signal
-    std::string out;
-};
+using ToolRun = testsupport::CommandRun;
 
 // Runs fenrow-tool; out gets its standard output, and its standard error too when withLog is set.
 ToolRun runTool(const std::string& args, bool withLog = false)
 {
-    const std::string cmd =
-        (imagetest::gameDir() / "fenrow-tool").string() + " " + args + (withLog ? " 2>&1" : " 2>/dev/null");
-    ToolRun run;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buf[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
-        run.out.append(buf, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
-    return run;
+    return testsupport::runCommand((imagetest::gameDir() / "fenrow-tool").string() + " " + args +
+                                   (withLog ? " 2>&1" : " 2>/dev/null"));
 }
 
 class ImageToolTest : public testing::Test
