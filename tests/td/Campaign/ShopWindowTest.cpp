@@ -19,26 +19,15 @@
 
 namespace {
 
-class ShopWindowTest : public ShellFixture
+class ShopWindowTest : public DrawnShellFixture
 {
 public:
     void SetUp() override
     {
-        render::RenderInitParam p;
-        p.clientWidth = 1024;
-        p.clientHeight = 768;
-        ASSERT_EQ(renderer.InitRender(nullptr, p), CV_OK);
-        ShellResources::setRenderer(&renderer);
-        ShellResources::loadFonts();
-        ASSERT_NE(ShellResources::font(L"main_32_2"), nullptr);
-        ShellFixture::SetUp();
+        DrawnShellFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         addProfile(L"Ann");
-    }
-    void TearDown() override
-    {
-        ShellFixture::TearDown();
-        ShellResources::releaseFonts();
-        ShellResources::setRenderer(nullptr);
     }
     HUDShopWindow* openShop()
     {
@@ -75,7 +64,6 @@ public:
         }
     }
 
-    render::RenderNull renderer;
 };
 
 } // namespace

@@ -23,25 +23,14 @@
 
 namespace {
 
-class MenusTest : public ShellFixture
+class MenusTest : public DrawnShellFixture
 {
 public:
     void SetUp() override
     {
-        render::RenderInitParam p;
-        p.clientWidth = 1024;
-        p.clientHeight = 768;
-        ASSERT_EQ(renderer.InitRender(nullptr, p), CV_OK);
-        ShellResources::setRenderer(&renderer);
-        ShellResources::loadFonts();
-        ASSERT_NE(ShellResources::font(L"main_42_3"), nullptr);
-        ShellFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        ShellFixture::TearDown();
-        ShellResources::releaseFonts();
-        ShellResources::setRenderer(nullptr);
+        DrawnShellFixture::SetUp();
+        if (HasFatalFailure())
+            return;
     }
     /// The deletion question as the profile list asks it, with name as the current profile.
     HUDModalDialog* askToDelete(const std::wstring& name)
@@ -53,7 +42,6 @@ public:
         return dynamic_cast<HUDConfirmProfileDeletionDialog*>(shell->dialog());
     }
 
-    render::RenderNull renderer;
 };
 
 std::string narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }

@@ -43,28 +43,18 @@ Color4 unpack(std::uint32_t c)
                   (c >> 24) / 255.0f);
 }
 
-class ButtonLookTest : public ShellFixture
+class ButtonLookTest : public DrawnShellFixture
 {
 public:
     void SetUp() override
     {
-        render::RenderInitParam p;
-        p.clientWidth = 1024;
-        p.clientHeight = 768;
-        ASSERT_EQ(renderer.InitRender(nullptr, p), CV_OK);
-        ShellResources::setRenderer(&renderer);
-        ShellResources::loadFonts();
-        ShellFixture::SetUp();
+        DrawnShellFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         toFirstLevel();
         ASSERT_EQ(state(), ScreenState::Battle);
         screen = dynamic_cast<TDBattleScreen*>(&shell->battle());
         ASSERT_NE(screen, nullptr);
-    }
-    void TearDown() override
-    {
-        ShellFixture::TearDown();
-        ShellResources::releaseFonts();
-        ShellResources::setRenderer(nullptr);
     }
 
     /// The quads of one frame drawn by draw() that are pictures (not glyphs) of the button whose
@@ -121,7 +111,6 @@ public:
 
     /// Also as picturesDrawn found them: the small quads within r (the caption's glyphs).
     std::vector<Quad> glyphs;
-    render::RenderNull renderer;
     TDBattleScreen* screen = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "Support/TestPaths.h"
 #include "td/Battle/TDMap.h"
 #include "td/Shell/ShellProfiles.h"
+#include "td/Shell/ShellResources.h"
 
 void ShellFixture::SetUpTestSuite()
 {
@@ -14,6 +15,26 @@ void ShellFixture::SetUpTestSuite()
 void ShellFixture::SetUp() { shell = std::make_unique<GameShell>(std::make_unique<ShellProfiles>()); }
 
 void ShellFixture::TearDown() { shell.reset(); }
+
+void DrawnShellFixture::SetUp()
+{
+    render::RenderInitParam p;
+    p.clientWidth = 1024;
+    p.clientHeight = 768;
+    ASSERT_EQ(renderer.InitRender(nullptr, p), CV_OK);
+    ShellResources::setRenderer(&renderer);
+    ShellResources::loadFonts();
+    ASSERT_NE(ShellResources::font(L"main_32_2"), nullptr);
+    ASSERT_NE(ShellResources::font(L"main_42_3"), nullptr);
+    ShellFixture::SetUp();
+}
+
+void DrawnShellFixture::TearDown()
+{
+    ShellFixture::TearDown();
+    ShellResources::releaseFonts();
+    ShellResources::setRenderer(nullptr);
+}
 
 void ShellFixture::click(float x, float y)
 {

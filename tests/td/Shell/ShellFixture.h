@@ -2,6 +2,7 @@
 // A game shell on the build's generated data folder, without a window or renderer: windows get
 // their layouts (positions, buttons, texts) but no pictures, and input goes straight to the shell.
 
+#include "Core/Render/Null/RenderNull.h"
 #include "td/Shell/GameShell.h"
 #include "td/Shell/HUD.h"
 #include "td/Shell/HUDMenuWindow.h"
@@ -36,4 +37,14 @@ public:
     void addProfile(const std::wstring& name);
 
     std::unique_ptr<GameShell> shell;
+};
+
+/// A shell whose screens draw: the null renderer at 1024 x 768, with the game's fonts loaded.
+class DrawnShellFixture : public ShellFixture
+{
+public:
+    void SetUp() override;
+    void TearDown() override;
+
+    render::RenderNull renderer;
 };
