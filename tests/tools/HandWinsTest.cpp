@@ -10,11 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -30,27 +30,45 @@ struct HandWin
     int mode = 0;
 };
 
+/// Episode, level and mode from a script's name, "level_EE_LL_<mode>.txt"; false for any other name.
+bool parseName(const std::string& name, HandWin& w)
+{
+    static const char* const kModes[] = {"easy", "normal", "hard", "hardcore"};
+    const std::string prefix = "level_";
+    const std::string suffix = ".txt";
+    // "level_" "EE" "_" "LL" "_" mode ".txt"
+    if (name.size() <= prefix.size() + 6 + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    const auto digit = [&](std::size_t i) { return std::isdigit(static_cast<unsigned char>(name[i])) != 0; };
+    const std::size_t at = prefix.size();
+    if (!digit(at) || !digit(at + 1) || name[at + 2] != '_' || !digit(at + 3) || !digit(at + 4) || name[at + 5] != '_')
+        return false;
+    const std::string mode = name.substr(at + 6, name.size() - suffix.size() - at - 6);
+    const auto found = std::find(std::begin(kModes), std::end(kModes), mode);
+    if (found == std::end(kModes))
+        return false;
+    w.episode = std::stoi(name.substr(at, 2));
+    w.level = std::stoi(name.substr(at + 3, 2));
+    w.mode = static_cast<int>(found - std::begin(kModes));
+    return true;
+}
+
 /// The scripts of tests/data/balance with the level and mode their names give; a name that does not
 /// follow the pattern is a fault of the folder, reported by the test.
 std::vector<HandWin> handWins(std::vector<std::string>& badNames)
 {
-    static const std::regex kName(R"(level_(\d\d)_(\d\d)_(easy|normal|hard|hardcore)\.txt)");
-    static const char* const kModes[] = {"easy", "normal", "hard", "hardcore"};
     std::vector<HandWin> out;
     for (const fs::directory_entry& e : fs::directory_iterator(testsupport::testDataDir() / "balance"))
     {
         const std::string name = e.path().filename().string();
-        std::smatch m;
-        if (!std::regex_match(name, m, kName))
+        HandWin w;
+        if (!parseName(name, w))
         {
             badNames.push_back(name);
             continue;
         }
-        HandWin w;
         w.script = e.path();
-        w.episode = std::stoi(m[1]);
-        w.level = std::stoi(m[2]);
-        w.mode = static_cast<int>(std::find(std::begin(kModes), std::end(kModes), m[3].str()) - std::begin(kModes));
         out.push_back(w);
     }
     std::sort(out.begin(), out.end(), [](const HandWin& a, const HandWin& b) { return a.script < b.script; });
