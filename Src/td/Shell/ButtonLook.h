@@ -7,7 +7,7 @@
 
 #include "Framework/Gui/GameControl.h"
 
-class Transform2D;
+struct Transform2D;
 namespace render
 {
 class Graphics;
