@@ -224,8 +224,8 @@ void writeTowerGroup(LayeredFolder& f, const TowerArt& t, Sheet& sheet, int& ind
     f.addMarker(g + "/s_point/base", kTowerW / 2, kTowerBaseY - 4, ind++);
 }
 
-/// The box round the pixels of s with any alpha; x1 < 0 when there are none.
-void coveredBox(const Surface& s, int& x0, int& y0, int& x1, int& y1)
+/// The box round the pixels of s whose alpha is above clearAlpha; x1 < 0 when there are none.
+void boxAbove(const Surface& s, int clearAlpha, int& x0, int& y0, int& x1, int& y1)
 {
     s.flush();
     const uint32_t* px = s.pixels();
@@ -235,7 +235,7 @@ void coveredBox(const Surface& s, int& x0, int& y0, int& x1, int& y1)
     x1 = y1 = -1;
     for (int y = 0; y < s.height(); ++y)
         for (int x = 0; x < s.width(); ++x)
-            if ((px[y * stride + x] >> 24) != 0)
+            if (static_cast<int>(px[y * stride + x] >> 24) > clearAlpha)
             {
                 x0 = std::min(x0, x);
                 x1 = std::max(x1, x);
@@ -243,6 +243,9 @@ void coveredBox(const Surface& s, int& x0, int& y0, int& x1, int& y1)
                 y1 = std::max(y1, y);
             }
 }
+
+/// The box round the pixels of s with any alpha; x1 < 0 when there are none.
+void coveredBox(const Surface& s, int& x0, int& y0, int& x1, int& y1) { boxAbove(s, 0, x0, y0, x1, y1); }
 
 /// The part of s inside its covered box, and where that box starts (a 1 x 1 clear picture at
 /// (0, 0) when s is clear).
@@ -363,24 +366,7 @@ constexpr int kUnitFrameMargin = 3;
 constexpr int kClearAlpha = 8;
 
 /// The box round the pixels of s above kClearAlpha; x1 < 0 when there are none.
-void paintedBox(const Surface& s, int& x0, int& y0, int& x1, int& y1)
-{
-    s.flush();
-    const uint32_t* px = s.pixels();
-    const int stride = s.stride();
-    x0 = s.width();
-    y0 = s.height();
-    x1 = y1 = -1;
-    for (int y = 0; y < s.height(); ++y)
-        for (int x = 0; x < s.width(); ++x)
-            if (static_cast<int>(px[y * stride + x] >> 24) > kClearAlpha)
-            {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
-            }
-}
+void paintedBox(const Surface& s, int& x0, int& y0, int& x1, int& y1) { boxAbove(s, kClearAlpha, x0, y0, x1, y1); }
 
 /// The frames of one look, framed so that every pose stays clear of the edges.
 struct UnitFrames

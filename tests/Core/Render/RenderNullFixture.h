@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -95,6 +96,58 @@ protected:
 inline long countOf(const std::vector<std::uint32_t>& ops, std::uint32_t op)
 {
     return std::count(ops.begin(), ops.end(), op);
+}
+
+/// Records one frame on r in which draw(g) runs, and replays it.
+inline void recordFrame(render::RenderNull& r, const std::function<void(render::Graphics&)>& draw)
+{
+    r.clearLog();
+    EXPECT_TRUE(r.BeginFrame());
+    EXPECT_EQ(r.RecordBeginScene(), CV_OK);
+    {
+        render::Graphics g(r);
+        draw(g);
+    }
+    EXPECT_EQ(r.RecordEndScene(), CV_OK);
+    EXPECT_EQ(r.RecordPresent(), CV_OK);
+    EXPECT_EQ(r.Playback(), CV_OK);
+}
+
+/// One 2D quad of a replayed frame: its centre and size in pixels, its first corner's colour and
+/// the blend mode it was drawn with.
+struct DrawnQuad
+{
+    float cx = 0.0f;
+    float cy = 0.0f;
+    float w = 0.0f;
+    float h = 0.0f;
+    std::uint32_t diffuse = 0;
+    std::uint32_t blend = 0;
+};
+
+/// Every 2D quad of the frame r last replayed, in drawing order.
+inline std::vector<DrawnQuad> drawnQuads(const render::RenderNull& r)
+{
+    std::vector<DrawnQuad> out;
+    // A buffer bound in an earlier frame stays bound when the stream elides it.
+    const render::VertexBufferImpl* vb = nullptr;
+    std::uint32_t blend = BlendAlpha;
+    const float off = r.PixelAlignmentOffset();
+    for (const render::NullCommand& c : r.log())
+    {
+        if (c.op == render::OpSetVertexBuffer)
+            vb = static_cast<const render::VertexBufferImpl*>(c.object);
+        if (c.op == render::OpSetBlendMode)
+            blend = c.u[0];
+        if (c.op != render::OpDrawIndexed)
+            continue;
+        const render::VertexBufferImpl* buffer = vb != nullptr ? vb : r.emittedState().vertexBuffer;
+        const auto* v = reinterpret_cast<const render::SVertex2D*>(buffer->data()) + c.u[4];
+        for (std::uint32_t q = 0; q + 3 < c.u[5]; q += 4)
+            out.push_back({(v[q].x + v[q + 2].x) / 2.0f + off, (v[q].y + v[q + 2].y) / 2.0f + off,
+                           std::fabs(v[q + 2].x - v[q].x), std::fabs(v[q + 2].y - v[q].y), v[q].diffuse, blend});
+    }
+    return out;
 }
 
 } // namespace rendertest

@@ -10,6 +10,7 @@
 #include "Core/Render/Graphics.h"
 #include "Core/Render/Null/RenderNull.h"
 #include "Core/Render/Render.h"
+#include "Core/Render/RenderNullFixture.h"
 #include "Core/Render/VertexFormat.h"
 #include "Core/Resource/Image.h"
 #include "td/Battle/TDMap.h"
@@ -62,49 +63,19 @@ public:
     std::vector<Quad> picturesDrawn(const std::function<void(render::Graphics&)>& draw,
                                     const base::ImageRect& r)
     {
-        renderer.clearLog();
-        EXPECT_TRUE(renderer.BeginFrame());
-        EXPECT_EQ(renderer.RecordBeginScene(), CV_OK);
-        {
-            render::Graphics g(renderer);
-            draw(g);
-        }
-        EXPECT_EQ(renderer.RecordEndScene(), CV_OK);
-        EXPECT_EQ(renderer.RecordPresent(), CV_OK);
-        EXPECT_EQ(renderer.Playback(), CV_OK);
+        rendertest::recordFrame(renderer, draw);
         std::vector<Quad> out;
         glyphs.clear();
-        const render::VertexBufferImpl* vb = nullptr;
-        std::uint32_t blend = BlendAlpha;
-        for (const render::NullCommand& c : renderer.log())
+        const float rcx = r.x + r.width / 2.0f;
+        const float rcy = r.y + r.height / 2.0f;
+        for (const rendertest::DrawnQuad& d : rendertest::drawnQuads(renderer))
         {
-            if (c.op == render::OpSetVertexBuffer)
-                vb = static_cast<const render::VertexBufferImpl*>(c.object);
-            if (c.op == render::OpSetBlendMode)
-                blend = c.u[0];
-            if (c.op != render::OpDrawIndexed)
-                continue;
-            const render::VertexBufferImpl* buffer =
-                vb != nullptr ? vb : renderer.emittedState().vertexBuffer;
-            const auto* v = reinterpret_cast<const render::SVertex2D*>(buffer->data()) + c.u[4];
-            for (std::uint32_t q = 0; q + 3 < c.u[5]; q += 4)
-            {
-                const float off = renderer.PixelAlignmentOffset();
-                Quad quad{(v[q].x + v[q + 2].x) / 2.0f + off,
-                          (v[q].y + v[q + 2].y) / 2.0f + off,
-                          std::fabs(v[q + 2].x - v[q].x),
-                          std::fabs(v[q + 2].y - v[q].y),
-                          unpack(v[q].diffuse),
-                          blend};
-                const float rcx = r.x + r.width / 2.0f;
-                const float rcy = r.y + r.height / 2.0f;
-                if (quad.w >= r.width / 2.0f && std::fabs(quad.cx - rcx) < 4.0f &&
-                    std::fabs(quad.cy - rcy) < 6.0f)
-                    out.push_back(quad);
-                else if (quad.w < r.width / 2.0f && quad.cx > r.x && quad.cx < r.x + r.width &&
-                         quad.cy > r.y && quad.cy < r.y + r.height)
-                    glyphs.push_back(quad);
-            }
+            const Quad quad{d.cx, d.cy, d.w, d.h, unpack(d.diffuse), d.blend};
+            if (quad.w >= r.width / 2.0f && std::fabs(quad.cx - rcx) < 4.0f && std::fabs(quad.cy - rcy) < 6.0f)
+                out.push_back(quad);
+            else if (quad.w < r.width / 2.0f && quad.cx > r.x && quad.cx < r.x + r.width && quad.cy > r.y &&
+                     quad.cy < r.y + r.height)
+                glyphs.push_back(quad);
         }
         return out;
     }

@@ -13,6 +13,7 @@
 #include "Core/Render/Graphics.h"
 #include "Core/Render/Null/RenderNull.h"
 #include "Core/Render/Render.h"
+#include "Core/Render/RenderNullFixture.h"
 #include "Core/Render/VertexFormat.h"
 #include "Core/Resource/Image.h"
 #include "Support/TestPaths.h"
@@ -155,34 +156,10 @@ struct Quad
 
 std::vector<Quad> quadsOf(render::RenderNull& renderer, const std::function<void(render::Graphics&)>& draw)
 {
-    renderer.clearLog();
-    EXPECT_TRUE(renderer.BeginFrame());
-    EXPECT_EQ(renderer.RecordBeginScene(), CV_OK);
-    {
-        render::Graphics g(renderer);
-        draw(g);
-    }
-    EXPECT_EQ(renderer.RecordEndScene(), CV_OK);
-    EXPECT_EQ(renderer.RecordPresent(), CV_OK);
-    EXPECT_EQ(renderer.Playback(), CV_OK);
+    rendertest::recordFrame(renderer, draw);
     std::vector<Quad> out;
-    const render::VertexBufferImpl* vb = nullptr;
-    std::uint32_t blend = BlendAlpha;
-    for (const render::NullCommand& c : renderer.log())
-    {
-        if (c.op == render::OpSetVertexBuffer)
-            vb = static_cast<const render::VertexBufferImpl*>(c.object);
-        if (c.op == render::OpSetBlendMode)
-            blend = c.u[0];
-        if (c.op != render::OpDrawIndexed)
-            continue;
-        const render::VertexBufferImpl* buffer = vb != nullptr ? vb : renderer.emittedState().vertexBuffer;
-        const auto* v = reinterpret_cast<const render::SVertex2D*>(buffer->data()) + c.u[4];
-        const float off = renderer.PixelAlignmentOffset();
-        for (std::uint32_t q = 0; q + 3 < c.u[5]; q += 4)
-            out.push_back({(v[q].x + v[q + 2].x) / 2.0f + off, (v[q].y + v[q + 2].y) / 2.0f + off,
-                           ((v[q].diffuse >> 16) & 0xFF) / 255.0f, (v[q].diffuse >> 24) / 255.0f, blend});
-    }
+    for (const rendertest::DrawnQuad& d : rendertest::drawnQuads(renderer))
+        out.push_back({d.cx, d.cy, ((d.diffuse >> 16) & 0xFF) / 255.0f, (d.diffuse >> 24) / 255.0f, d.blend});
     return out;
 }
 
