@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -485,6 +486,20 @@ Surface paintKeepFigure()
     return s;
 }
 
+/// A scenery piece as the maps show it: painted over its ground shadow, then the same piece inked
+/// as the units and towers are (a rim of light towards the upper left, a dark outline) laid over it.
+Surface inkedPiece(int w, int h, const std::function<void(cairo_t*)>& paint)
+{
+    Surface s(w, h);
+    paint(s.cr());
+    const WithoutGroundShadows figureOnly;
+    Surface fig(w, h);
+    paint(fig.cr());
+    inkFigure(fig, pal("ink").darker(0.35), 1.5, 0.35);
+    s.blit(fig, 0, 0);
+    return s;
+}
+
 Surface paintKeep()
 {
     Surface s(160, 150);
@@ -702,17 +717,7 @@ bool writeLevelScene(const Output& out, const LevelInfo& level)
                 else
                     paintMushrooms(pc, fx, fy, size, pseed);
             };
-            // the piece over its shadow, then the same piece inked as the units and towers are
-            // (a rim of light towards the upper left, a dark outline) laid over it
-            Surface s(sw, sh);
-            paintPiece(s.cr());
-            {
-                const WithoutGroundShadows figureOnly;
-                Surface fig(sw, sh);
-                paintPiece(fig.cr());
-                inkFigure(fig, pal("ink").darker(0.35), 1.5, 0.35);
-                s.blit(fig, 0, 0);
-            }
+            Surface s = inkedPiece(sw, sh, paintPiece);
             char idx[16];
             std::snprintf(idx, sizeof idx, "%02d", placedCount);
             folder.add("$" + k + "_" + idx, static_cast<int>(x - fx), static_cast<int>(y - fy), std::move(s), static_cast<int>(y));
@@ -730,15 +735,7 @@ bool writeLevelScene(const Output& out, const LevelInfo& level)
             else
                 paintCamp(pc, fx, fy, landmarkSize, seed + 9u, season);
         };
-        Surface s(lw, lh);
-        paintLandmark(s.cr());
-        {
-            const WithoutGroundShadows figureOnly;
-            Surface fig(lw, lh);
-            paintLandmark(fig.cr());
-            inkFigure(fig, pal("ink").darker(0.35), 1.5, 0.35);
-            s.blit(fig, 0, 0);
-        }
+        Surface s = inkedPiece(lw, lh, paintLandmark);
         folder.add("$landmark", static_cast<int>(landmarkX - fx), static_cast<int>(landmarkY - fy), std::move(s),
                    static_cast<int>(landmarkY));
     }
