@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 
 #include "Core/Input/KeyMap.h"
+#include "Support/TestPaths.h"
 #include "td/Battle/TDMap.h"
 #include "td/Campaign/CampaignDraw.h"
 #include "td/Campaign/CampaignFlow.h"
@@ -20,7 +21,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <utility>
 
 namespace {
@@ -523,6 +528,21 @@ TEST_F(CampaignScreensTest, EachEpisodeShowsItsOwnMapAndOthersTheSharedOne)
         int episode;
         std::wstring shown;
     } cases[] = {{0, L"maps/episode_01"}, {1, L"maps/episode_02"}, {2, L"maps/episode_03"}, {episodes + 5, L"bg"}};
+    // An episode past the last has no name: the strings table appends the missing key to the data
+    // folder's file, which the other tests share, so the file is put back afterwards.
+    const std::filesystem::path table = testsupport::gameDir() / "td" / "strings.csv";
+    std::string bytes;
+    {
+        std::ifstream in(table, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_FALSE(bytes.empty());
+    struct Restore
+    {
+        const std::filesystem::path& path;
+        const std::string& bytes;
+        ~Restore() { std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes; }
+    } restore{table, bytes};
     for (const auto& c : cases)
     {
         shell->map().episode = c.episode;
