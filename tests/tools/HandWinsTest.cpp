@@ -191,6 +191,7 @@ TEST(HandWins, EachNeededItemsCompanionLosesWithoutIt)
     const Needed kNeeded[] = {
         {"the portal mage (teleporting tier)", "level_01_01_hardcore.txt", "level_01_01_hardcore_teleport.txt", " 30100"},
         {"the shock cannon (stunning tier)", "level_01_01_hardcore.txt", "level_01_01_hardcore_stun.txt", " 20200"},
+        {"the hymn", "level_02_01_hardcore.txt", "level_02_01_hardcore_hymn.txt", "cast 5 "},
     };
     const fs::path dir = testsupport::testDataDir() / "balance";
     const fs::path errFile = testsupport::makeTempDir("hand-wins-needed") / "stderr.txt";
