@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,7 @@ TEST(HandWins, EachNeededItemsCompanionLosesWithoutIt)
         {"the portal mage (teleporting tier)", "level_01_01_hardcore.txt", "level_01_01_hardcore_teleport.txt", " 30100"},
         {"the shock cannon (stunning tier)", "level_01_01_hardcore.txt", "level_01_01_hardcore_stun.txt", " 20200"},
         {"the hymn", "level_02_01_hardcore.txt", "level_02_01_hardcore_hymn.txt", "cast 5 "},
+        {"the lookout (revealing support tier)", "level_02_01_hardcore.txt", "level_02_01_hardcore_reveal.txt", " 40002"},
     };
     const fs::path dir = testsupport::testDataDir() / "balance";
     const fs::path errFile = testsupport::makeTempDir("hand-wins-needed") / "stderr.txt";
@@ -204,8 +206,15 @@ TEST(HandWins, EachNeededItemsCompanionLosesWithoutIt)
         ASSERT_FALSE(lost.empty()) << "no companion script";
         EXPECT_NE(won.find(n.item), std::string::npos) << n.win << " does not use the item";
         EXPECT_EQ(lost.find(n.item), std::string::npos) << "the companion still uses the item";
-        // Only the item's line differs: the companion spends the same money at the same moments.
-        EXPECT_EQ(std::count(won.begin(), won.end(), '\n'), std::count(lost.begin(), lost.end(), '\n'));
+        // The companion is the hand win with the item's lines replaced (a tower's tiers on one spot
+        // are at most four lines), and it may leave out what comes after its defeat.
+        std::istringstream lostLines(lost);
+        std::string line;
+        int replaced = 0;
+        while (std::getline(lostLines, line))
+            replaced += won.find(line + "\n") == std::string::npos ? 1 : 0;
+        EXPECT_GE(replaced, 1);
+        EXPECT_LE(replaced, 4);
 
         const SimRun run = runSim(levelArgs(w) + " --actions " + (dir / "without" / n.without).string(), errFile);
         EXPECT_EQ(run.status, 0);
