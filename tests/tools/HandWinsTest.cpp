@@ -3,6 +3,10 @@
 // data folder. A change to the levels or the sheets that makes one of them lose fails here.
 //
 // A script's name gives the level and mode: level_EE_LL_<mode>.txt, mode easy, normal, hard or hardcore.
+//
+// Some levels need a tower tier or a spell that the greedy builder never picks. For those, the folder
+// "without" holds the same build with that one item replaced by what a player would try instead
+// (another tower on the same spot, another spell at the same moment): each of them must lose.
 
 #include "Support/RunCommand.h"
 #include "Support/TestPaths.h"
@@ -15,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -61,6 +66,8 @@ std::vector<HandWin> handWins(std::vector<std::string>& badNames)
     std::vector<HandWin> out;
     for (const fs::directory_entry& e : fs::directory_iterator(testsupport::testDataDir() / "balance"))
     {
+        if (e.is_directory())
+            continue; // "without": the losing companions, played by their own test
         const std::string name = e.path().filename().string();
         HandWin w;
         if (!parseName(name, w))
@@ -94,6 +101,21 @@ SimRun runSim(const std::string& args, const fs::path& errFile)
     std::ifstream err(errFile);
     run.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
     return run;
+}
+
+/// The script's actions without its comments, one a line.
+std::string actionsOf(const fs::path& script)
+{
+    std::ifstream in(script);
+    std::string line, out;
+    while (std::getline(in, line))
+    {
+        if (const std::size_t hash = line.find('#'); hash != std::string::npos)
+            line.erase(hash);
+        if (line.find_first_not_of(" \t\r") != std::string::npos)
+            out += line + "\n";
+    }
+    return out;
 }
 
 std::string levelArgs(const HandWin& w)
@@ -152,4 +174,51 @@ TEST(HandWins, TheBuildersRecordedPlayReplaysToTheSameBattle)
     EXPECT_EQ(replayed.err, "");
     EXPECT_EQ(replayed.out, played.out);
     EXPECT_NE(played.out.find("\"outcome\": \"victory\""), std::string::npos) << played.out;
+}
+
+TEST(HandWins, EachNeededItemsCompanionLosesWithoutIt)
+{
+    if (!fs::exists(testsupport::gameDir() / "td" / "levels_hardcore"))
+        GTEST_SKIP() << "no generated data folder";
+    // item: what the hand win uses and the companion does not (" <tier row>" in a build or upgrade,
+    // "cast 5 " for the hymn); the companion is the hand win with that one action replaced.
+    struct Needed
+    {
+        const char* what;
+        const char* win;
+        const char* without;
+        const char* item;
+    };
+    const Needed kNeeded[] = {
+        {"the portal mage (teleporting tier)", "level_01_01_hardcore.txt", "level_01_01_hardcore_teleport.txt", " 30100"},
+        {"the shock cannon (stunning tier)", "level_01_01_hardcore.txt", "level_01_01_hardcore_stun.txt", " 20200"},
+        {"the hymn", "level_02_01_hardcore.txt", "level_02_01_hardcore_hymn.txt", "cast 5 "},
+        {"the lookout (revealing support tier)", "level_02_01_hardcore.txt", "level_02_01_hardcore_reveal.txt", " 40002"},
+    };
+    const fs::path dir = testsupport::testDataDir() / "balance";
+    const fs::path errFile = testsupport::makeTempDir("hand-wins-needed") / "stderr.txt";
+    for (const Needed& n : kNeeded)
+    {
+        SCOPED_TRACE(std::string(n.what) + ": " + n.without);
+        HandWin w;
+        ASSERT_TRUE(parseName(n.win, w));
+        const std::string won = actionsOf(dir / n.win), lost = actionsOf(dir / "without" / n.without);
+        ASSERT_FALSE(lost.empty()) << "no companion script";
+        EXPECT_NE(won.find(n.item), std::string::npos) << n.win << " does not use the item";
+        EXPECT_EQ(lost.find(n.item), std::string::npos) << "the companion still uses the item";
+        // The companion is the hand win with the item's lines replaced (a tower's tiers on one spot
+        // are at most four lines), and it may leave out what comes after its defeat.
+        std::istringstream lostLines(lost);
+        std::string line;
+        int replaced = 0;
+        while (std::getline(lostLines, line))
+            replaced += won.find(line + "\n") == std::string::npos ? 1 : 0;
+        EXPECT_GE(replaced, 1);
+        EXPECT_LE(replaced, 4);
+
+        const SimRun run = runSim(levelArgs(w) + " --actions " + (dir / "without" / n.without).string(), errFile);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_NE(run.out.find("\"outcome\": \"defeat\""), std::string::npos) << run.out;
+        EXPECT_EQ(run.err, "") << "a companion that cannot carry out its actions proves nothing";
+    }
 }
