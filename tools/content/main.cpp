@@ -1,6 +1,7 @@
 // fenrow-content: builds the game's complete data folder from the sources in content/.
 //
 //   fenrow-content --src <content folder> --out <data folder> [--preview <folder>] [--fonts <folder>]
+//                  [--only levels|screens]   (that part alone, into a scratch folder, to look at it)
 //   fenrow-content --src <content folder> --icons <folder>      (only the desktop icon, every size)
 //
 // Tables, strings, scripts and level files are copied; every picture is drawn here; the
@@ -17,6 +18,7 @@
 #include "Output.h"
 #include "Screens.h"
 #include "Sprites.h"
+#include "Terrain.h"
 #include "Tutorial.h"
 #include "Units.h"
 
@@ -256,6 +258,7 @@ bool writeLoadingAndSides(const Output& out)
 int usage()
 {
     std::fprintf(stderr, "usage: fenrow-content --src <content folder> --out <data folder> [--preview <folder>] [--fonts <folder>]\n"
+                         "                      [--only levels|screens]\n"
                          "       fenrow-content --src <content folder> --icons <folder>\n");
     return 2;
 }
@@ -265,6 +268,7 @@ int usage()
 int main(int argc, char** argv)
 {
     fs::path src, icons, fonts = "/usr/share/fonts/truetype/dejavu";
+    std::string only; // "levels" or "screens": that part alone, to look at it quickly
     Output out;
     for (int i = 1; i + 1 < argc; i += 2)
     {
@@ -278,6 +282,8 @@ int main(int argc, char** argv)
             fonts = argv[i + 1];
         else if (!std::strcmp(argv[i], "--icons"))
             icons = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--only"))
+            only = argv[i + 1];
         else
             return usage();
     }
@@ -288,10 +294,18 @@ int main(int argc, char** argv)
     if (!loadPalette(src / "art/palette.txt") || !initFaces(fonts))
         return 1;
 
-    bool ok = copySources(src, out.data);
-    ok = writeFonts(out, glyphSetFromStrings(src / "td/strings.csv")) && ok;
-    ok = writeLogos(out) && ok;
-    ok = writeLoadingAndSides(out) && ok;
+    const bool all = only.empty();
+    bool ok = true;
+    if (all)
+    {
+        ok = copySources(src, out.data) && ok;
+        ok = writeFonts(out, glyphSetFromStrings(src / "td/strings.csv")) && ok;
+    }
+    if (all || only == "screens")
+    {
+        ok = writeLogos(out) && ok;
+        ok = writeLoadingAndSides(out) && ok;
+    }
 
     std::vector<LevelInfo> levels;
     for (const char* mode : {"levels_normal", "levels_hardcore"})
@@ -334,23 +348,33 @@ int main(int argc, char** argv)
     for (const LevelInfo& l : levels)
         if (!l.hardcore && l.file.filename() == "level_01_01.xml")
             ctx.tutorialSpots = l.spots;
-    ok = writeScreens(out, src / "art/screens", ctx) && ok;
-    ok = writeTutorialArt(out, ctx.tutorialSpots) && ok;
-
-    std::vector<UnitLook> looks;
-    ok = loadUnitLooks(src / "art/units.txt", looks) && ok;
-    ok = writeUnitFolders(out, looks) && ok;
-    ok = writeTowerFolders(out) && ok;
-    ok = writeUiParts(out) && ok;
-    ok = writeEffectSets(out) && ok;
-    ok = writeSpellArt(out) && ok;
-    ok = writeEffects(out, src / "fx/effects.xml") && ok;
-    ok = writeDialogAnims(out, src / "art/dialogs/anims.xml") && ok;
-    for (const LevelInfo& l : levels)
-        ok = writeLevelScene(out, l) && ok;
-
-    ok = writeSoundEffects(out, src / "td/sounds_sheet.csv") && ok;
-    ok = writeMusic(out) && ok;
+    if (all || only == "screens")
+        ok = writeScreens(out, src / "art/screens", ctx) && ok;
+    if (all)
+    {
+        ok = writeTutorialArt(out, ctx.tutorialSpots) && ok;
+        std::vector<UnitLook> looks;
+        ok = loadUnitLooks(src / "art/units.txt", looks) && ok;
+        ok = writeUnitFolders(out, looks) && ok;
+        ok = writeTowerFolders(out) && ok;
+        ok = writeUiParts(out) && ok;
+        ok = writeEffectSets(out) && ok;
+        ok = writeSpellArt(out) && ok;
+        ok = writeEffects(out, src / "fx/effects.xml") && ok;
+        ok = writeDialogAnims(out, src / "art/dialogs/anims.xml") && ok;
+    }
+    if (all || only == "levels")
+    {
+        for (const LevelInfo& l : levels)
+            ok = writeLevelScene(out, l) && ok;
+        if (!out.preview.empty())
+            ok = writeBattleMapSheet(out.preview) && ok; // every battle map side by side, to compare them
+    }
+    if (all)
+    {
+        ok = writeSoundEffects(out, src / "td/sounds_sheet.csv") && ok;
+        ok = writeMusic(out) && ok;
+    }
     shutdownFaces();
     if (!ok)
     {
