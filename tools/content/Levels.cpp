@@ -178,11 +178,12 @@ public:
     Placer(const LevelGeometry& g, const LevelInfo& info, Rng& rng) : g_(g), info_(info), rng_(rng) {}
 
     /// A free place for a piece of the given radius; false when none was found.
-    bool find(double radius, double& x, double& y, double roadGap, double yMin = 30, double yMax = 770, double xMin = 10)
+    bool find(double radius, double& x, double& y, double roadGap, double yMin = 30, double yMax = 770, double xMin = 10,
+              double xMax = 1014)
     {
         for (int attempt = 0; attempt < 400; ++attempt)
         {
-            x = rng_.range(xMin, 1014);
+            x = rng_.range(xMin, xMax);
             y = rng_.range(yMin, yMax);
             if (freeAt(x, y, radius, roadGap))
             {
@@ -667,16 +668,19 @@ bool writeLevelScene(const Output& out, const LevelInfo& level)
         const double reach = landmark == 0 ? landmarkSize * 1.15 : landmarkSize * 0.5;
         const double footBelowMiddle = landmark == 0 ? landmarkSize * 0.45 : landmark == 1 ? landmarkSize * 0.4 : landmarkSize * 0.15;
         // clear of the panels along the top and bottom edges of the battle screen
-        landmarkPlaced = placer.find(reach, landmarkX, landmarkY, 24, 90 + reach * 0.5, 640 - footBelowMiddle, 60);
+        // and inside the map's width: half the piece's width from either edge
+        const double halfWidth = landmarkSize * (landmark == 0 ? 1.4 : 0.8);
+        landmarkPlaced = placer.find(reach, landmarkX, landmarkY, 24, 90 + reach * 0.5, 640 - footBelowMiddle,
+                                     std::max(60.0, halfWidth), 1024 - halfWidth);
         landmarkY += footBelowMiddle;
     }
-    // the lie of the land: a frozen river, drifts, cracks in the ice or the ash
+    // the lie of the land: a river, drifts, cracks in the ice or the ash
     std::vector<std::pair<double, double>> river;
     if (character.river)
         river = chooseRiver(g, info, seed, {landmarkX, landmarkY}, landmark == 3 ? 110 * character.lakeScale : landmarkSize * 0.6);
     if (!river.empty())
     {
-        paintFrozenRiver(cr, river, 30, seed + 3u);
+        paintRiver(cr, river, 30, seed + 3u, season == 2);
         for (size_t i = 0; i < river.size(); i += 6)
             placer.block(river[i].first, river[i].second, 24);
     }
@@ -762,7 +766,7 @@ bool writeLevelScene(const Output& out, const LevelInfo& level)
             }
             cairo_fill(cr);
         }
-    // plank bridges where the roads cross the frozen river
+    // plank bridges where the roads cross the river
     for (const auto& r : g.roads)
     {
         size_t last = 0;
@@ -775,7 +779,7 @@ bool writeLevelScene(const Output& out, const LevelInfo& level)
                 crosses = std::hypot(river[k].first - r[i].x, river[k].second - r[i].y) < 4;
             if (crosses)
             {
-                paintRoadBridge(cr, r[i].x, r[i].y, std::atan2(r[i + 2].y - r[i - 2].y, r[i + 2].x - r[i - 2].x), 58);
+                paintRoadBridge(cr, r[i].x, r[i].y, std::atan2(r[i + 2].y - r[i - 2].y, r[i + 2].x - r[i - 2].x), 58, season == 2);
                 last = i;
             }
         }
@@ -844,7 +848,7 @@ bool writeLevelScene(const Output& out, const LevelInfo& level)
     {
         const double size = rng.range(90, 140);
         double x = 0, y = 0;
-        if (!placer.find(size * 0.5, x, y, 26, 60))
+        if (!placer.find(size * 0.5, x, y, 26, 60, 690))
             continue;
         const int sw = static_cast<int>(size * 1.5), sh = static_cast<int>(size * 1.15);
         const double fx = sw / 2.0, fy = sh - 10;

@@ -100,13 +100,27 @@ MapCharacter mapCharacter(const std::string& pictureFolder)
         c.landmark = 4;
         c.light = light({1, 0.45, 0.2}, 0.16, {0.2, 0.02, 0.05}, 0.25, 2.0);
         m["level_03_01h"] = c;
-        // the first two episodes: their own light where two maps would otherwise read alike
+        // the first two episodes: a river, groves or a light of their own where two maps would
+        // otherwise read alike
         c = {};
         c.light = light({1, 0.9, 0.6}, 0.14, {0.1, 0.2, 0.1}, 0.12, 0.5);
         m["level_01_02"] = c;
         c = {};
+        c.river = true;
         c.light = light({1, 0.8, 0.5}, 0.12, {0.15, 0.1, 0.3}, 0.2, 2.6);
         m["level_01_06"] = c;
+        c = {};
+        c.groves = 3;
+        c.light = light({0.7, 0.9, 0.6}, 0.08, {0.05, 0.12, 0.1}, 0.3, 0.9, 0.1);
+        m["level_01_07"] = c;
+        c = {};
+        c.groves = 3;
+        c.light = light({1, 0.85, 0.55}, 0.12, {0.25, 0.1, 0.05}, 0.15, 0.2);
+        m["level_02_05"] = c;
+        c = {};
+        c.river = true;
+        c.light = light({1, 0.6, 0.35}, 0.16, {0.2, 0.05, 0.15}, 0.25, 2.2);
+        m["level_02_08"] = c;
         c = {};
         c.light = light({0.8, 0.85, 1}, 0.1, {0.1, 0.1, 0.2}, 0.22, 1.0, 0.2);
         m["level_02_06"] = c;
@@ -132,8 +146,8 @@ void paintSnowCover(Surface& ground, double cover, uint32_t seed)
     for (int y = 0; y < ground.height(); ++y)
         for (int x = 0; x < ground.width(); ++x)
         {
-            const double n = valueNoise(x / 80.0, y / 64.0, seed + 41) * 0.65 + valueNoise(x / 21.0, y / 17.0, seed + 43) * 0.35;
-            double k = std::clamp((n - th) / 0.1, 0.0, 1.0);
+            const double n = valueNoise(x / 150.0, y / 115.0, seed + 41) * 0.78 + valueNoise(x / 36.0, y / 28.0, seed + 43) * 0.22;
+            double k = std::clamp((n - th) / 0.08, 0.0, 1.0);
             k = k * k * (3 - 2 * k);
             if (k <= 0)
                 continue;
@@ -200,7 +214,7 @@ void polyline(cairo_t* cr, const std::vector<std::pair<double, double>>& pts)
 
 } // namespace
 
-void paintFrozenRiver(cairo_t* cr, const std::vector<std::pair<double, double>>& pts, double width, uint32_t seed)
+void paintRiver(cairo_t* cr, const std::vector<std::pair<double, double>>& pts, double width, uint32_t seed, bool frozen)
 {
     if (pts.size() < 2)
         return;
@@ -211,13 +225,19 @@ void paintFrozenRiver(cairo_t* cr, const std::vector<std::pair<double, double>>&
     {
         Color c;
         double alpha, width;
-    } strokes[] = {{pal("ink"), 0.3, width + 16},
-                   {pal("snow_dark").darker(0.25), 0.9, width + 8},
-                   {pal("snow").lighter(0.4), 1, width + 3},
-                   {pal("water").mix(pal("snow"), 0.7), 1, width},
-                   {pal("water").mix(pal("snow"), 0.55), 0.8, width * 0.55},
-                   {pal("water").mix(pal("snow"), 0.4), 0.4, width * 0.2}};
-    for (const auto& k : strokes)
+    } iced[] = {{pal("ink"), 0.3, width + 16},
+                {pal("snow_dark").darker(0.25), 0.9, width + 8},
+                {pal("snow").lighter(0.4), 1, width + 3},
+                {pal("water").mix(pal("snow"), 0.7), 1, width},
+                {pal("water").mix(pal("snow"), 0.55), 0.8, width * 0.55},
+                {pal("water").mix(pal("snow"), 0.4), 0.4, width * 0.2}},
+      open[] = {{pal("ink"), 0.3, width + 16},
+                {pal("dirt_dark"), 0.9, width + 8},
+                {pal("grass_dark").mix(pal("dirt"), 0.3), 1, width + 3},
+                {pal("water").darker(0.15), 1, width},
+                {pal("water"), 0.9, width * 0.6},
+                {pal("water").lighter(0.35), 0.5, width * 0.2}};
+    for (const auto& k : frozen ? iced : open)
     {
         polyline(cr, pts);
         setColor(cr, k.c, k.alpha);
@@ -242,17 +262,18 @@ void paintFrozenRiver(cairo_t* cr, const std::vector<std::pair<double, double>>&
         if (i % 15 == 11)
         {
             ellipse(cr, pts[i].first, pts[i].second, width * 0.3, width * 0.12);
-            setColor(cr, {1, 1, 1}, 0.6);
+            setColor(cr, {1, 1, 1}, frozen ? 0.6 : 0.3);
             cairo_fill(cr);
         }
     }
-    setColor(cr, pal("water").darker(0.1), 0.5);
+    // cracks in the ice, ripples on open water
+    setColor(cr, frozen ? pal("water").darker(0.1) : pal("water").lighter(0.5), frozen ? 0.5 : 0.45);
     cairo_set_line_width(cr, 1.3);
     cairo_stroke(cr);
     cairo_restore(cr);
 }
 
-void paintRoadBridge(cairo_t* cr, double x, double y, double angle, double roadWidth)
+void paintRoadBridge(cairo_t* cr, double x, double y, double angle, double roadWidth, bool snowy)
 {
     cairo_save(cr);
     cairo_translate(cr, x, y);
@@ -275,7 +296,7 @@ void paintRoadBridge(cairo_t* cr, double x, double y, double angle, double roadW
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
     // snow on the planks
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < (snowy ? 3 : 0); ++k)
     {
         ellipse(cr, -len / 2 + 8 + k * 15, -half + 6 + (k % 2) * (half * 1.2), 6, 3);
         setColor(cr, pal("snow"), 0.8);

@@ -31,7 +31,7 @@ struct MapCharacter
     double ruins = 1;         // scales the level's ruins
     int groves = 0;           // clumps the trees and pines stand in (0: scattered)
     int crags = 0;            // snow-capped rock outcrops
-    bool river = false;       // a frozen river across the map
+    bool river = false;       // a river across the map, frozen on a winter ground
     bool drifts = false;      // wind-blown snow streaks
     bool iceCracks = false;   // crevasses in the ice
     bool emberCracks = false; // glowing cracks in the ash
@@ -49,10 +49,11 @@ void paintSnowCover(Surface& ground, double cover, uint32_t seed);
 /// Lays the map's light over a picture whose top-left corner lies at (ox, oy) on the 1024 x 760 map.
 void applyMapLight(Surface& s, const MapLight& light, double ox, double oy);
 
-/// A frozen river along the points: a dark bank, snow on its rims and cracked blue ice.
-void paintFrozenRiver(cairo_t* cr, const std::vector<std::pair<double, double>>& pts, double width, uint32_t seed);
-/// A plank bridge across a road at (x, y); angle is the road's direction.
-void paintRoadBridge(cairo_t* cr, double x, double y, double angle, double roadWidth);
+/// A river along the points: a dark bank and either snow on its rims and cracked pale ice, or
+/// grassy rims and open water with ripples.
+void paintRiver(cairo_t* cr, const std::vector<std::pair<double, double>>& pts, double width, uint32_t seed, bool frozen);
+/// A plank bridge across a road at (x, y); angle is the road's direction; snow on it in winter.
+void paintRoadBridge(cairo_t* cr, double x, double y, double angle, double roadWidth, bool snowy);
 /// Streaks of wind-blown snow lying along 'angle'.
 void paintDrift(cairo_t* cr, double x, double y, double length, double angle, double alpha);
 /// A jagged crack from (x, y), 'length' long; glowing embers (lava) or deep blue ice.
