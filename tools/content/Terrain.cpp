@@ -103,7 +103,8 @@ MapCharacter mapCharacter(const std::string& pictureFolder)
         // the first two episodes: a river, groves or a light of their own where two maps would
         // otherwise read alike
         c = {};
-        c.light = light({1, 0.9, 0.6}, 0.14, {0.1, 0.2, 0.1}, 0.12, 0.5);
+        c.river = true;
+        c.light = light({1, 0.9, 0.6}, 0.16, {0.1, 0.2, 0.1}, 0.14, 0.5);
         m["level_01_02"] = c;
         c = {};
         c.river = true;
