@@ -96,6 +96,34 @@ void mountain(cairo_t* cr, double x, double footY, double w, double h, const Col
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
+    // gullies and spurs running down from the ridge, the shaded face's darker
+    cairo_save(cr);
+    cairo_move_to(cr, x - w / 2, footY);
+    cairo_line_to(cr, x - w * 0.08, footY - h);
+    cairo_line_to(cr, x + w * 0.06, footY - h * 0.9);
+    cairo_line_to(cr, x + w / 2, footY);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+    const double spurs[][3] = {{-0.3, 0.55, 0.0}, {-0.18, 0.75, -0.06}, {0.12, 0.7, 0.02}, {0.28, 0.45, 0.06}, {0.02, 0.85, 0.0}};
+    for (const auto& sp : spurs)
+    {
+        const double sx = x + w * sp[0], sy = footY - h * sp[1];
+        cairo_move_to(cr, sx, sy);
+        cairo_curve_to(cr, sx + w * sp[2], sy + h * 0.2, sx + w * (sp[0] < 0 ? -0.05 : 0.05), footY - h * 0.15, sx + w * sp[0] * 0.4,
+                       footY);
+    }
+    setColor(cr, rockC.darker(0.55), 0.4);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    // a haze over the foot, as distance lends it
+    cairo_rectangle(cr, x - w / 2, footY - h * 0.35, w, h * 0.35);
+    cairo_pattern_t* hz = cairo_pattern_create_linear(0, footY - h * 0.35, 0, footY);
+    cairo_pattern_add_color_stop_rgba(hz, 0, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgba(hz, 1, 1, 1, 1, 0.25);
+    cairo_set_source(cr, hz);
+    cairo_fill(cr);
+    cairo_pattern_destroy(hz);
+    cairo_restore(cr);
     if (snowCap)
     {
         cairo_move_to(cr, x - w * 0.08, footY - h);
