@@ -884,8 +884,8 @@ struct SitePlace
 std::vector<SitePlace> landSites(int land)
 {
     if (land == 0)
-        return {{70, 505, Site::Tower},  {440, 530, Site::Flowers}, {470, 645, Site::Pond},  {565, 548, Site::Stones},
-                {560, 725, Site::Tower}, {635, 625, Site::Camp},    {665, 735, Site::Grove}, {765, 740, Site::Ruins}};
+        return {{375, 505, Site::Tower}, {455, 585, Site::Flowers}, {405, 690, Site::Pond},  {545, 545, Site::Stones},
+                {535, 705, Site::Tower}, {630, 620, Site::Camp},    {665, 738, Site::Grove}, {770, 742, Site::Ruins}};
     if (land == 2)
         return {{75, 530, Site::Tower},       {170, 655, Site::Ruins}, {285, 552, Site::Ash},    {385, 690, Site::FrozenLake},
                 {478, 548, Site::Camp},       {548, 705, Site::Crags}, {625, 600, Site::Stones}, {735, 740, Site::Citadel}};
