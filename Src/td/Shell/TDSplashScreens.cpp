@@ -89,8 +89,9 @@ std::vector<TDSplashScreens::BarPiece> TDSplashScreens::barPieces(const app::Scr
 
 bool TDSplashScreens::drawBars(render::Graphics& g, const app::ScreenLayout& layout)
 {
+    // A finished splash may linger until its window is retired: the next screen's bars are not its.
     TDSplashScreens* splash = gShowing;
-    if (!splash)
+    if (!splash || !splash->alive || splash->current >= static_cast<int>(splash->logos.size()))
         return false;
     if (!layout.barsEnabled)
         return true;

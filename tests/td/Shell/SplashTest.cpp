@@ -116,6 +116,9 @@ TEST_F(SplashTest, TheBarsAreTheSplashsOnlyWhileItShows)
     {
         TDSplashScreens splash{std::string("logos;brackwen")};
         EXPECT_TRUE(bars());
+        (void)splash.nameAt(0.0f, 0.0f); // the press that skips the last logo
+        splash.update(0.0f);
+        EXPECT_FALSE(bars()) << "a finished splash, not yet retired, leaves the bars to the next screen";
     }
     EXPECT_FALSE(bars()) << "a closed splash leaves the bars to the caller again";
 }
