@@ -225,6 +225,18 @@ GroundColors groundColors(const std::string& ground)
         return {pal("snow_dark").mix(pal("water"), 0.35), pal("snow").mix(pal("water"), 0.18), pal("snow").lighter(0.6)};
     if (ground == "ash")
         return {pal("night").mix(pal("rock"), 0.35), pal("rock").darker(0.45), pal("stone").mix(pal("ember"), 0.15)};
+    // the winter grounds of the third episode
+    if (ground == "tundra")
+        return {pal("dirt_dark").mix(pal("rock"), 0.4), pal("rock").mix(pal("dirt"), 0.3), pal("snow_dark").mix(pal("parchment_dark"), 0.3)};
+    if (ground == "frost_ash")
+        return {pal("night").mix(pal("rock"), 0.45), pal("rock").darker(0.35).mix(pal("snow_dark"), 0.15),
+                pal("stone").mix(pal("snow_dark"), 0.3)};
+    if (ground == "glacier")
+        return {pal("snow_dark").mix(pal("water"), 0.5), pal("snow").mix(pal("water"), 0.3), pal("snow").lighter(0.5).mix(pal("water"), 0.05)};
+    if (ground == "taiga")
+        return {pal("snow_dark").mix(pal("leaf"), 0.25).darker(0.1), pal("snow").mix(pal("snow_dark"), 0.5), pal("snow")};
+    if (ground == "frost_rock")
+        return {pal("stone").darker(0.1), pal("rock").mix(pal("snow_dark"), 0.35), pal("stone_light").mix(pal("snow"), 0.4)};
     return {pal("grass_dark"), pal("grass"), pal("grass_light")};
 }
 
@@ -232,7 +244,8 @@ int groundSeason(const std::string& ground)
 {
     if (ground == "autumn" || ground == "dry" || ground == "rocky" || ground == "moor" || ground == "ash")
         return 1;
-    if (ground == "snow" || ground == "ice")
+    if (ground == "snow" || ground == "ice" || ground == "tundra" || ground == "frost_ash" || ground == "glacier" ||
+        ground == "taiga" || ground == "frost_rock")
         return 2;
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "Art.h"
 #include "Scenery.h"
+#include "Terrain.h"
 
 #include <tinyxml2.h>
 
@@ -177,29 +178,14 @@ public:
     Placer(const LevelGeometry& g, const LevelInfo& info, Rng& rng) : g_(g), info_(info), rng_(rng) {}
 
     /// A free place for a piece of the given radius; false when none was found.
-    bool find(double radius, double& x, double& y, double roadGap, double yMin = 30, double yMax = 770, double xMin = 10)
+    bool find(double radius, double& x, double& y, double roadGap, double yMin = 30, double yMax = 770, double xMin = 10,
+              double xMax = 1014)
     {
         for (int attempt = 0; attempt < 400; ++attempt)
         {
-            x = rng_.range(xMin, 1014);
+            x = rng_.range(xMin, xMax);
             y = rng_.range(yMin, yMax);
-            if (roadDistance(g_, x, y) < radius + roadGap)
-                continue;
-            bool blocked = false;
-            for (const auto& sky : g_.skies)
-                for (size_t i = 0; i < sky.size() && !blocked; i += 4)
-                    blocked = std::hypot(sky[i].x - x, sky[i].y - y) < radius * 0.6 + 18;
-            for (const auto& [sx, sy] : info_.spots)
-                if (std::hypot(sx - x, (sy - y) * 1.2) < 62 + radius * 0.8 ||
-                    (std::abs(sx - x) < radius && y > sy && y - sy < radius * 2 + 40))
-                    blocked = true;
-            for (const auto& [p, r] : placed_)
-                if (std::hypot(p.x - x, p.y - y) < (r + radius) * 0.85)
-                    blocked = true;
-            for (const auto& [id, p] : g_.points)
-                if (std::hypot(p.x - x, p.y - y) < 80 + radius * 0.5)
-                    blocked = true;
-            if (!blocked)
+            if (freeAt(x, y, radius, roadGap))
             {
                 placed_.push_back({{x, y}, radius});
                 return true;
@@ -208,7 +194,48 @@ public:
         return false;
     }
 
+    /// As find, within 'spread' of (cx, cy); false when no place there is free.
+    bool findNear(double cx, double cy, double spread, double radius, double& x, double& y, double roadGap)
+    {
+        for (int attempt = 0; attempt < 60; ++attempt)
+        {
+            const double a = rng_.range(0, 2 * M_PI), d = spread * std::sqrt(rng_.unit());
+            const double px = cx + std::cos(a) * d, py = cy + std::sin(a) * d * 0.8;
+            if (px < 10 || px > 1014 || py < 30 || py > 770 || !freeAt(px, py, radius, roadGap))
+                continue;
+            x = px;
+            y = py;
+            placed_.push_back({{x, y}, radius});
+            return true;
+        }
+        return false;
+    }
+
+    /// Keeps a round place of the given radius free of pieces from now on.
+    void block(double x, double y, double radius) { placed_.push_back({{x, y}, radius}); }
+
 private:
+    bool freeAt(double x, double y, double radius, double roadGap) const
+    {
+        if (roadDistance(g_, x, y) < radius + roadGap)
+            return false;
+        for (const auto& sky : g_.skies)
+            for (size_t i = 0; i < sky.size(); i += 4)
+                if (std::hypot(sky[i].x - x, sky[i].y - y) < radius * 0.6 + 18)
+                    return false;
+        for (const auto& [sx, sy] : info_.spots)
+            if (std::hypot(sx - x, (sy - y) * 1.2) < 62 + radius * 0.8 ||
+                (std::abs(sx - x) < radius && y > sy && y - sy < radius * 2 + 40))
+                return false;
+        for (const auto& [p, r] : placed_)
+            if (std::hypot(p.x - x, p.y - y) < (r + radius) * 0.85)
+                return false;
+        for (const auto& [id, p] : g_.points)
+            if (std::hypot(p.x - x, p.y - y) < 80 + radius * 0.5)
+                return false;
+        return true;
+    }
+
     const LevelGeometry& g_;
     const LevelInfo& info_;
     Rng& rng_;
@@ -508,6 +535,68 @@ Surface paintKeep()
     return s;
 }
 
+/// A frozen river's course across the map: of a few courses from one edge to another,
+/// the one that keeps clear of the build spots, route points and the landmark and runs beside
+/// the roads least. Empty when every course comes too close to a spot.
+std::vector<std::pair<double, double>> chooseRiver(const LevelGeometry& g, const LevelInfo& info, uint32_t seed,
+                                                   Pt avoid, double avoidRadius)
+{
+    Rng rng(seed + 77u);
+    std::vector<std::pair<double, double>> best;
+    double bestScore = -1e9;
+    // a point on edge e (0 west, 1 north, 2 east, 3 south) a little outside the map
+    auto onEdge = [&rng](int e) -> Pt {
+        if (e == 0 || e == 2)
+            return {e == 0 ? -40.0 : 1064.0, rng.range(60, 700)};
+        return {rng.range(60, 960), e == 1 ? -40.0 : 800.0};
+    };
+    for (int attempt = 0; attempt < 80; ++attempt)
+    {
+        const int from = attempt % 4, to = (from + 1 + (attempt / 4) % 3) % 4;
+        const Pt a = onEdge(from), d = onEdge(to);
+        const Pt mid{rng.range(150, 874), rng.range(120, 640)};
+        const Pt b{(a.x + mid.x) / 2 + rng.range(-120, 120), (a.y + mid.y) / 2 + rng.range(-120, 120)};
+        const Pt c{(d.x + mid.x) / 2 + rng.range(-120, 120), (d.y + mid.y) / 2 + rng.range(-120, 120)};
+        const double wiggle = rng.range(6, 14), waves = rng.range(5, 9);
+        std::vector<std::pair<double, double>> pts;
+        for (int k = 0; k <= 600; ++k)
+        {
+            const double t = k / 600.0, u = 1 - t;
+            const double x = u * u * u * a.x + 3 * u * u * t * b.x + 3 * u * t * t * c.x + t * t * t * d.x;
+            const double y = u * u * u * a.y + 3 * u * u * t * b.y + 3 * u * t * t * c.y + t * t * t * d.y;
+            const double dx = 3 * (u * u * (b.x - a.x) + 2 * u * t * (c.x - b.x) + t * t * (d.x - c.x));
+            const double dy = 3 * (u * u * (b.y - a.y) + 2 * u * t * (c.y - b.y) + t * t * (d.y - c.y));
+            const double len = std::max(1e-6, std::hypot(dx, dy)), off = wiggle * std::sin(t * waves * M_PI);
+            pts.push_back({x - dy / len * off, y + dx / len * off});
+        }
+        double clearance = 1e9;
+        int wet = 0, inside = 0;
+        for (size_t k = 0; k < pts.size(); k += 4)
+        {
+            const auto [x, y] = pts[k];
+            if (x < -10 || x > 1034 || y < -10 || y > 770)
+                continue;
+            ++inside;
+            for (const auto& [sx, sy] : info.spots)
+                clearance = std::min(clearance, std::hypot(sx - x, (sy - y) * 1.2) - 72);
+            for (const auto& [id, p] : g.points)
+                clearance = std::min(clearance, std::hypot(p.x - x, p.y - y) - 70);
+            clearance = std::min(clearance, std::hypot(avoid.x - x, avoid.y - y) - avoidRadius - 30);
+            if (roadDistance(g, x, y) < 50)
+                ++wet;
+        }
+        if (clearance < 0)
+            continue;
+        const double score = std::min(clearance, 60.0) - 3.0 * wet + 0.3 * inside; // a long river reads as one
+        if (score > bestScore)
+        {
+            bestScore = score;
+            best = std::move(pts);
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 bool writeLevelScene(const Output& out, const LevelInfo& level)
@@ -517,7 +606,15 @@ bool writeLevelScene(const Output& out, const LevelInfo& level)
     info.episode = level.episode;
     if (!loadGeometry(level.file, g, info))
         return false;
-    const SceneStyle& style = g.style;
+    const MapCharacter character = mapCharacter(info.pictureFolder);
+    SceneStyle& style = g.style;
+    if (!character.ground.empty())
+        style.ground = character.ground;
+    for (const char* kind : {"trees", "pines"})
+        if (style.counts.count(kind))
+            style.counts[kind] = static_cast<int>(std::lround(style.counts[kind] * character.forest));
+    if (style.counts.count("ruins"))
+        style.counts["ruins"] = static_cast<int>(std::lround(style.counts["ruins"] * character.ruins));
     const int season = groundSeason(style.ground);
     const uint32_t seed = static_cast<uint32_t>(std::hash<std::string>{}(info.pictureFolder) & 0xffff);
     auto count = [&](const char* kind) {
@@ -537,6 +634,7 @@ bool writeLevelScene(const Output& out, const LevelInfo& level)
         tones = {tones.low.mix(tint.darker(0.3), amount), tones.mid.mix(tint, amount), tones.high.mix(tint.lighter(0.2), amount)};
     }
     paintGroundTones(ground, tones, seed, season != 2);
+    paintSnowCover(ground, character.snowCover, seed);
     shadeRelief(ground, g, info, seed, reliefOf(style.ground));
     cairo_t* cr = ground.cr();
     Rng rng(seed);
@@ -549,25 +647,58 @@ bool writeLevelScene(const Output& out, const LevelInfo& level)
         if (digits != std::string::npos && digits >= 1)
             levelNumber = std::atoi(info.pictureFolder.substr(digits - 1, 2).c_str());
     }
-    const int landmark = (levelNumber + info.episode) % 4;
+    const int landmark = character.landmark >= 0 ? character.landmark : (levelNumber + info.episode) % 4;
     const double landmarkSize = landmark == 0 ? 64 : landmark == 1 ? 150 : landmark == 2 ? 140 : 0;
     double landmarkX = 0, landmarkY = 0;
     bool landmarkPlaced = false;
     if (landmark == 3)
     {
-        const double rx = rng.range(80, 105), ry = rx * 0.55;
-        if (placer.find(rx * 0.9, landmarkX, landmarkY, 20, 100, 650, 60))
-            paintPond(ground.cr(), landmarkX, landmarkY, rx, ry, seed + 5u, season == 2);
+        // a large lake may have to shrink to find its room
+        const double rx0 = rng.range(80, 105) * character.lakeScale;
+        for (double rx = rx0; rx > 60; rx *= 0.85)
+            if (placer.find(rx * 0.9, landmarkX, landmarkY, 20, 100, 650, 60))
+            {
+                paintPond(ground.cr(), landmarkX, landmarkY, rx, rx * 0.55, seed + 5u, season == 2);
+                break;
+            }
     }
-    else
+    else if (landmark < 3)
     {
         // found by the middle of the piece, which must keep clear of roads and spots all round
         const double reach = landmark == 0 ? landmarkSize * 1.15 : landmarkSize * 0.5;
         const double footBelowMiddle = landmark == 0 ? landmarkSize * 0.45 : landmark == 1 ? landmarkSize * 0.4 : landmarkSize * 0.15;
         // clear of the panels along the top and bottom edges of the battle screen
-        landmarkPlaced = placer.find(reach, landmarkX, landmarkY, 24, 90 + reach * 0.5, 640 - footBelowMiddle, 60);
+        // and inside the map's width: half the piece's width from either edge
+        const double halfWidth = landmarkSize * (landmark == 0 ? 1.4 : 0.8);
+        landmarkPlaced = placer.find(reach, landmarkX, landmarkY, 24, 90 + reach * 0.5, 640 - footBelowMiddle,
+                                     std::max(60.0, halfWidth), 1024 - halfWidth);
         landmarkY += footBelowMiddle;
     }
+    // the lie of the land: a river, drifts, cracks in the ice or the ash
+    std::vector<std::pair<double, double>> river;
+    if (character.river)
+        river = chooseRiver(g, info, seed, {landmarkX, landmarkY}, landmark == 3 ? 110 * character.lakeScale : landmarkSize * 0.6);
+    if (!river.empty())
+    {
+        paintRiver(cr, river, 30, seed + 3u, season == 2);
+        for (size_t i = 0; i < river.size(); i += 6)
+            placer.block(river[i].first, river[i].second, 24);
+    }
+    if (character.drifts)
+        for (int i = 0; i < 40; ++i)
+        {
+            const double x = rng.range(0, W), y = rng.range(0, H), len = rng.range(60, 170);
+            if (roadDistance(g, x, y) > 40 + len * 0.2)
+                paintDrift(cr, x, y, len, 0.35 + rng.range(-0.15, 0.15), 0.75);
+        }
+    if (character.iceCracks || character.emberCracks)
+        for (int i = 0; i < 16; ++i)
+        {
+            const double len = rng.range(50, 120);
+            double x = 0, y = 0;
+            if (placer.find(len * 0.45, x, y, 6, 40))
+                paintCrack(cr, x - len * 0.4, y, len, rng.range(-0.6, 0.6), seed + 19u * i, character.emberCracks);
+        }
     // flat pieces first: ponds, vents, flowers, then the small ground details
     for (int i = 0; i < count("ponds"); ++i)
     {
@@ -635,6 +766,24 @@ bool writeLevelScene(const Output& out, const LevelInfo& level)
             }
             cairo_fill(cr);
         }
+    // plank bridges where the roads cross the river
+    for (const auto& r : g.roads)
+    {
+        size_t last = 0;
+        for (size_t i = 2; i + 2 < r.size(); ++i)
+        {
+            if (last && i - last < 30)
+                continue;
+            bool crosses = false;
+            for (size_t k = 0; k < river.size() && !crosses; ++k)
+                crosses = std::hypot(river[k].first - r[i].x, river[k].second - r[i].y) < 4;
+            if (crosses)
+            {
+                paintRoadBridge(cr, r[i].x, r[i].y, std::atan2(r[i + 2].y - r[i - 2].y, r[i + 2].x - r[i - 2].x), 58, season == 2);
+                last = i;
+            }
+        }
+    }
     // clearings under the build spots
     for (const auto& [sx, sy] : info.spots)
     {
@@ -675,8 +824,14 @@ bool writeLevelScene(const Output& out, const LevelInfo& level)
         cairo_pattern_destroy(v);
     }
 
+    applyMapLight(ground, character.light, 0, 0);
     LayeredFolder folder(out, info.pictureFolder, W, H);
     folder.add("ground", 0, 0, std::move(ground), 0);
+    // a standing piece under the map's light, sorted by its foot
+    auto addPiece = [&](const std::string& name, int x, int y, Surface s, int foot) {
+        applyMapLight(s, character.light, x, y);
+        folder.add(name, x, y, std::move(s), foot);
+    };
 
     // standing scenery, each kind in turn, kept off roads, spots and route points
     struct Kind
@@ -688,12 +843,41 @@ bool writeLevelScene(const Output& out, const LevelInfo& level)
                                   {"crystals", 34, 56}, {"bushes", 40, 60}, {"rocks", 30, 50}, {"mushrooms", 22, 32}};
     const Color crystal = season == 2 ? pal("water").lighter(0.35) : pal("violet").lighter(0.2);
     int placedCount = 0;
+    // outcrops first: they need the most room
+    for (int i = 0; i < character.crags; ++i)
+    {
+        const double size = rng.range(90, 140);
+        double x = 0, y = 0;
+        if (!placer.find(size * 0.5, x, y, 26, 60, 690))
+            continue;
+        const int sw = static_cast<int>(size * 1.5), sh = static_cast<int>(size * 1.15);
+        const double fx = sw / 2.0, fy = sh - 10;
+        const uint32_t pseed = seed + 500u + static_cast<uint32_t>(i) * 37u;
+        Surface s = inkedPiece(sw, sh, [&](cairo_t* pc) { paintCrag(pc, fx, fy, size, pseed); });
+        char idx[16];
+        std::snprintf(idx, sizeof idx, "%02d", i);
+        addPiece(std::string("$crag_") + idx, static_cast<int>(x - fx), static_cast<int>(y + size * 0.25 - fy), std::move(s),
+                 static_cast<int>(y + size * 0.25));
+    }
+    // the groves the trees and pines gather in, where the map has them
+    std::vector<Pt> groves;
+    for (int i = 0; i < character.groves * 20 && static_cast<int>(groves.size()) < character.groves; ++i)
+    {
+        const Pt c{rng.range(80, 944), rng.range(90, 680)};
+        bool apart = roadDistance(g, c.x, c.y) > 70;
+        for (const Pt& o : groves)
+            apart = apart && std::hypot(o.x - c.x, o.y - c.y) > 260;
+        if (apart)
+            groves.push_back(c);
+    }
     for (const Kind& kind : kKinds)
         for (int i = 0; i < count(kind.name); ++i)
         {
             const double size = rng.range(kind.minSize, kind.maxSize);
             double x = 0, y = 0;
-            if (!placer.find(size * 0.45, x, y, 26))
+            const bool wooded = !groves.empty() && (std::string(kind.name) == "trees" || std::string(kind.name) == "pines");
+            const Pt grove = wooded ? groves[static_cast<size_t>(i) % groves.size()] : Pt{};
+            if (!(wooded && placer.findNear(grove.x, grove.y, 170, size * 0.4, x, y, 26)) && !placer.find(size * 0.45, x, y, 26))
                 continue;
             const int sw = static_cast<int>(size * 1.3), sh = static_cast<int>(size * 1.25);
             const double fx = sw / 2.0, fy = sh - size * 0.18;
@@ -720,7 +904,7 @@ bool writeLevelScene(const Output& out, const LevelInfo& level)
             Surface s = inkedPiece(sw, sh, paintPiece);
             char idx[16];
             std::snprintf(idx, sizeof idx, "%02d", placedCount);
-            folder.add("$" + k + "_" + idx, static_cast<int>(x - fx), static_cast<int>(y - fy), std::move(s), static_cast<int>(y));
+            addPiece("$" + k + "_" + idx, static_cast<int>(x - fx), static_cast<int>(y - fy), std::move(s), static_cast<int>(y));
             ++placedCount;
         }
     if (landmarkPlaced)
@@ -736,8 +920,8 @@ bool writeLevelScene(const Output& out, const LevelInfo& level)
                 paintCamp(pc, fx, fy, landmarkSize, seed + 9u, season);
         };
         Surface s = inkedPiece(lw, lh, paintLandmark);
-        folder.add("$landmark", static_cast<int>(landmarkX - fx), static_cast<int>(landmarkY - fy), std::move(s),
-                   static_cast<int>(landmarkY));
+        addPiece("$landmark", static_cast<int>(landmarkX - fx), static_cast<int>(landmarkY - fy), std::move(s),
+                 static_cast<int>(landmarkY));
     }
     // the keep at the goal
     for (int id : g.goals)
@@ -745,7 +929,7 @@ bool writeLevelScene(const Output& out, const LevelInfo& level)
         const Pt p = g.points[id];
         const int gx = static_cast<int>(std::clamp(p.x, 70.0, W - 70.0) - 80);
         const int gy = static_cast<int>(std::clamp(p.y, 130.0, H + 10.0) - 136);
-        folder.add("$keep", gx, gy, paintKeep(), gy + 136);
+        addPiece("$keep", gx, gy, paintKeep(), gy + 136);
     }
     // drifting cloud shadows above everything on the ground
     Surface clouds(W, H);
@@ -757,6 +941,8 @@ bool writeLevelScene(const Output& out, const LevelInfo& level)
         setColor(clouds.cr(), {0.05, 0.05, 0.1}, 0.09);
         cairo_fill(clouds.cr());
     }
+    if (character.blizzard)
+        paintBlizzard(clouds.cr(), W, H, seed + 23u);
     folder.add("^clouds", 0, 0, std::move(clouds), 10000);
     return folder.finish();
 }

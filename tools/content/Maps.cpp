@@ -2,6 +2,8 @@
 // stand on.
 
 #include "Art.h"
+#include "Scenery.h"
+#include "Terrain.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,6 +96,34 @@ void mountain(cairo_t* cr, double x, double footY, double w, double h, const Col
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
+    // gullies and spurs running down from the ridge, the shaded face's darker
+    cairo_save(cr);
+    cairo_move_to(cr, x - w / 2, footY);
+    cairo_line_to(cr, x - w * 0.08, footY - h);
+    cairo_line_to(cr, x + w * 0.06, footY - h * 0.9);
+    cairo_line_to(cr, x + w / 2, footY);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+    const double spurs[][3] = {{-0.3, 0.55, 0.0}, {-0.18, 0.75, -0.06}, {0.12, 0.7, 0.02}, {0.28, 0.45, 0.06}, {0.02, 0.85, 0.0}};
+    for (const auto& sp : spurs)
+    {
+        const double sx = x + w * sp[0], sy = footY - h * sp[1];
+        cairo_move_to(cr, sx, sy);
+        cairo_curve_to(cr, sx + w * sp[2], sy + h * 0.2, sx + w * (sp[0] < 0 ? -0.05 : 0.05), footY - h * 0.15, sx + w * sp[0] * 0.4,
+                       footY);
+    }
+    setColor(cr, rockC.darker(0.55), 0.4);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    // a haze over the foot, as distance lends it
+    cairo_rectangle(cr, x - w / 2, footY - h * 0.35, w, h * 0.35);
+    cairo_pattern_t* hz = cairo_pattern_create_linear(0, footY - h * 0.35, 0, footY);
+    cairo_pattern_add_color_stop_rgba(hz, 0, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgba(hz, 1, 1, 1, 1, 0.25);
+    cairo_set_source(cr, hz);
+    cairo_fill(cr);
+    cairo_pattern_destroy(hz);
+    cairo_restore(cr);
     if (snowCap)
     {
         cairo_move_to(cr, x - w * 0.08, footY - h);
@@ -827,6 +857,171 @@ void waterfall(cairo_t* cr, double x, double top, double bottom, double w)
     }
 }
 
+/// What marks a level's place on its land's map: the landmark or lie of land of its battle map.
+enum class Site
+{
+    Tower,
+    Camp,
+    Stones,
+    Ruins,
+    Pond,
+    FrozenLake,
+    Ash,
+    Crags,
+    Grove,
+    Flowers,
+    DeadWood,
+    Citadel
+};
+
+struct SitePlace
+{
+    double x, y; // the foot of what stands there
+    Site kind;
+};
+
+/// The eight level sites of a land in level order, along a trail through its lower half.
+std::vector<SitePlace> landSites(int land)
+{
+    if (land == 0)
+        return {{375, 505, Site::Tower}, {455, 585, Site::Flowers}, {405, 690, Site::Pond},  {545, 545, Site::Stones},
+                {535, 705, Site::Tower}, {630, 620, Site::Camp},    {665, 738, Site::Grove}, {770, 742, Site::Ruins}};
+    if (land == 2)
+        return {{75, 530, Site::Tower},       {170, 655, Site::Ruins}, {285, 552, Site::Ash},    {385, 690, Site::FrozenLake},
+                {478, 548, Site::Camp},       {548, 705, Site::Crags}, {625, 600, Site::Stones}, {735, 740, Site::Citadel}};
+    return {};
+}
+
+/// The flat part of a site, painted before the trail: ponds, ash, flowers.
+void paintSiteGround(cairo_t* cr, const SitePlace& s, int season, uint32_t seed)
+{
+    switch (s.kind)
+    {
+    case Site::Pond:
+        paintPond(cr, s.x, s.y - 10, 48, 24, seed, season == 2);
+        break;
+    case Site::FrozenLake:
+        paintPond(cr, s.x, s.y - 12, 56, 26, seed, true);
+        for (int k = 0; k < 3; ++k)
+            paintCrack(cr, s.x - 40 + k * 22, s.y - 16 + (k % 2) * 8, 30, 0.2 * k, seed + k, false);
+        break;
+    case Site::Ash:
+    {
+        ellipse(cr, s.x, s.y - 8, 62, 26);
+        cairo_pattern_t* p = cairo_pattern_create_radial(s.x, s.y - 8, 10, s.x, s.y - 8, 62);
+        const Color ash = pal("night").mix(pal("rock"), 0.45);
+        cairo_pattern_add_color_stop_rgba(p, 0, ash.r, ash.g, ash.b, 0.9);
+        cairo_pattern_add_color_stop_rgba(p, 0.8, ash.r, ash.g, ash.b, 0.6);
+        cairo_pattern_add_color_stop_rgba(p, 1, ash.r, ash.g, ash.b, 0);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        for (int k = 0; k < 3; ++k)
+            paintCrack(cr, s.x - 45 + k * 28, s.y - 14 + (k % 2) * 10, 34, -0.3 + 0.3 * k, seed + k, true);
+        paintVent(cr, s.x - 18, s.y - 6, 22, seed + 7);
+        paintVent(cr, s.x + 26, s.y - 14, 18, seed + 8);
+        break;
+    }
+    case Site::Flowers:
+        for (int k = 0; k < 6; ++k)
+            paintFlowers(cr, s.x - 40 + (k % 3) * 38, s.y - 24 + (k / 3) * 22, seed + k, season);
+        break;
+    default:
+        break;
+    }
+}
+
+/// The standing part of a site.
+void paintSiteFigure(cairo_t* cr, const SitePlace& s, int season, uint32_t seed)
+{
+    switch (s.kind)
+    {
+    case Site::Tower:
+        paintWatchtower(cr, s.x, s.y, 70, seed, season);
+        break;
+    case Site::Camp:
+        paintCamp(cr, s.x, s.y, 70, seed, season);
+        for (int k = 0; k < 3; ++k)
+            paintPine(cr, s.x - 50 + k * 50, s.y - 34 - (k % 2) * 6, 36, season, seed + k);
+        break;
+    case Site::Stones:
+        paintStoneCircle(cr, s.x, s.y, 30, seed, season);
+        break;
+    case Site::Ruins:
+        paintRuin(cr, s.x - 24, s.y - 6, 38, seed, season);
+        paintRuin(cr, s.x + 22, s.y, 44, seed + 1, season);
+        paintDeadTree(cr, s.x + 2, s.y - 14, 40, seed + 2);
+        break;
+    case Site::Crags:
+        paintCrag(cr, s.x - 22, s.y - 6, 70, seed);
+        paintCrag(cr, s.x + 30, s.y, 56, seed + 1);
+        break;
+    case Site::Grove:
+        for (int k = 0; k < 5; ++k)
+            paintPine(cr, s.x - 44 + k * 22, s.y - 20 + (k % 2) * 14, 40 + (k % 3) * 6, season, seed + k);
+        paintDeadTree(cr, s.x + 50, s.y, 36, seed + 9);
+        break;
+    case Site::Citadel:
+        paintRuin(cr, s.x - 34, s.y - 8, 46, seed, season);
+        paintRuin(cr, s.x + 8, s.y - 12, 56, seed + 1, season);
+        paintCrystals(cr, s.x + 44, s.y, 30, seed + 2, pal("water").lighter(0.35));
+        paintCrystals(cr, s.x - 8, s.y + 4, 22, seed + 3, pal("water").lighter(0.35));
+        break;
+    case Site::FrozenLake:
+        iceFang(cr, s.x + 54, s.y - 4, 7, 30);
+        iceFang(cr, s.x + 66, s.y + 2, 6, 22);
+        break;
+    case Site::DeadWood:
+        paintDeadTree(cr, s.x, s.y, 44, seed);
+        break;
+    default:
+        break;
+    }
+}
+
+/// A dotted trail from site to site and each site's level number on a small gold medallion.
+void siteTrail(cairo_t* cr, const std::vector<SitePlace>& sites)
+{
+    std::vector<P2> pts;
+    for (const SitePlace& s : sites)
+        pts.push_back({s.x, s.y + 14});
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    const double dash[] = {0.1, 11};
+    smoothPath(cr, pts);
+    setColor(cr, pal("parchment").lighter(0.3), 0.7);
+    cairo_set_line_width(cr, 7);
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_stroke(cr);
+    smoothPath(cr, pts);
+    setColor(cr, pal("ink"), 0.75);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
+void siteNumbers(cairo_t* cr, const std::vector<SitePlace>& sites)
+{
+    TextStyle ts;
+    ts.face = Face::SerifBold;
+    ts.size = 14;
+    ts.fill = pal("ink");
+    ts.outlineWidth = 0;
+    ts.shadow = false;
+    for (size_t i = 0; i < sites.size(); ++i)
+    {
+        const double mx = sites[i].x + 30, my = sites[i].y + 16;
+        ellipse(cr, mx + 1.5, my + 2, 11, 11);
+        setColor(cr, {0, 0, 0}, 0.3);
+        cairo_fill(cr);
+        ellipse(cr, mx, my, 11, 11);
+        setColor(cr, pal("ink"));
+        cairo_fill(cr);
+        ellipse(cr, mx, my, 9, 9);
+        fillVertical(cr, my - 9, my + 9, pal("gold").lighter(0.35), pal("gold").darker(0.3));
+        drawTextInBox(cr, std::to_string(i + 1), mx - 10, my - 10, 20, 20, ts);
+    }
+}
+
 } // namespace
 
 void paintLevelMap(cairo_t* cr, Surface& target, int land)
@@ -910,6 +1105,14 @@ void paintLevelMap(cairo_t* cr, Surface& target, int land)
         cottage(cr, 300, 690, 1.2, pal("crimson"));
         cottage(cr, 338, 700, 1.0, pal("autumn_dark"));
     }
+    else if (land == 2)
+    {
+        // the crags along the far edge, the pass's own peaks behind the levels' sites
+        paintCrag(cr, 30, 790, 170, 4701);
+        paintCrag(cr, 260, 800, 140, 4702);
+        for (int i = 0; i < 4; ++i)
+            iceFang(cr, 120 + i * 34, 765 + (i % 2) * 8, 8, 30 + (i % 3) * 12);
+    }
     else
     {
         // snow peaks, and ice fangs standing out of the drifts
@@ -921,17 +1124,42 @@ void paintLevelMap(cairo_t* cr, Surface& target, int land)
                 iceFang(cr, 60 + i * 56, 730 + (i % 2) * 14, 9, 34 + (i % 3) * 14);
     }
     lake(cr, 780, 640, land == 2 ? 136 : 120, land == 2 ? 58 : 50, land == 2);
+    // each level's place, linked by a trail in level order
+    const std::vector<SitePlace> sites = landSites(land);
+    for (size_t i = 0; i < sites.size(); ++i)
+        paintSiteGround(cr, sites[i], season, 4800 + static_cast<uint32_t>(i) * 11);
+    if (!sites.empty())
+        siteTrail(cr, sites);
+    auto nearSite = [&sites](double x, double y) {
+        for (const SitePlace& s : sites)
+            if (std::abs(s.x - x) < 70 && y > s.y - 60 && y < s.y + 40)
+                return true;
+        return false;
+    };
     // forest between the corner and the lake
     for (int i = 0; i < 26; ++i)
     {
         const double x = rng.range(380, 650), y = rng.range(560, 740);
+        if (nearSite(x, y))
+            continue;
         if (i % 3 == 0 || season == 2)
             paintPine(cr, x, y, rng.range(38, 56), season, 700 + i);
         else
             paintTree(cr, x, y, rng.range(36, 52), season, 720 + i);
     }
     for (int i = 0; i < 8; ++i)
-        paintBush(cr, rng.range(700, 880), rng.range(700, 750), rng.range(18, 28), season, 760 + i);
+    {
+        const double x = rng.range(700, 880), y = rng.range(700, 750), size = rng.range(18, 28);
+        if (!nearSite(x, y))
+            paintBush(cr, x, y, size, season, 760 + i);
+    }
+    {
+        std::vector<SitePlace> byFoot = sites;
+        std::stable_sort(byFoot.begin(), byFoot.end(), [](const SitePlace& a, const SitePlace& b) { return a.y < b.y; });
+        for (const SitePlace& s : byFoot)
+            paintSiteFigure(cr, s, season, 4900 + static_cast<uint32_t>(s.x));
+        siteNumbers(cr, sites);
+    }
     // trees along the roads, clear of the plates and the gate
     auto nearPlate = [](double x, double y) {
         for (int i = 0; i < 7; ++i)

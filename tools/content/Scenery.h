@@ -14,8 +14,8 @@ struct GroundColors
     Color low, mid, high;
 };
 
-/// Ground kinds: meadow, lush, forest, moor, autumn, dry, rocky, snow, ice, ash. Unknown
-/// names read as meadow.
+/// Ground kinds: meadow, lush, forest, moor, autumn, dry, rocky, snow, ice, ash, and the winter
+/// grounds tundra, frost_ash, glacier, taiga, frost_rock. Unknown names read as meadow.
 GroundColors groundColors(const std::string& ground);
 /// Season of the foliage that grows on a ground: 0 summer, 1 autumn, 2 winter.
 int groundSeason(const std::string& ground);

@@ -1,6 +1,7 @@
 // fenrow-content: builds the game's complete data folder from the sources in content/.
 //
 //   fenrow-content --src <content folder> --out <data folder> [--preview <folder>] [--fonts <folder>]
+//                  [--only levels|screens]   (that part alone, into a scratch folder, to look at it)
 //   fenrow-content --src <content folder> --icons <folder>      (only the desktop icon, every size)
 //
 // Tables, strings, scripts and level files are copied; every picture is drawn here; the
@@ -14,9 +15,11 @@
 #include "Fonts.h"
 #include "Icon.h"
 #include "Levels.h"
+#include "Logos.h"
 #include "Output.h"
 #include "Screens.h"
 #include "Sprites.h"
+#include "Terrain.h"
 #include "Tutorial.h"
 #include "Units.h"
 
@@ -108,90 +111,14 @@ std::vector<std::string> shopIcons(const fs::path& upgrades)
     return {icons.begin(), icons.end()};
 }
 
-/// A start-up logo: an emblem painted by 'emblem' about (0, 0) with radius 92 (drawn half as large
-/// again), and the word beside it, the pair centred in the 768 x 384 picture with a margin all
-/// round; the word shrinks when the pair would not fit. A soft dark halo under the pair keeps it
-/// clear of the splash's backdrop.
-Surface logoPicture(const std::string& word, TextStyle t, const std::function<void(cairo_t*)>& emblem)
-{
-    constexpr double kScale = 1.5, kW = 768, kH = 384, kMargin = 36, kEmblemR = 96 * kScale, kGap = 22 * kScale;
-    Surface s(static_cast<int>(kW), static_cast<int>(kH));
-    cairo_t* cr = s.cr();
-    t.size *= kScale;
-    t.outlineWidth *= kScale;
-    const double room = kW - 2 * kMargin - 2 * kEmblemR - kGap - t.outlineWidth * 2 - 6;
-    const double wide = textWidth(cr, word, t);
-    if (wide > room)
-        t.size *= room / wide;
-    const double total = 2 * kEmblemR + kGap + textWidth(cr, word, t);
-    const double left = (kW - total) / 2;
-    cairo_pattern_t* halo = cairo_pattern_create_radial(left + kEmblemR, kH / 2, kEmblemR * 0.9, left + kEmblemR, kH / 2,
-                                                        kEmblemR * 1.25);
-    cairo_pattern_add_color_stop_rgba(halo, 0, 0, 0, 0, 0.45);
-    cairo_pattern_add_color_stop_rgba(halo, 1, 0, 0, 0, 0);
-    cairo_set_source(cr, halo);
-    cairo_paint(cr);
-    cairo_pattern_destroy(halo);
-    cairo_save(cr);
-    cairo_translate(cr, left + kEmblemR, kH / 2);
-    cairo_scale(cr, kScale, kScale);
-    emblem(cr);
-    cairo_restore(cr);
-    drawText(cr, word, left + 2 * kEmblemR + kGap, kH / 2 + t.size * 0.36, t, Align::Left);
-    return s;
-}
-
 bool writeLogos(const Output& out)
 {
-    bool ok = true;
+    bool ok = writePng(out.data / "logo/brackwen.png", paintStudioLogo());
+    ok = writePng(out.data / "logo/corvane.png", paintEngineLogo()) && ok;
+    if (!out.preview.empty())
     {
-        TextStyle t;
-        t.size = 56;
-        t.fill = pal("parchment");
-        const Surface s = logoPicture("Brackwen", t, [](cairo_t* cr) {
-            // publisher: a stylised heather sprig in a ring
-            ellipse(cr, 0, 0, 92, 92);
-            setColor(cr, pal("violet").darker(0.3));
-            cairo_fill(cr);
-            ellipse(cr, 0, 0, 80, 80);
-            fillVertical(cr, -80, 80, pal("violet").lighter(0.25), pal("violet").darker(0.2));
-            cairo_move_to(cr, 0, 72);
-            cairo_curve_to(cr, -8, 22, 12, -18, 0, -68);
-            setColor(cr, pal("moss").darker(0.2));
-            cairo_set_line_width(cr, 6);
-            cairo_stroke(cr);
-            for (int i = 0; i < 7; ++i)
-            {
-                ellipse(cr, i % 2 ? 14 : -14, -58 + i * 18, 10, 7);
-                setColor(cr, pal("parchment"));
-                cairo_fill(cr);
-            }
-        });
-        ok = writePng(out.data / "logo/brackwen.png", s) && ok;
-    }
-    {
-        TextStyle t;
-        t.size = 58;
-        t.face = Face::SansBold;
-        t.fill = pal("stone_light").lighter(0.3);
-        const Surface s = logoPicture("Corvane", t, [](cairo_t* cr) {
-            // engine: a raven's head in a gear
-            paintGlyph(cr, "gear", 0, 0, 110, pal("stone_light"));
-            ellipse(cr, 0, 0, 46, 46);
-            setColor(cr, pal("night"));
-            cairo_fill(cr);
-            cairo_move_to(cr, -28, 12);
-            cairo_curve_to(cr, -28, -28, 12, -32, 24, -10);
-            cairo_line_to(cr, 48, -2);
-            cairo_line_to(cr, 22, 6);
-            cairo_curve_to(cr, 12, 22, -12, 28, -28, 12);
-            setColor(cr, pal("ink").lighter(0.2));
-            cairo_fill(cr);
-            ellipse(cr, 8, -12, 4, 4);
-            setColor(cr, pal("glow"));
-            cairo_fill(cr);
-        });
-        ok = writePng(out.data / "logo/corvane.png", s) && ok;
+        ok = writePng(out.preview / "logo_brackwen.png", paintStudioLogo()) && ok;
+        ok = writePng(out.preview / "logo_corvane.png", paintEngineLogo()) && ok;
     }
     {
         // the ground the logos stand on, stretched over the whole screen: small, as it is smooth
@@ -256,6 +183,7 @@ bool writeLoadingAndSides(const Output& out)
 int usage()
 {
     std::fprintf(stderr, "usage: fenrow-content --src <content folder> --out <data folder> [--preview <folder>] [--fonts <folder>]\n"
+                         "                      [--only levels|screens]\n"
                          "       fenrow-content --src <content folder> --icons <folder>\n");
     return 2;
 }
@@ -265,6 +193,7 @@ int usage()
 int main(int argc, char** argv)
 {
     fs::path src, icons, fonts = "/usr/share/fonts/truetype/dejavu";
+    std::string only; // "levels" or "screens": that part alone, to look at it quickly
     Output out;
     for (int i = 1; i + 1 < argc; i += 2)
     {
@@ -278,6 +207,8 @@ int main(int argc, char** argv)
             fonts = argv[i + 1];
         else if (!std::strcmp(argv[i], "--icons"))
             icons = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--only"))
+            only = argv[i + 1];
         else
             return usage();
     }
@@ -288,10 +219,18 @@ int main(int argc, char** argv)
     if (!loadPalette(src / "art/palette.txt") || !initFaces(fonts))
         return 1;
 
-    bool ok = copySources(src, out.data);
-    ok = writeFonts(out, glyphSetFromStrings(src / "td/strings.csv")) && ok;
-    ok = writeLogos(out) && ok;
-    ok = writeLoadingAndSides(out) && ok;
+    const bool all = only.empty();
+    bool ok = true;
+    if (all)
+    {
+        ok = copySources(src, out.data) && ok;
+        ok = writeFonts(out, glyphSetFromStrings(src / "td/strings.csv")) && ok;
+    }
+    if (all || only == "screens")
+    {
+        ok = writeLogos(out) && ok;
+        ok = writeLoadingAndSides(out) && ok;
+    }
 
     std::vector<LevelInfo> levels;
     for (const char* mode : {"levels_normal", "levels_hardcore"})
@@ -334,23 +273,33 @@ int main(int argc, char** argv)
     for (const LevelInfo& l : levels)
         if (!l.hardcore && l.file.filename() == "level_01_01.xml")
             ctx.tutorialSpots = l.spots;
-    ok = writeScreens(out, src / "art/screens", ctx) && ok;
-    ok = writeTutorialArt(out, ctx.tutorialSpots) && ok;
-
-    std::vector<UnitLook> looks;
-    ok = loadUnitLooks(src / "art/units.txt", looks) && ok;
-    ok = writeUnitFolders(out, looks) && ok;
-    ok = writeTowerFolders(out) && ok;
-    ok = writeUiParts(out) && ok;
-    ok = writeEffectSets(out) && ok;
-    ok = writeSpellArt(out) && ok;
-    ok = writeEffects(out, src / "fx/effects.xml") && ok;
-    ok = writeDialogAnims(out, src / "art/dialogs/anims.xml") && ok;
-    for (const LevelInfo& l : levels)
-        ok = writeLevelScene(out, l) && ok;
-
-    ok = writeSoundEffects(out, src / "td/sounds_sheet.csv") && ok;
-    ok = writeMusic(out) && ok;
+    if (all || only == "screens")
+        ok = writeScreens(out, src / "art/screens", ctx) && ok;
+    if (all)
+    {
+        ok = writeTutorialArt(out, ctx.tutorialSpots) && ok;
+        std::vector<UnitLook> looks;
+        ok = loadUnitLooks(src / "art/units.txt", looks) && ok;
+        ok = writeUnitFolders(out, looks) && ok;
+        ok = writeTowerFolders(out) && ok;
+        ok = writeUiParts(out) && ok;
+        ok = writeEffectSets(out) && ok;
+        ok = writeSpellArt(out) && ok;
+        ok = writeEffects(out, src / "fx/effects.xml") && ok;
+        ok = writeDialogAnims(out, src / "art/dialogs/anims.xml") && ok;
+    }
+    if (all || only == "levels")
+    {
+        for (const LevelInfo& l : levels)
+            ok = writeLevelScene(out, l) && ok;
+        if (!out.preview.empty())
+            ok = writeBattleMapSheet(out.preview) && ok; // every battle map side by side, to compare them
+    }
+    if (all)
+    {
+        ok = writeSoundEffects(out, src / "td/sounds_sheet.csv") && ok;
+        ok = writeMusic(out) && ok;
+    }
     shutdownFaces();
     if (!ok)
     {

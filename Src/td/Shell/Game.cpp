@@ -17,6 +17,7 @@
 #include "td/Shell/GameShell.h"
 #include "td/Shell/GameWindow.h"
 #include "td/Shell/ShellProfiles.h"
+#include "td/Shell/TDSplashScreens.h"
 #include "td/Shell/ShellResources.h"
 #include "Core/Sound/SoundSystem.h"
 #include "td/Sound/GameMusic.h"
@@ -344,6 +345,8 @@ void Game::drawSidePanels(render::Graphics& g) { mSidePanels.draw(g, render(), v
 
 CVResultEnum Game::drawBorders(render::Graphics* graphics)
 {
+    if (graphics && TDSplashScreens::drawBars(*graphics, screenLayout()))
+        return CV_OK;
     if (!graphics || !sidePanelsShown())
         return GameApplication::drawBorders(graphics);
     mSidePanels.drawBars(*graphics, render(), screenLayout());

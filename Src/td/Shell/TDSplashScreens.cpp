@@ -20,6 +20,9 @@ constexpr float kPhaseLength[3] = {0.5f, 1.5f, 0.5f};
 constexpr float kWidestScreen = 1366.0f;
 constexpr float kOrdinaryFrame = 1.0f / 60.0f;
 
+// The splash that shows now (one at a time): the window's bars are drawn from its backdrop.
+TDSplashScreens* gShowing = nullptr;
+
 std::string trim(const std::string& s, const char* blanks)
 {
     const std::size_t first = s.find_first_not_of(blanks);
@@ -41,15 +44,77 @@ std::wstring widen(const std::string& s)
 
 TDSplashScreens::TDSplashScreens()
 {
+    gShowing = this;
     std::string text;
     if (file::FileManager::instance().readFile(app::wideFromUtf8(td::manifest::kLogoList), text) != CV_OK)
         text.clear();
     build(text);
 }
 
-TDSplashScreens::TDSplashScreens(const std::string& iniText) { build(iniText); }
+TDSplashScreens::TDSplashScreens(const std::string& iniText)
+{
+    gShowing = this;
+    build(iniText);
+}
 
-TDSplashScreens::~TDSplashScreens() = default;
+TDSplashScreens::~TDSplashScreens()
+{
+    if (gShowing == this)
+        gShowing = nullptr;
+}
+
+float TDSplashScreens::windowWidth(const app::ScreenLayout& layout)
+{
+    const app::FloatRect& l = layout.bars[0];
+    const app::FloatRect& r = layout.bars[1];
+    const float picture = r.x - (l.x + l.width);
+    if (!layout.barsEnabled || !layout.sideBars || picture <= 0.0f)
+        return layout.visibleArea.width;
+    // the picture between the bars is the visible area: its scale gives the window's width
+    return layout.visibleArea.width * (r.x + r.width - l.x) / picture;
+}
+
+std::vector<TDSplashScreens::BarPiece> TDSplashScreens::barPieces(const app::ScreenLayout& layout, float iw, float ih)
+{
+    std::vector<BarPiece> pieces;
+    const float left = layout.bars[0].x, right = layout.bars[1].x + layout.bars[1].width;
+    if (!layout.barsEnabled || !layout.sideBars || right <= left || iw <= 0.0f || ih <= 0.0f)
+        return pieces;
+    for (const app::FloatRect& bar : layout.bars)
+        if (bar.width > 0.0f)
+            pieces.push_back({{(bar.x - left) / (right - left) * iw, 0.0f, bar.width / (right - left) * iw, ih},
+                              {bar.x, bar.y, bar.width, bar.height}});
+    return pieces;
+}
+
+bool TDSplashScreens::drawBars(render::Graphics& g, const app::ScreenLayout& layout)
+{
+    // A finished splash may linger until its window is retired: the next screen's bars are not its.
+    TDSplashScreens* splash = gShowing;
+    if (!splash || !splash->alive || splash->current >= static_cast<int>(splash->logos.size()))
+        return false;
+    if (!layout.barsEnabled)
+        return true;
+    splash->mWindowWidth = windowWidth(layout);
+    g.SetColor(0.0f, 0.0f, 0.0f, 1.0f);
+    for (const app::FloatRect& bar : layout.bars)
+        g.FillRect({bar.x, bar.y, bar.width, bar.height});
+    if (splash->mBackdrop && splash->mBlack < 1.0f)
+    {
+        const render::Image& image = *splash->mBackdrop;
+        g.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+        for (const BarPiece& piece : barPieces(layout, static_cast<float>(image.width()), static_cast<float>(image.height())))
+            g.DrawImage(render::textureImageOf(image), render::SourceRect{piece.source}, render::DestRect{piece.dest});
+        if (splash->mBlack > 0.0f)
+        {
+            g.SetColor(0.0f, 0.0f, 0.0f, splash->mBlack);
+            for (const app::FloatRect& bar : layout.bars)
+                g.FillRect({bar.x, bar.y, bar.width, bar.height});
+        }
+    }
+    g.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+    return true;
+}
 
 std::vector<std::wstring> TDSplashScreens::parseLogoList(const std::string& iniText)
 {
@@ -161,9 +226,12 @@ void TDSplashScreens::draw(render::Graphics& g)
     GameShell* shell = GameShell::instance();
     const float cx = shell ? shell->visibleCentreX : 512.0f;
     const float cy = shell ? shell->visibleCentreY : 384.0f;
-    // The backdrop and the fade cover the widest screen; what lies outside the window is cut off.
-    const math::Rect screen{cx - kWidestScreen / 2.0f, 0.0f, kWidestScreen, 768.0f};
+    // The backdrop and the fade span the whole window (the widest screen until the bars have told
+    // its width): the bars beside the picture show the rest of the backdrop.
+    const float width = std::max(kWidestScreen, mWindowWidth);
+    const math::Rect screen{cx - width / 2.0f, 0.0f, width, 768.0f};
     const Fade fade = fadeOf(current, static_cast<int>(logos.size()), logo.phase, logo.time);
+    mBlack = fade.black;
     if (fade.black >= 1.0f)
     {
         // Nothing shows through yet (the very first frame): the pictures are read once they do,

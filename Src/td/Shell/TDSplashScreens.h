@@ -5,8 +5,11 @@
 // down with the last. A press skips the current logo and on the last one ends the splash. When
 // all have been shown the window closes and the main menu opens. The backdrop and each logo's
 // picture are read when they first show (not in the all-black first frame); the frame that
-// read one counts as an ordinary frame, so no fade is cut short by the reading.
+// read one counts as an ordinary frame, so no fade is cut short by the reading. On a window wider
+// than the widest logical screen the backdrop spans the whole window, its side bars included.
 
+#include "Core/App/ScreenLayout.h"
+#include "Core/Render/MathTypes.h"
 #include "td/Shell/HUDWindow.h"
 
 #include <memory>
@@ -55,6 +58,20 @@ public:
     /// The fade of logo 'index' of 'count' in its phase (0 in, 1 hold, 2 out) after 'time' s.
     static Fade fadeOf(int index, int count, int phase, float time);
 
+    /// The part of the backdrop picture (iw x ih texels) that shows in each side bar of a
+    /// pillarboxed layout, when the picture spans the whole window: empty for other layouts.
+    struct BarPiece
+    {
+        math::Rect source; // texels
+        math::Rect dest;   // the bar's own units
+    };
+    static std::vector<BarPiece> barPieces(const app::ScreenLayout& layout, float iw, float ih);
+    /// The window's width in logical units (the visible area's on a layout without side bars).
+    static float windowWidth(const app::ScreenLayout& layout);
+    /// Draws the side bars while a splash shows: the rest of its backdrop, faded as the picture
+    /// between them is. False when no splash shows (the bars are then the caller's to draw).
+    static bool drawBars(render::Graphics& g, const app::ScreenLayout& layout);
+
     std::vector<SplashLogo> logos;
     int current = 0;
 
@@ -64,4 +81,6 @@ private:
     std::unique_ptr<render::Image> mBackdrop;
     bool mBackdropTried = false;
     bool mReadPictures = false; // the last draw read a picture: the next update's time is clamped
+    float mBlack = 1.0f;        // the black laid over the last frame drawn
+    float mWindowWidth = 0.0f;  // logical; known from the bars once they have been drawn
 };
