@@ -1,8 +1,12 @@
 // The generated sprite art as a whole: every unit look walks and dies in frames that stay
-// visible, the bosses stand out among the other units, and each tower tier is bigger than the
-// tier it grows from.
+// visible, the battle view shows every unit row's whole death, the bosses stand out among the
+// other units, and each tower tier is bigger than the tier it grows from.
 
+#include "td/Battle/TDMap.h"
+#include "td/Battle/TDUnit.h"
+#include "td/Data/TDResources.h"
 #include "td/Manifest/TDLayerList.h"
+#include "td/View/TDBattleView.h"
 
 #include "Core/File/FileManager.h"
 #include "Core/File/Stream.h"
@@ -134,6 +138,66 @@ TEST(SpriteArt, EveryUnitLookWalksAndDiesInVisibleFrames)
         }
     }
     EXPECT_GE(looks, 20);
+}
+
+TEST(SpriteArt, TheBattleViewShowsEveryUnitRowsWholeDeath)
+{
+    // the game tables with their art from the generated folder (frames without pictures: only
+    // their names and rectangles matter here)
+    ASSERT_EQ(file::FileManager::instance().setDataPath(gameDir().wstring()), CV_OK);
+    TDResources res;
+    res.loadStartupFolders();
+    TDMap map;
+    attachBattleArt(map, res);
+    map.loadGameTables();
+    std::vector<const TDProto*> rows;
+    for (const TDProto& r : map.protoStore.records())
+    {
+        rows.push_back(&r);
+        for (const TDProto& t : r.tiers)
+            rows.push_back(&t);
+    }
+    int units = 0;
+    constexpr float kDt = 1.0f / 60.0f;
+    for (const TDProto* row : rows)
+    {
+        if (!row->art || row->art->frames("walk").empty())
+            continue; // not a unit
+        ++units;
+        SCOPED_TRACE("row " + std::to_string(row->id));
+        const size_t deathFrames = row->art->frames("death").size();
+        ASSERT_GE(deathFrames, 6u);
+        ASSERT_GT(row->fps, 0.0f);
+        // the row's art and timing on a plain unit (its abilities need a level round it)
+        TDProto plain;
+        plain.id = row->id;
+        plain.art = row->art;
+        plain.fps = row->fps;
+        plain.speed = row->speed;
+        plain.air = row->air;
+        TDUnit unit;
+        unit.base = unit.tier = &plain;
+        unit.x = 300.0f;
+        unit.y = 300.0f;
+        unit.fade = 1.0f;
+        unit.health = 0.0f;
+        std::set<std::wstring> shown;
+        float seen = 0.0f;
+        for (int frame = 0; frame < 600 && unit.alive; ++frame)
+        {
+            unit.update(map, kDt);
+            float ox = 0.0f, oy = 0.0f;
+            const TDFrameEntry* f = unitFrame(unit, ox, oy);
+            if (!unit.alive || !f || f->name.find(L"/death/") == std::wstring::npos || unit.fade * unit.alpha < 0.3f)
+                continue;
+            shown.insert(f->name);
+            seen += kDt;
+        }
+        EXPECT_FALSE(unit.alive) << "the dead unit is never removed";
+        EXPECT_EQ(shown.size(), deathFrames) << "not every death frame is shown";
+        EXPECT_GE(seen, static_cast<float>(deathFrames) / row->fps) << "the death is cut short";
+    }
+    EXPECT_GE(units, 23);
 }
 
 TEST(SpriteArt, BossesAreClearlyBiggerThanEveryOtherUnit)
