@@ -1,6 +1,7 @@
 #include "Sprites.h"
 
 #include "Art.h"
+#include "ContactSheet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,7 +203,15 @@ const AmmoArt kAmmo[] = {
     {"artillery", "plagueorb", Shot::PlagueOrb, 28, 28}, {"artillery", "spark", Shot::Spark, 24, 24},
 };
 
-void writeTowerGroup(LayeredFolder& f, const TowerArt& t, Sheet& sheet, int& ind)
+/// Whole frames of the towers, gathered for the contact sheets: each tier at rest, and the
+/// turning towers' weapons in eight directions.
+struct TowerShots
+{
+    std::map<int, std::vector<Surface>> tiers; // family -> its tiers in order
+    std::vector<std::vector<Surface>> turns;   // one list per turning tier
+};
+
+void writeTowerGroup(LayeredFolder& f, const TowerArt& t, Sheet& sheet, int& ind, TowerShots& shots)
 {
     const std::string g = t.group;
     for (int i = 0; i < 4; ++i)
@@ -210,7 +219,10 @@ void writeTowerGroup(LayeredFolder& f, const TowerArt& t, Sheet& sheet, int& ind
         Surface s(kTowerW, kTowerH);
         paintTowerFrame(s, t.family, t.tier, kTowerW / 2.0, kTowerBaseY, kTowerScale, i / 4.0, false);
         if (i == 0)
+        {
             sheet.add(s);
+            shots.tiers[t.family].push_back(s.clone());
+        }
         f.add(g + "/idle/" + num(i), 0, 0, std::move(s), ind++);
     }
     for (int i = 0; i < 6; ++i)
@@ -312,7 +324,7 @@ Surface overlayOnto(const Surface& frame, const Surface& still)
 // The tower itself never moves: its still part is painted once as "idle", and every "rotate"
 // frame holds only what differs from it (weapon, crew, flash), trimmed, to be drawn over it.
 // That keeps a tier's atlas to a small part of 96 whole frames.
-void writeTurretGroup(LayeredFolder& f, const TowerArt& t, Sheet& sheet, int& ind)
+void writeTurretGroup(LayeredFolder& f, const TowerArt& t, Sheet& sheet, int& ind, TowerShots& shots)
 {
     const std::string g = t.group;
     const std::string atlas = g + "_atlas.png";
@@ -326,6 +338,7 @@ void writeTurretGroup(LayeredFolder& f, const TowerArt& t, Sheet& sheet, int& in
         Surface part = trimmed(still, x, y);
         f.addAtlased(g + "/idle/00", x, y, std::move(part), ind++, atlas);
     }
+    shots.turns.emplace_back();
     for (int d = 0; d < 32; ++d)
     {
         for (int k = 0; k < 3; ++k)
@@ -334,6 +347,10 @@ void writeTurretGroup(LayeredFolder& f, const TowerArt& t, Sheet& sheet, int& in
             paintTurretTowerFrame(s, t.family, t.tier, kTurretW / 2.0, kTurretBaseY, scale, screenAngle(d), k, kPhase);
             if (k == 0 && d % 8 == 4)
                 sheet.add(s);
+            if (k == 0 && d % 4 == 2)
+                shots.turns.back().push_back(s.clone());
+            if (k == 0 && d == 4)
+                shots.tiers[t.family].push_back(s.clone());
             int x = 0, y = 0;
             Surface part = trimmed(overlayOnto(s, still), x, y);
             f.addAtlased(g + "/rotate/" + num(d * 4 + k, 3), x, y, std::move(part), ind++, atlas);
@@ -452,6 +469,8 @@ bool touchesEdge(const Surface& s)
 bool writeUnitFolders(const Output& out, const std::vector<UnitLook>& looks)
 {
     bool ok = true;
+    // every look's walk to the right, to the left and its death, on each land's ground
+    ContactSheet contact[3];
     for (const char* folder : {"t1units", "t2units", "t3units"})
     {
         LayeredFolder f(out, std::string("td/units/") + folder, 1024, 1024, false);
@@ -470,6 +489,20 @@ bool writeUnitFolders(const Output& out, const std::vector<UnitLook>& looks)
         {
             const UnitLook& u = *look;
             ok = !lf.clipped && ok;
+            for (int ground = 0; ground < 3; ++ground)
+            {
+                contact[ground].row(ground);
+                for (bool mirrored : {false, true})
+                {
+                    for (const auto& [name, s] : lf.frames)
+                        if (name.rfind("walk/", 0) == 0)
+                            contact[ground].add(s, mirrored);
+                    contact[ground].gap();
+                }
+                for (const auto& [name, s] : lf.frames)
+                    if (name.rfind("death/", 0) == 0)
+                        contact[ground].add(s);
+            }
             for (auto& [name, s] : lf.frames)
             {
                 if (touchesEdge(s))
@@ -490,12 +523,16 @@ bool writeUnitFolders(const Output& out, const std::vector<UnitLook>& looks)
         ok = f.finish() && ok;
         sheet.write(out, std::string("units_") + folder);
     }
+    const char* grounds[3] = {"meadow", "autumn", "snow"};
+    for (int ground = 0; ground < 3; ++ground)
+        ok = contact[ground].write(out, std::string("contact_units_") + grounds[ground]) && ok;
     return ok;
 }
 
 bool writeTowerFolders(const Output& out)
 {
     bool ok = true;
+    TowerShots shots;
     for (const char* folder : {"artillery", "dart", "cannon", "support"})
     {
         LayeredFolder f(out, std::string("td/towers/") + folder, 1024, 1024, false);
@@ -505,12 +542,12 @@ bool writeTowerFolders(const Output& out)
             if (std::string(t.folder) == folder)
             {
                 if (t.family == 1 || t.family == 2)
-                    writeTurretGroup(f, t, sheet, ind);
+                    writeTurretGroup(f, t, sheet, ind, shots);
                 else
-                    writeTowerGroup(f, t, sheet, ind);
+                    writeTowerGroup(f, t, sheet, ind, shots);
             }
         if (std::string(folder) == "dart")
-            writeTurretGroup(f, {"dart", "ballista", 1, 3}, sheet, ind);
+            writeTurretGroup(f, {"dart", "ballista", 1, 3}, sheet, ind, shots);
         for (const AmmoArt& a : kAmmo)
         {
             if (std::string(a.folder) != folder)
@@ -528,6 +565,23 @@ bool writeTowerFolders(const Output& out)
         ok = f.finish() && ok;
         sheet.write(out, std::string("towers_") + folder);
     }
+    // Each family's tiers side by side on each land's ground, then every turning tier's weapon
+    // going round.
+    ContactSheet contact;
+    for (int ground = 0; ground < 3; ++ground)
+        for (const auto& [family, tiers] : shots.tiers)
+        {
+            contact.row(ground);
+            for (const Surface& s : tiers)
+                contact.add(s);
+        }
+    for (const auto& turns : shots.turns)
+    {
+        contact.row(0);
+        for (const Surface& s : turns)
+            contact.add(s);
+    }
+    ok = contact.write(out, "contact_towers") && ok;
     return ok;
 }
 

@@ -838,31 +838,86 @@ void paintTower(cairo_t* cr, int family, int tier, double cx, double by, double 
     {
         if (tier == 4)
         {
+            // the war camp: a round stone bastion as tall as the hall it grows from, a great war
+            // drum on its top beaten in time, and the host's banner on a tall pole behind it
             plinth(cr, cx, by, s, pal("stone"));
-            // war drum and banner
-            cairo_rectangle(cr, cx - 3 * s, by - 140 * s, 6 * s, 120 * s);
-            fillVertical(cr, by - 140 * s, by - 20 * s, pal("wood").lighter(0.2), pal("wood_dark"));
             const double wv = std::sin(phase * 2 * M_PI) * 4 * s;
-            cairo_move_to(cr, cx + 3 * s, by - 136 * s);
-            cairo_curve_to(cr, cx + 20 * s, by - 138 * s + wv, cx + 34 * s, by - 132 * s - wv, cx + 46 * s, by - 134 * s + wv);
-            cairo_line_to(cr, cx + 42 * s, by - 84 * s + wv);
-            cairo_line_to(cr, cx + 24 * s, by - 94 * s);
-            cairo_line_to(cr, cx + 3 * s, by - 86 * s);
+            // the banner pole and its swallow-tailed banner, with a gold finial
+            const double poleX = cx + 8 * s;
+            cairo_rectangle(cr, poleX - 3 * s, by - 146 * s, 6 * s, 90 * s);
+            fillVertical(cr, by - 146 * s, by - 56 * s, pal("wood").lighter(0.2), pal("wood_dark"));
+            cairo_move_to(cr, poleX + 3 * s, by - 140 * s);
+            cairo_curve_to(cr, poleX + 16 * s, by - 143 * s + wv, poleX + 30 * s, by - 136 * s - wv, poleX + 42 * s,
+                           by - 139 * s + wv);
+            cairo_line_to(cr, poleX + 40 * s, by - 88 * s + wv);
+            cairo_line_to(cr, poleX + 27 * s, by - 99 * s + wv * 0.5);
+            cairo_line_to(cr, poleX + 16 * s, by - 86 * s);
+            cairo_line_to(cr, poleX + 3 * s, by - 92 * s);
             cairo_close_path(cr);
-            fillVertical(cr, by - 138 * s, by - 84 * s, pal("crimson").lighter(0.2), pal("crimson").darker(0.3));
-            star(cr, cx + 22 * s, by - 114 * s, 9 * s, 4 * s, 5);
+            fillVertical(cr, by - 143 * s, by - 86 * s, pal("crimson").lighter(0.25), pal("crimson").darker(0.3));
+            // a gold hem along the banner's top
+            cairo_move_to(cr, poleX + 3 * s, by - 138 * s);
+            cairo_curve_to(cr, poleX + 16 * s, by - 141 * s + wv, poleX + 30 * s, by - 134 * s - wv, poleX + 42 * s,
+                           by - 137 * s + wv);
+            setColor(cr, pal("gold"));
+            cairo_set_line_width(cr, 2.2 * s);
+            cairo_stroke(cr);
+            star(cr, poleX + 22 * s, by - 116 * s + wv * 0.3, 10 * s, 4.5 * s, 5);
             setColor(cr, pal("gold"));
             cairo_fill(cr);
-            cylinder(cr, cx - 16 * s, by - 52 * s, by - 24 * s, 18 * s, 18 * s, pal("ember").darker(0.2), false);
-            ellipse(cr, cx - 16 * s, by - 52 * s, 18 * s, 6 * s);
-            setColor(cr, pal("parchment"));
-            cairo_fill(cr);
-            const double hit = fire > 0 ? 8 * s * fire : 0;
-            cairo_move_to(cr, cx - 30 * s, by - 72 * s + hit);
-            cairo_line_to(cr, cx - 16 * s, by - 54 * s);
-            setColor(cr, pal("wood_dark"));
-            cairo_set_line_width(cr, 3 * s);
+            ellipse(cr, poleX, by - 149 * s, 5 * s, 5 * s);
+            fillVertical(cr, by - 154 * s, by - 144 * s, pal("gold").lighter(0.35), pal("gold").darker(0.3));
+            // the bastion
+            cylinder(cr, cx, by - 62 * s, by - 22 * s, 32 * s, 36 * s, pal("stone_light").darker(0.08), true);
+            goldBand(cr, cx, by - 40 * s, 34 * s, s, 3, pal("crimson"));
+            // a pennant on the bastion's rim, beside the drum
+            flag(cr, cx - 30 * s, by - 60 * s, s, pal("crimson"), phase + 0.3);
+            // the great drum on the bastion's top, hooped in gold and laced with cords
+            const double beat = fire > 0 ? fire : 0.0;
+            cylinder(cr, cx - 4 * s, by - 88 * s, by - 62 * s, 24 * s, 24 * s, pal("ember").darker(0.25), false);
+            setColor(cr, pal("parchment").darker(0.35), 0.9);
+            cairo_set_line_width(cr, 1.4 * s);
+            for (int k = 0; k < 6; ++k)
+            {
+                const double x0 = cx - 24 * s + k * 8 * s;
+                cairo_move_to(cr, x0, by - 84 * s);
+                cairo_line_to(cr, x0 + 4 * s, by - 66 * s);
+                cairo_line_to(cr, x0 + 8 * s, by - 84 * s);
+            }
             cairo_stroke(cr);
+            for (double hy : {-86.0, -64.0})
+            {
+                cairo_move_to(cr, cx - 28 * s, by + hy * s);
+                cairo_curve_to(cr, cx - 16 * s, by + (hy + 5) * s, cx + 8 * s, by + (hy + 5) * s, cx + 20 * s, by + hy * s);
+                setColor(cr, pal("gold"));
+                cairo_set_line_width(cr, 2.4 * s);
+                cairo_stroke(cr);
+            }
+            ellipse(cr, cx - 4 * s, by - 88 * s, 24 * s, 7 * s);
+            fillVertical(cr, by - 95 * s, by - 81 * s, pal("parchment").lighter(0.2), pal("parchment").darker(0.15));
+            // the drum skin rings where it is struck
+            if (beat > 0)
+            {
+                ellipse(cr, cx - 4 * s, by - 88 * s, 24 * s * (0.4 + 0.6 * beat), 7 * s * (0.4 + 0.6 * beat));
+                setColor(cr, pal("glow"), 0.6 * (1 - beat * 0.5));
+                cairo_set_line_width(cr, 1.6 * s);
+                cairo_stroke(cr);
+            }
+            // two drumsticks, raised and brought down on the beat
+            for (int sgn = -1; sgn <= 1; sgn += 2)
+            {
+                const double lift = (1 - beat) * 12 * s;
+                const double headX = cx - 4 * s + sgn * 9 * s, headY = by - 90 * s - lift;
+                cairo_move_to(cr, cx - 4 * s + sgn * 26 * s, by - 104 * s - lift * 0.6);
+                cairo_line_to(cr, headX, headY);
+                setColor(cr, pal("wood_dark"));
+                cairo_set_line_width(cr, 3 * s);
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                cairo_stroke(cr);
+                ellipse(cr, headX, headY, 3.2 * s, 3.2 * s);
+                setColor(cr, pal("bone"));
+                cairo_fill(cr);
+            }
             break;
         }
         if (tier == 0)

@@ -1331,6 +1331,9 @@ void harpy(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
     cairo_restore(cr);
     setColor(cr, band, 0.9);
     cairo_fill(cr);
+    // the near wing beats between the body and the head: at the top of its stroke it rises
+    // behind the head, which always stays in front
+    swingWing(cr, shoulder, phi, 44 * s, 18 * s, true, quill, band, 0.0);
     // head: wild hair streaming back in three locks, a pale hag's face with a hooked nose
     const double hx = cx + 7 * s, hy = by - 15 * s;
     const double hs = std::sin(ph * kTau) * 2 * s;
@@ -1366,7 +1369,6 @@ void harpy(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
     setColor(cr, pal("ink"));
     cairo_set_line_width(cr, 1.1 * s);
     cairo_stroke(cr);
-    swingWing(cr, shoulder, phi, 44 * s, 18 * s, true, quill, band, 0.0);
 }
 
 /// The bat: a round furry body with big ears and membrane wings beating wide.
