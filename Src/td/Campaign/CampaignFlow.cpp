@@ -12,6 +12,7 @@
 #include "td/Shell/GameShell.h"
 #include "td/Shell/HUD.h"
 #include "td/Shell/ShellProfiles.h"
+#include "td/Shell/ShellResources.h"
 #include "td/Tutorial/TutorialEvents.h"
 
 #include <algorithm>
@@ -72,6 +73,7 @@ bool dispatchEpisodeSelect(GameShell& shell, const std::wstring& name, float x, 
     const int i = top ? top->indexAt(x, y) : -1;
     if (i != -1 && rules(shell).episodeAvailable(i))
     {
+        ShellResources::playSound("simple");
         shell.map().episode = i;
         hud.popWindow();
         openLevelSelect(shell);
@@ -130,6 +132,7 @@ bool dispatchLevelSelect(GameShell& shell, const std::wstring& name, float x, fl
     const int i = top ? top->indexAt(x, y) : -1;
     if (i != -1 && rules(shell).levelPlayable(map.episode, i, map.mode))
     {
+        ShellResources::playSound("simple");
         map.level = i;
         hud.popWindow();
         shell.startLevel();

@@ -193,24 +193,24 @@ void HUDLevelSelect::mouseDown(float x, float y)
     heldButton.press(buttons, x, y);
     for (Plate& p : plates)
         p.held = p.playable && strictlyInside(p.rect, x, y);
+    if (tabs && !td::isHardcore(mShell.map().mode))
+        tabs->mouseDown(x, y);
+}
+
+void HUDLevelSelect::mouseUp(float x, float y)
+{
+    heldButton.release();
+    for (Plate& p : plates)
+        p.held = false;
     TDMap& map = mShell.map();
-    if (!tabs || td::isHardcore(map.mode))
-        return;
-    const int tab = tabs->hit(x, y);
-    if (tab < 0 || tab == tabs->selected)
+    const int tab = tabs ? tabs->mouseUp(x, y) : -1;
+    if (tab < 0 || td::isHardcore(map.mode))
         return;
     tabs->selected = tab;
     map.mode = td::gameModeFrom(tab);
     mShell.profiles().setSavedMode(tab);
     ShellResources::playSound("simple");
     buildPlates();
-}
-
-void HUDLevelSelect::mouseUp(float, float)
-{
-    heldButton.release();
-    for (Plate& p : plates)
-        p.held = false;
 }
 
 int HUDLevelSelect::indexAt(float x, float y) const

@@ -260,13 +260,8 @@ void HUDShopWindow::mouseDown(float x, float y)
                 listDrag = 0;
             }
         }
-        const int tab = tabs ? tabs->hit(x, y) : -1;
-        if (tab >= 0 && tab != currentTab)
-        {
-            ShellResources::playSound("simple");
-            fillList(tab);
-            mShell.map().sendTutorialEvent("shop_state_changed");
-        }
+        if (tabs)
+            tabs->mouseDown(x, y);
     }
     refresh();
 }
@@ -304,6 +299,13 @@ void HUDShopWindow::mouseUp(float x, float y)
     heldButton.release();
     sliderDrag = false;
     listDrag = 0;
+    const int tab = tabs ? tabs->mouseUp(x, y) : -1;
+    if (tab >= 0 && !blocked())
+    {
+        ShellResources::playSound("simple");
+        fillList(tab);
+        mShell.map().sendTutorialEvent("shop_state_changed");
+    }
 }
 
 void HUDShopWindow::buy(Plate& plate)

@@ -37,6 +37,23 @@ void HUDTabs::mouseMove(float x, float y)
         tab.hovered = tab.enabled && HUDWindow::contains(tab.rect, x, y);
 }
 
+void HUDTabs::mouseDown(float x, float y) { held = hit(x, y); }
+
+int HUDTabs::mouseUp(float x, float y)
+{
+    const int pressed = held;
+    held = -1;
+    return pressed >= 0 && pressed != selected && hit(x, y) == pressed ? pressed : -1;
+}
+
+ButtonLook HUDTabs::look(std::size_t i) const
+{
+    if (i >= tabs.size())
+        return ButtonLook{};
+    const Tab& tab = tabs[i];
+    return ButtonLook::of(tab.hovered, held == static_cast<int>(i), tab.enabled && static_cast<int>(i) != selected);
+}
+
 void HUDTabs::draw(render::Graphics& g) const
 {
     render::Font* labelFont = campaign::font(L"main_42_3");
@@ -46,11 +63,15 @@ void HUDTabs::draw(render::Graphics& g) const
         const bool on = static_cast<int>(i) == selected;
         const float cx = tab.rect.x + tab.rect.width / 2.0f;
         const float cy = tab.rect.y + tab.rect.height / 2.0f;
-        const float alpha = tab.enabled ? 1.0f : 0.45f;
-        const float lift = tab.hovered && !on ? 1.04f : 1.0f;
-        campaign::drawCentred(g, on ? mSelectedPicture.get() : mOtherPicture.get(), cx, cy, lift,
-                              Color4(1.0f, 1.0f, 1.0f, alpha));
+        const float alpha = tab.enabled ? 1.0f : ButtonLook::kDisabledAlpha;
+        const ButtonLook l = look(i);
+        const TDFrameEntry* picture = on ? mSelectedPicture.get() : mOtherPicture.get();
+        if (tab.enabled)
+            campaign::drawInLook(g, picture, cx, cy, 1.0f, l);
+        else
+            campaign::drawCentred(g, picture, cx, cy, 1.0f, Color4(1.0f, 1.0f, 1.0f, alpha));
         const Color4 ink = on ? Color4(1.0f, 0.95f, 0.75f, 1.0f) : Color4(0.85f, 0.82f, 0.74f, alpha);
-        campaign::drawText(g, labelFont, tab.label, cx, cy, tab.rect.width, 1.0f, ink);
+        campaign::drawText(g, labelFont, tab.label, cx, cy + l.drop, tab.rect.width, 1.0f,
+                           Color4(ink.r * l.shade, ink.g * l.shade, ink.b * l.shade, ink.a));
     }
 }

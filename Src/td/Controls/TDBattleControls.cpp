@@ -59,14 +59,14 @@ bool TDBattleControls::speedButtonRelease(const std::wstring& name, int uiLock)
         if (onSpeedChanged)
             onSpeedChanged();
     }
-    else if (name == L"play_btn" && uiLock < 2)
+    else if (name == L"play_btn" && panelButtonFree(name, uiLock))
     {
         mMap.gameSpeed = 1.0f;
         if (onSpeedChanged)
             onSpeedChanged();
         mMap.sendTutorialEvent("game_play");
     }
-    else if (name == L"speed_btn" && uiLock == 0)
+    else if (name == L"speed_btn" && panelButtonFree(name, uiLock))
     {
         mMap.gameSpeed = 2.0f;
         if (onSpeedChanged)
@@ -76,6 +76,15 @@ bool TDBattleControls::speedButtonRelease(const std::wstring& name, int uiLock)
         onOpenIngameMenu();
     else if (name == L"ok" && onPopWindow)
         onPopWindow();
+    return true;
+}
+
+bool TDBattleControls::panelButtonFree(const std::wstring& name, int uiLock)
+{
+    if (name == L"play_btn")
+        return uiLock < 2;
+    if (name == L"speed_btn")
+        return uiLock == 0;
     return true;
 }
 

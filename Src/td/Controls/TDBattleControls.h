@@ -39,6 +39,12 @@ public:
     /// A release on a panel button by name; true when the name is one of the speed buttons (the
     /// click ends there). Any non-empty name plays the click sound first.
     bool speedButtonRelease(const std::wstring& name, int uiLock);
+    /// Whether a release on the panel button of that name acts under the tutorial's lock of the
+    /// controls (0: free; 1: double speed refused; 2: normal speed refused too). Pause, the menu
+    /// and the lit button of the current speed are never locked.
+    static bool panelButtonFree(const std::wstring& name, int uiLock);
+    /// Whether a spell button arms its spell under the lock (only a free panel arms spells).
+    static bool spellsFree(int uiLock) { return uiLock == 0; }
 
     /// Spot under the point: the first spot without a tower within 25 units of its centre; -1.
     int spotAt(float x, float y) const;

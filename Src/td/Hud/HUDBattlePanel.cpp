@@ -3,6 +3,7 @@
 #include "Core/File/ImageContainer.h"
 #include "Core/Render/Graphics.h"
 #include "td/Battle/TDMap.h"
+#include "td/Controls/TDBattleControls.h"
 #include "td/Data/LocalStrings.h"
 #include "td/Data/TDAnimatedSprite.h"
 #include "td/Shell/ShellResources.h"
@@ -99,13 +100,25 @@ void HUDBattlePanel::refreshSpeedButtons()
     for (int i = 0; i < 3; ++i)
     {
         const std::wstring name = kSpeedButtons[i];
+        // The lit button is the speed already chosen: a click on it changes nothing.
         if (TDButtonFrame* lit = findButton(name + L"_ac"))
+        {
             lit->visible = speed == i;
+            lit->enabled = 0;
+        }
+        // A speed the tutorial's lock refuses shows no pointer states and stands faded.
         if (TDButtonFrame* plain = findButton(name))
+        {
+            const bool free = TDBattleControls::panelButtonFree(name, uiLock);
             plain->visible = speed != i;
+            plain->enabled = free ? 1 : 0;
+            plain->color.a = free ? 1.0f : ButtonLook::kDisabledAlpha;
+        }
     }
     if (TDButtonFrame* lit = findButton(L"options_btn_ac"))
         lit->visible = false;
+    for (auto& b : spellButtons)
+        b->enabled = TDBattleControls::spellsFree(uiLock);
 }
 
 bool HUDBattlePanel::litButtonCentre(float& x, float& y) const

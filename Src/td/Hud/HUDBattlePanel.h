@@ -28,6 +28,8 @@ public:
     /// All four counters.
     void refreshCounters();
     /// The lit speed button matches the map's gameSpeed; the others show their plain picture.
+    /// A button that would not act now (the lit one, one the tutorial's lock refuses, the spell
+    /// buttons while locked) is disabled: it shows no pointer states, and a locked one is faded.
     void refreshSpeedButtons();
     /// Centre of the lit speed button (where the highlight sits).
     bool litButtonCentre(float& x, float& y) const;

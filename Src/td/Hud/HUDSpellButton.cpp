@@ -107,7 +107,7 @@ void HUDSpellButton::draw(render::Graphics& g)
         Transform2D t;
         t.Scale(scale * f, scale * f);
         t.Translate(centreX, centreY + l.drop);
-        g.SetColor(l.shade, l.shade, l.shade, 1.0f);
+        g.SetColor(l.shade, l.shade, l.shade, enabled ? 1.0f : ButtonLook::kDisabledAlpha);
         g.DrawImage(*picture).SetAnchor(render::AnchorCenter, render::AnchorCenter).Transform(t);
         drawButtonGlow(g, *picture, t, l.glow);
     }

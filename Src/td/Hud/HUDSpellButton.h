@@ -34,8 +34,9 @@ public:
     /// A press on the ready button holds it until the release.
     void mouseDown(float x, float y) override { held = hitReady(x, y); }
     void mouseUp(float, float) override { held = false; }
-    /// ButtonLook of the pointer: enabled while ready ("pressed" is the recharge here).
-    ButtonLook look() const { return ButtonLook::of(hovered, held, !recharging()); }
+    /// ButtonLook of the pointer: enabled while ready and not locked ("pressed" is the recharge
+    /// here). A locked button (enabled cleared by the panel) is drawn faded.
+    ButtonLook look() const { return ButtonLook::of(hovered, held, enabled && !recharging()); }
 
     bool recharging() const;
     /// Seconds left and the stored (not upgraded) cooldown of the spell's row.

@@ -170,7 +170,7 @@ bool TDBattleScreen::click(float x, float y)
         return true;
     if (HUDSpellButton* button = mPanel->readySpellAt(x, y))
     {
-        if (mPanel->uiLock == 0)
+        if (TDBattleControls::spellsFree(mPanel->uiLock))
             (void)map.armSpell(button->key, mx, my);
         return true;
     }

@@ -49,8 +49,9 @@ bool HUDModalInput::nameIsNew() const
 void HUDModalInput::typedChanged()
 {
     mShell.typedName = typed;
+    // "OK" stands faded while the name cannot be taken (empty, or another profile's).
     if (menuButtons.size() > 1)
-        menuButtons[1]->visible = nameIsNew();
+        menuButtons[1]->enabled = nameIsNew();
 }
 
 void HUDModalInput::charTyped(wchar_t c)

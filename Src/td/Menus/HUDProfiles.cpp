@@ -53,6 +53,10 @@ void HUDProfiles::refresh()
     }
     if (HUDButtonOver* confirm = findMenuButton(L"confirm"))
         confirm->visible = !names.empty();
+    // Without a profile there is nothing to rename or delete.
+    for (const wchar_t* name : {L"rename", L"delete"})
+        if (HUDButtonOver* b = findMenuButton(name))
+            b->enabled = !current.empty();
 }
 
 int HUDProfiles::rowAt(float x, float y) const
@@ -85,6 +89,7 @@ void HUDProfiles::mouseDown(float x, float y)
     const int row = rowAt(x, y);
     if (row < 0)
         return;
+    ShellResources::playSound("simple");
     mShell.profiles().switchTo(mShell.profiles().listNames()[static_cast<std::size_t>(row)]);
     mHoveredRow = -1;
     refresh();

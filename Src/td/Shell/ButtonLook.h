@@ -21,6 +21,8 @@ struct ButtonLook
     /// The held look is the toolkit's, so the dialogs' controls and the screens' buttons agree.
     static constexpr float kPressShade = gui::GameControl::kPressShade;
     static constexpr float kPressDrop = gui::GameControl::kPressDrop;
+    /// Opacity of a button that stands disabled where the player can see it would not act.
+    static constexpr float kDisabledAlpha = 0.45f;
 
     float glow = 0.0f;  // strength of the light over the picture
     float shade = 1.0f; // colour factor of the picture and its caption

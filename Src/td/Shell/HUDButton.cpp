@@ -98,12 +98,14 @@ void HUDButtonOver::draw(render::Graphics& g)
         return;
     const TDFrameEntry& entry = current();
     const ButtonLook l = look();
+    // A button that would not act stands faded, its label too.
+    const float alpha = enabled ? 1.0f : ButtonLook::kDisabledAlpha;
     if (entry.image)
     {
         Transform2D t;
         t.Scale(scale, scale);
         t.Translate(entry.rect.x + entry.rect.width / 2.0f + xOffset, entry.rect.y + entry.rect.height / 2.0f + l.drop);
-        g.SetColor(l.shade, l.shade, l.shade, 1.0f);
+        g.SetColor(l.shade, l.shade, l.shade, alpha);
         g.DrawImage(render::textureImageOf(*entry.image))
             .SetAnchor(render::AnchorCenter, render::AnchorCenter)
             .Transform(t);
@@ -113,7 +115,7 @@ void HUDButtonOver::draw(render::Graphics& g)
     if (labelShown && !label.empty())
         HUDWindow::drawTextBlock(g, font, label, labelRect.x + labelRect.width / 2.0f + xOffset,
                                  labelRect.y + labelRect.height / 2.0f + l.drop, 0.0f, scale,
-                                 Color4(l.shade, l.shade, l.shade, 1.0f), true);
+                                 Color4(l.shade, l.shade, l.shade, alpha), true);
 }
 
 std::vector<std::unique_ptr<HUDButtonOver>> makeMenuButtons(file::ImageContainer& folder)

@@ -39,7 +39,8 @@ public:
 
     render::Font* font = nullptr;
     bool visible = true;
-    /// A disabled button shows no pointer states (and a menu button takes no hits).
+    /// Cleared while a click on the button would not act: it shows no pointer states, a menu
+    /// button takes no hits and stands faded, a spell button stands faded.
     bool enabled = true;
     float timer = 0.0f;
     float xOffset = 0.0f;

@@ -177,7 +177,7 @@ int HUDWindow::indexAt(float x, float y) const
 std::wstring HUDWindow::nameAt(float x, float y)
 {
     for (auto& b : buttons)
-        if (b->visible && contains(b->rect, x, y))
+        if (b->visible && b->enabled && contains(b->rect, x, y))
         {
             ShellResources::playSound("simple");
             return b->name;

@@ -45,14 +45,15 @@ public:
     virtual void mouseMove(float x, float y);
     /// Releases every held button.
     virtual void mouseUp(float x, float y);
-    /// Holds the first visible button containing the point (edges included), as nameAt finds it.
+    /// Holds the first visible button containing the point (edges included).
     virtual void mouseDown(float x, float y);
     virtual void wheel(int) {}
     virtual void charTyped(wchar_t) {}
     virtual void keyPressed(int) {}
     /// Index of the first button containing the point (edges included), else -1.
     virtual int indexAt(float x, float y) const;
-    /// Name of the first visible button containing the point, after the click sound; else "".
+    /// Name of the first visible, enabled button containing the point, after the click sound;
+    /// else "" (a disabled button stays silent).
     virtual std::wstring nameAt(float x, float y);
 
     /// Replaces the text of the slot, or adds it.

@@ -18,6 +18,7 @@
 #include "td/Menus/HUDMainMenu.h"
 #include "td/Profile/ProfileProgress.h"
 #include "td/Shell/ShellProfiles.h"
+#include "td/Shell/ShellResources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,7 @@
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -423,6 +425,56 @@ TEST_F(CampaignScreensTest, EveryWindowButtonLightsUnderThePointerAndSinksWhenHe
     shell->pointerDrag(bx - 300.0f, by);
     EXPECT_EQ(shop->buyLook(0).shade, 1.0f);
     shell->pointerUp(bx - 300.0f, by, 1);
+}
+
+TEST_F(CampaignScreensTest, EveryClickThatActsIsHeard)
+{
+    std::vector<std::string> sounds;
+    ShellResources::setSoundPlayer([&](const std::string& tag) { sounds.push_back(tag); });
+    struct Case
+    {
+        const char* name;
+        std::function<void()> open;
+        std::function<void()> act;
+        std::function<bool()> acted;
+    };
+    const Case cases[] = {
+        {"episode plate", [this] { toEpisodeSelect(); }, [this] { click(512.0f, 384.0f); },
+         [this] { return state() == ScreenState::LevelSelect; }},
+        {"level plate", [this] { toLevelSelect(); }, [this] { clickPlate(0); },
+         [this] { return state() != ScreenState::LevelSelect; }},
+        {"difficulty tab", [this] { toLevelSelect(); },
+         [this] {
+             const base::ImageRect& r = topAs<HUDLevelSelect>()->tabs->tabs.at(0).rect;
+             click(r.x + r.width / 2.0f, r.y + r.height / 2.0f);
+         },
+         [this] { return shell->map().mode == td::GameMode::Easy; }},
+        {"profile row",
+         [this] {
+             addProfile(L"Bob");
+             shell->openProfiles();
+             frame();
+         },
+         [this] {
+             const TDFrameEntry* row = top()->findTextSlot(L"profile1");
+             ASSERT_NE(row, nullptr);
+             click(row->rect.x + row->rect.width / 2.0f, row->rect.y + row->rect.height / 2.0f);
+         },
+         [this] { return shell->profiles().currentName() == L"Ann"; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.open();
+        ASSERT_NE(top(), nullptr);
+        sounds.clear();
+        c.act();
+        EXPECT_TRUE(c.acted());
+        EXPECT_NE(std::find(sounds.begin(), sounds.end(), "simple"), sounds.end());
+    }
+    ShellResources::setSoundPlayer(nullptr);
 }
 
 TEST_F(CampaignScreensTest, EscapeAndBackLeadTheWayHome)

@@ -1,10 +1,13 @@
 // The menus and message boxes measured in the game's own fonts (loaded on the null renderer): the
 // question before a profile is deleted names that profile, whatever the name holds, and still fits
-// its box; every menu button shows the pointer over it and a press on it from the first frame.
+// its box; every menu button shows the pointer over it and a press on it from the first frame; a
+// button that would not act stands faded and silent.
 
 #include "ShellFixture.h"
 
+#include "Core/Input/KeyMap.h"
 #include "Core/Render/Font/Font.h"
+#include "Core/Render/RenderNullFixture.h"
 #include "Core/Render/Null/RenderNull.h"
 #include "Core/Render/Render.h"
 #include "td/Data/LocalStrings.h"
@@ -16,6 +19,7 @@
 #include "td/Shell/ShellProfiles.h"
 #include "td/Shell/ShellResources.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -226,6 +230,103 @@ TEST_F(MenusTest, AProfileNameTooLongForItsRowIsCutToFit)
     ASSERT_NE(strip, nullptr);
     EXPECT_NE(menu->text(L"greet")->find(L"..."), std::wstring::npos);
     EXPECT_LE(HUDWindow::measureText(menu->font, *menu->text(L"greet"), 0.0f).first, strip->rect.width);
+}
+
+/// The alpha of the picture drawn for a menu button (-1 when none is drawn where it stands).
+float drawnAlpha(render::RenderNull& renderer, HUDMenuWindow& window, const HUDButtonOver& b)
+{
+    // Read from a second frame: the first frame of the name input reads back as empty quads from
+    // the null renderer.
+    rendertest::recordFrame(renderer, [&](render::Graphics& g) { window.draw(g); });
+    rendertest::recordFrame(renderer, [&](render::Graphics& g) { window.draw(g); });
+    const base::ImageRect& r = b.current().rect;
+    const float cx = r.x + r.width / 2.0f + b.xOffset;
+    const float cy = r.y + r.height / 2.0f;
+    for (const rendertest::DrawnQuad& q : rendertest::drawnQuads(renderer))
+        if (q.w >= r.width / 2.0f && std::fabs(q.cx - cx) < 4.0f && std::fabs(q.cy - cy) < 6.0f)
+            return static_cast<float>(q.diffuse >> 24) / 255.0f;
+    return -1.0f;
+}
+
+TEST_F(MenusTest, AButtonThatWouldNotActStandsFadedAndClicksNothing)
+{
+    std::vector<std::string> sounds;
+    ShellResources::setSoundPlayer([&](const std::string& tag) { sounds.push_back(tag); });
+    struct Case
+    {
+        const char* name;
+        std::function<HUDMenuWindow*()> open;
+        const wchar_t* button;
+        bool enabled;
+    };
+    const auto profiles = [this] {
+        shell->openProfiles();
+        frame();
+        return dynamic_cast<HUDMenuWindow*>(top());
+    };
+    const auto nameInput = [this](const std::wstring& typed) {
+        shell->openProfiles();
+        frame();
+        clickButton(L"create");
+        frame();
+        auto* input = topAs<HUDModalInput>();
+        EXPECT_NE(input, nullptr);
+        for (int i = 0; input && i < 20; ++i)
+            shell->keyPressed(input::KEY_BACKSPACE);
+        for (wchar_t ch : typed)
+            shell->charTyped(ch);
+        return static_cast<HUDMenuWindow*>(input);
+    };
+    const Case cases[] = {
+        {"no profile: rename", profiles, L"rename", false},
+        {"no profile: delete", profiles, L"delete", false},
+        {"a profile: rename", [&] { addProfile(L"Anna"); return profiles(); }, L"rename", true},
+        {"a profile: delete", [&] { addProfile(L"Anna"); return profiles(); }, L"delete", true},
+        {"name input: empty", [&] { return nameInput(L""); }, L"ok", false},
+        {"name input: taken", [&] { addProfile(L"Anna"); return nameInput(L"Anna"); }, L"ok", false},
+        {"name input: new", [&] { return nameInput(L"Bob"); }, L"ok", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        shell = std::make_unique<GameShell>(std::make_unique<ShellProfiles>());
+        HUDMenuWindow* window = c.open();
+        ASSERT_NE(window, nullptr);
+        HUDButtonOver* b = window->findMenuButton(c.button);
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(b->visible);
+        EXPECT_EQ(b->enabled, c.enabled);
+        EXPECT_NEAR(drawnAlpha(renderer, *window, *b), c.enabled ? 1.0f : ButtonLook::kDisabledAlpha, 0.01f);
+        const ScreenState before = state();
+        const std::size_t profileCount = shell->profiles().listNames().size();
+        sounds.clear();
+        float x = 0.0f;
+        float y = 0.0f;
+        ASSERT_TRUE(buttonCentre(c.button, x, y));
+        shell->pointerMove(x, y);
+        EXPECT_EQ(menus::hoverGlow(*b) > 0.0f, c.enabled);
+        if (c.enabled)
+            continue; // acting is the flow tests' part
+        shell->pointerDown(x, y, 1);
+        shell->pointerUp(x, y, 1);
+        frame();
+        EXPECT_TRUE(sounds.empty());
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(shell->dialog(), nullptr);
+        EXPECT_EQ(shell->profiles().listNames().size(), profileCount);
+    }
+    // Deleting the last profile leaves nothing to rename or delete.
+    shell = std::make_unique<GameShell>(std::make_unique<ShellProfiles>());
+    HUDModalDialog* question = askToDelete(L"Solo");
+    ASSERT_NE(question, nullptr);
+    question->onSecondButton();
+    frame();
+    ASSERT_TRUE(shell->profiles().listNames().empty());
+    auto* list = topAs<HUDProfiles>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->findMenuButton(L"delete")->enabled);
+    EXPECT_FALSE(list->findMenuButton(L"rename")->enabled);
+    ShellResources::setSoundPlayer(nullptr);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The pointer states of every kind of screen button, drawn on the null renderer with the generated
-// pictures: the in-level menu's buttons, the result window's, the panel's speed buttons and the
-// spell buttons. Each state shows from the first frame: no update runs between the pointer event
-// and the draw.
+// pictures: the in-level menu's buttons, the result window's, the panel's speed buttons, the tabs
+// of the shop and the level select, and the spell buttons. Each state shows from the first frame:
+// no update runs between the pointer event and the draw.
 
 #include "ShellFixture.h"
 
@@ -14,12 +14,16 @@
 #include "Core/Render/VertexFormat.h"
 #include "Core/Resource/Image.h"
 #include "td/Battle/TDMap.h"
+#include "td/Campaign/HUDLevelSelect.h"
+#include "td/Campaign/HUDShopWindow.h"
+#include "td/Campaign/HUDTabs.h"
 #include "td/Hud/HUDLevelWindows.h"
 #include "td/Hud/TDBattleScreen.h"
 #include "td/Shell/ButtonLook.h"
 #include "td/Shell/ShellResources.h"
 
 #include <cmath>
+#include <cwchar>
 #include <functional>
 #include <string>
 #include <vector>
@@ -125,6 +129,7 @@ struct Subject
     std::function<void(bool)> setEnabled;
     std::function<void(render::Graphics&)> draw;
     bool caption = false; // its label is drawn over it and must follow its look
+    float ink = 1.0f;     // the label's colour at rest
 };
 
 /// The pointer events of the states of kStates, in that order, against a button centred at (x, y).
@@ -173,7 +178,7 @@ void checkStates(Subject& subject, ButtonLookTest& test)
                 captionY = meanY(test.glyphs);
             EXPECT_NEAR(meanY(test.glyphs) - captionY, e.drop, 0.05f); // the caption sinks with it
             for (const Quad& glyph : test.glyphs)
-                EXPECT_NEAR(glyph.color.r, e.shade, 0.01f); // and darkens with it
+                EXPECT_NEAR(glyph.color.r, e.shade * subject.ink, 0.01f); // and darkens with it
         }
         if (e.quads == 2)
         {
@@ -273,6 +278,162 @@ TEST_F(ButtonLookTest, EveryKindOfScreenButtonShowsOverAndPressedAtOnce)
     }
     for (Subject& s : subjects)
         checkStates(s, *this);
+    subjects.clear();
+
+    // A tab of the shop and of the level select that is not the chosen one. The release of the
+    // states goes to the tabs alone: the window's would choose the tab.
+    const auto tabSubject = [&](const char* name, HUDWindow& window, HUDTabs& tabs) {
+        tabs.selected = 0;
+        tabs.tabs.at(1).enabled = true;
+        HUDTabs::Tab& tab = tabs.tabs.at(1);
+        Subject s;
+        s.name = name;
+        s.rect = tab.rect;
+        s.input = [&](const char* state, float x, float y)
+        {
+            drive(
+                state, x, y, [&](float px, float py) { shell->pointerMove(px, py); },
+                [&](float px, float py) { shell->pointerDown(px, py, 1); },
+                [&](float px, float py) { EXPECT_EQ(tabs.mouseUp(px, py), 1); });
+        };
+        s.setEnabled = [&tab](bool on) { tab.enabled = on; };
+        s.draw = [&window](render::Graphics& g) { window.draw(g); };
+        s.caption = true;
+        s.ink = 0.85f;
+        return s;
+    };
+    shell->openShop(0);
+    frame();
+    auto* shop = topAs<HUDShopWindow>();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(shop->tabs, nullptr);
+    subjects.push_back(tabSubject("shop tab", *shop, *shop->tabs));
+    for (Subject& s : subjects)
+        checkStates(s, *this);
+    subjects.clear();
+
+    shell->map().mode = td::GameMode::Normal;
+    shell->openLevelSelect();
+    frame();
+    auto* select = topAs<HUDLevelSelect>();
+    ASSERT_NE(select, nullptr);
+    ASSERT_NE(select->tabs, nullptr);
+    subjects.push_back(tabSubject("level select tab", *select, *select->tabs));
+    for (Subject& s : subjects)
+        checkStates(s, *this);
+}
+
+TEST_F(ButtonLookTest, TheChosenTabShowsNoPointerStatesAndAReleaseElsewhereChoosesNothing)
+{
+    shell->openShop(0);
+    frame();
+    auto* shop = topAs<HUDShopWindow>();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(shop->tabs, nullptr);
+    HUDTabs& tabs = *shop->tabs;
+    tabs.tabs.at(1).enabled = true;
+    const auto centre = [&](std::size_t i, float& x, float& y) {
+        const base::ImageRect& r = tabs.tabs.at(i).rect;
+        x = r.x + r.width / 2.0f;
+        y = r.y + r.height / 2.0f;
+    };
+    float x = 0.0f;
+    float y = 0.0f;
+    centre(shop->currentTab, x, y);
+    shell->pointerMove(x, y);
+    shell->pointerDown(x, y, 1);
+    EXPECT_EQ(tabs.look(static_cast<std::size_t>(shop->currentTab)), ButtonLook{});
+    shell->pointerUp(x, y, 1);
+
+    // Pressed on one tab, released on another: neither is chosen.
+    ASSERT_EQ(shop->currentTab, 0);
+    float x2 = 0.0f;
+    float y2 = 0.0f;
+    centre(2, x2, y2);
+    tabs.tabs.at(2).enabled = true;
+    centre(1, x, y);
+    shell->pointerMove(x, y);
+    shell->pointerDown(x, y, 1);
+    shell->pointerDrag(x2, y2);
+    EXPECT_EQ(tabs.look(1), ButtonLook{}); // dragged off, it springs back
+    shell->pointerUp(x2, y2, 1);
+    frame();
+    EXPECT_EQ(shop->currentTab, 0);
+    EXPECT_EQ(tabs.held, -1);
+
+    // Released on the tab it went down on: chosen.
+    shell->pointerMove(x, y);
+    shell->pointerDown(x, y, 1);
+    EXPECT_EQ(shop->currentTab, 0); // not on the press
+    shell->pointerUp(x, y, 1);
+    frame();
+    EXPECT_EQ(shop->currentTab, 1);
+    EXPECT_EQ(tabs.selected, 1);
+}
+
+TEST_F(ButtonLookTest, ButtonsTheTutorialsLockRefusesStandFadedWithoutPointerStatesAndDoNothing)
+{
+    HUDBattlePanel& panel = screen->panel();
+    ASSERT_FALSE(panel.spellButtons.empty());
+    HUDSpellButton& spell = *panel.spellButtons.front();
+    struct Case
+    {
+        int lock;
+        bool playFree;
+        bool doubleFree;
+        bool spellsFree;
+    };
+    const Case cases[] = {
+        {0, true, true, true},
+        {1, true, false, false},
+        {2, false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("lock " + std::to_string(c.lock));
+        shell->map().gameSpeed = 0.0f; // paused: both the play and the double speed buttons show
+        panel.uiLock = c.lock;
+        frame();
+        const std::pair<const wchar_t*, bool> speeds[] = {{L"play_btn", c.playFree}, {L"speed_btn", c.doubleFree}};
+        for (const auto& [name, free] : speeds)
+        {
+            SCOPED_TRACE(std::string(name, name + std::wcslen(name)));
+            TDButtonFrame* b = panel.findButton(name);
+            ASSERT_NE(b, nullptr);
+            ASSERT_TRUE(b->visible);
+            const float x = b->rect.x + b->rect.width / 2.0f;
+            const float y = b->rect.y + b->rect.height / 2.0f;
+            shell->pointerMove(x, y);
+            EXPECT_EQ(b->look().glow > 0.0f, free);
+            const std::vector<Quad> quads = picturesDrawn([&panel](render::Graphics& g) { panel.draw(g); }, b->rect);
+            ASSERT_FALSE(quads.empty());
+            EXPECT_NEAR(quads[0].color.a, free ? 1.0f : ButtonLook::kDisabledAlpha, 0.01f);
+            shell->pointerDown(x, y, 1);
+            EXPECT_EQ(b->look().shade < 1.0f, free);
+            shell->pointerUp(x, y, 1);
+            frame();
+            EXPECT_EQ(shell->map().gameSpeed != 0.0f, free);
+            shell->map().gameSpeed = 0.0f;
+            frame();
+        }
+        // The lit button of the chosen speed changes nothing: it shows no pointer states either.
+        TDButtonFrame* lit = panel.findButton(L"pause_btn_ac");
+        ASSERT_NE(lit, nullptr);
+        ASSERT_TRUE(lit->visible);
+        shell->pointerMove(lit->rect.x + lit->rect.width / 2.0f, lit->rect.y + lit->rect.height / 2.0f);
+        EXPECT_EQ(lit->look(), ButtonLook{});
+
+        shell->pointerMove(spell.centreX, spell.centreY);
+        EXPECT_EQ(spell.look().glow > 0.0f, c.spellsFree);
+        const base::ImageRect r{spell.centreX - 35.0f, spell.centreY - 35.0f, 70.0f, 70.0f};
+        const std::vector<Quad> quads = picturesDrawn([&panel](render::Graphics& g) { panel.draw(g); }, r);
+        ASSERT_FALSE(quads.empty());
+        EXPECT_NEAR(quads[0].color.a, c.spellsFree ? 1.0f : ButtonLook::kDisabledAlpha, 0.01f);
+        shell->pointerDown(spell.centreX, spell.centreY, 1);
+        shell->pointerUp(spell.centreX, spell.centreY, 1);
+        EXPECT_EQ(shell->map().armedSpell == spell.key, c.spellsFree);
+        shell->map().armedSpell = -1;
+    }
 }
 
 TEST_F(ButtonLookTest, ASpellButtonIsLitAndPressedOnlyWhileReady)

@@ -177,8 +177,9 @@ TEST_F(ShellFlowTest, NameInputAcceptsWhatAPlayerExpects)
             shell->charTyped(ch);
         EXPECT_EQ(input->typed, c.expected);
         EXPECT_EQ(shell->typedName, c.expected);
-        EXPECT_EQ(input->menuButtons[1]->visible, c.okShown);
-        // Enter does what the visible "ok" does, and nothing while it is hidden.
+        EXPECT_TRUE(input->menuButtons[1]->visible); // in its place, faded while it would refuse
+        EXPECT_EQ(input->menuButtons[1]->enabled, c.okShown);
+        // Enter does what the enabled "ok" does, and nothing while it is disabled.
         shell->keyPressed(input::KEY_RETURN);
         EXPECT_EQ(state(), c.okShown ? ScreenState::Profiles : ScreenState::NewProfileName);
         EXPECT_EQ(shell->profiles().listNames().size(), c.okShown ? 2u : 1u);
