@@ -6,7 +6,7 @@
 //
 // Some levels need a tower tier or a spell that the greedy builder never picks. For those, the folder
 // "without" holds the same build with that one item replaced by what a player would try instead
-// (another tower on the same spot, another spell at the same moment): each of them must lose.
+// (another tower on the same spot, another spell at its best moment): each of them must lose.
 
 #include "Support/RunCommand.h"
 #include "Support/TestPaths.h"
@@ -181,7 +181,7 @@ TEST(HandWins, EachNeededItemsCompanionLosesWithoutIt)
     if (!fs::exists(testsupport::gameDir() / "td" / "levels_hardcore"))
         GTEST_SKIP() << "no generated data folder";
     // item: what the hand win uses and the companion does not (" <tier row>" in a build or upgrade,
-    // "cast 5 " for the hymn); the companion is the hand win with that one action replaced.
+    // "cast 5 " for the hymn); the companion is the hand win with that item's actions replaced.
     struct Needed
     {
         const char* what;
