@@ -870,8 +870,6 @@ void paintTower(cairo_t* cr, int family, int tier, double cx, double by, double 
             // the bastion
             cylinder(cr, cx, by - 62 * s, by - 22 * s, 32 * s, 36 * s, pal("stone_light").darker(0.08), true);
             goldBand(cr, cx, by - 40 * s, 34 * s, s, 3, pal("crimson"));
-            // a pennant on the bastion's rim, beside the drum
-            flag(cr, cx - 30 * s, by - 60 * s, s, pal("crimson"), phase + 0.3);
             // the great drum on the bastion's top, hooped in gold and laced with cords
             const double beat = fire > 0 ? fire : 0.0;
             cylinder(cr, cx - 4 * s, by - 88 * s, by - 62 * s, 24 * s, 24 * s, pal("ember").darker(0.25), false);

@@ -327,23 +327,57 @@ void biped(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
         setColor(cr, pal("gold"));
         cairo_fill(cr);
     }
+    // the drummer's war drum: a round drum slung at the hip on a strap over the shoulder
+    const double drumX = cx + 13 * s, drumTop = hipY - 13 * s, drumBottom = hipY - 1 * s;
+    const double drumRx = 9 * s, drumRy = 3 * s;
     if (u.has("drum"))
     {
-        cairo_rectangle(cr, cx + 4 * s, hipY - 15 * s, 15 * s, 12 * s);
-        body(cr, pal("ember"), 1.6);
-        for (int k = 0; k < 3; ++k)
+        cairo_move_to(cr, shoulderX - 3 * s, armY - 2 * s);
+        cairo_line_to(cr, drumX - 5 * s, drumTop + 2 * s);
+        setColor(cr, pal("ink"));
+        cairo_set_line_width(cr, 3.4 * s);
+        cairo_stroke_preserve(cr);
+        setColor(cr, pal("wood_dark"));
+        cairo_set_line_width(cr, 2 * s);
+        cairo_stroke(cr);
+        // the shell: straight sides closed by the near half of each rim
+        auto halfRim = [&](double y, double from, double to) {
+            cairo_save(cr);
+            cairo_translate(cr, drumX, y);
+            cairo_scale(cr, 1, drumRy / drumRx);
+            cairo_arc_negative(cr, 0, 0, drumRx, from, to);
+            cairo_restore(cr);
+        };
+        cairo_new_path(cr);
+        cairo_move_to(cr, drumX - drumRx, drumTop);
+        cairo_line_to(cr, drumX - drumRx, drumBottom);
+        halfRim(drumBottom, M_PI, 0);
+        cairo_line_to(cr, drumX + drumRx, drumTop);
+        halfRim(drumTop, 0, M_PI);
+        cairo_close_path(cr);
+        body(cr, u.accent.mix(pal("crimson"), 0.5), 1.6);
+        // zigzag cords between gold hoops
+        for (int k = 0; k < 4; ++k)
         {
-            cairo_move_to(cr, cx + 4 * s + k * 5 * s, hipY - 15 * s);
-            cairo_line_to(cr, cx + 9 * s + k * 5 * s, hipY - 3 * s);
+            const double x0 = drumX - drumRx + k * 4.5 * s;
+            cairo_move_to(cr, x0, drumTop + 2.5 * s);
+            cairo_line_to(cr, x0 + 2.25 * s, drumBottom + 1.5 * s);
+            cairo_line_to(cr, x0 + 4.5 * s, drumTop + 2.5 * s);
         }
-        setColor(cr, pal("gold"));
+        setColor(cr, pal("parchment"), 0.85);
         cairo_set_line_width(cr, 1 * s);
         cairo_stroke(cr);
-        ellipse(cr, cx + 11.5 * s, hipY - 15 * s, 7.5 * s, 2.6 * s);
-        setColor(cr, pal("parchment"));
+        cairo_new_path(cr);
+        halfRim(drumBottom - 1 * s, M_PI, 0);
+        setColor(cr, pal("gold"));
+        cairo_set_line_width(cr, 1.6 * s);
+        cairo_stroke(cr);
+        // the skin on top
+        ellipse(cr, drumX, drumTop, drumRx, drumRy);
+        setColor(cr, pal("parchment").lighter(0.15));
         cairo_fill_preserve(cr);
-        setColor(cr, pal("ink"));
-        cairo_set_line_width(cr, 1.2);
+        setColor(cr, pal("gold").darker(0.2));
+        cairo_set_line_width(cr, 1.4 * s);
         cairo_stroke(cr);
     }
     // front leg
@@ -459,7 +493,14 @@ void biped(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
     const double sw = std::sin((ph + 0.5) * kTau);
     // a staff or a bomb is held out in front, clear of the face
     const double reachOut = u.has("staff") ? 8 * s : u.has("bomb") ? 4 * s : 0.0;
-    const double hxh = shoulderX + 2 * s + sw * 6 * s + reachOut, hyh = armY + 12 * s - std::abs(sw) * 2 * s - raise;
+    double hxh = shoulderX + 2 * s + sw * 6 * s + reachOut, hyh = armY + 12 * s - std::abs(sw) * 2 * s - raise;
+    // the drummer beats twice a cycle: the hand with its stick rises, then comes down on the skin
+    const double beatUp = 0.5 + 0.5 * std::cos(ph * 2 * kTau);
+    if (u.has("drum"))
+    {
+        hxh = drumX - 2 * s;
+        hyh = drumTop - 3 * s - beatUp * 4 * s;
+    }
     if (u.has("dagger") || u.has("sword") || u.has("axe") || u.has("club"))
     {
         const double len = u.has("sword") ? 22 * s : u.has("dagger") ? 12 * s : 20 * s;
@@ -527,6 +568,19 @@ void biped(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
     const Pt sh{shoulderX + 2 * s, armY};
     const Pt hd{hxh, hyh};
     bentLimb(cr, sh, joint(sh, hd, 7 * s, 7 * s, -1), hd, 4.5 * s, skin);
+    if (u.has("drum"))
+    {
+        // the stick points down at the skin on the beat and up and forward between beats
+        cairo_move_to(cr, hd.x - 1 * s, hd.y);
+        cairo_line_to(cr, hd.x + (7 + 2 * beatUp) * s, hd.y + (4 - 9 * beatUp) * s);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        setColor(cr, pal("ink"));
+        cairo_set_line_width(cr, 3.2 * s);
+        cairo_stroke_preserve(cr);
+        setColor(cr, pal("bone").darker(0.1));
+        cairo_set_line_width(cr, 1.8 * s);
+        cairo_stroke(cr);
+    }
     ellipse(cr, hd.x, hd.y, 2.8 * s, 2.8 * s);
     body(cr, skin, 1.4);
 }
