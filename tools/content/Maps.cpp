@@ -880,12 +880,16 @@ struct SitePlace
     Site kind;
 };
 
-/// The eight level sites of a land in level order, along a trail through its lower half.
+/// The eight level sites of a land in level order, along a trail through its lower half (none for
+/// the map every episode can share).
 std::vector<SitePlace> landSites(int land)
 {
     if (land == 0)
         return {{375, 505, Site::Tower}, {455, 585, Site::Flowers}, {405, 690, Site::Pond},  {545, 545, Site::Stones},
                 {535, 705, Site::Tower}, {630, 620, Site::Camp},    {665, 738, Site::Grove}, {770, 742, Site::Ruins}};
+    if (land == 1)
+        return {{375, 505, Site::Camp},  {455, 585, Site::Pond},     {405, 690, Site::Stones},  {545, 545, Site::Tower},
+                {535, 705, Site::Ruins}, {630, 620, Site::DeadWood}, {665, 738, Site::Citadel}, {770, 742, Site::Tower}};
     if (land == 2)
         return {{75, 530, Site::Tower},       {170, 655, Site::Ruins}, {285, 552, Site::Ash},    {385, 690, Site::FrozenLake},
                 {478, 548, Site::Camp},       {548, 705, Site::Crags}, {625, 600, Site::Stones}, {735, 740, Site::Citadel}};
@@ -962,17 +966,23 @@ void paintSiteFigure(cairo_t* cr, const SitePlace& s, int season, uint32_t seed)
         paintDeadTree(cr, s.x + 50, s.y, 36, seed + 9);
         break;
     case Site::Citadel:
+    {
+        // the crystals are tinted as on the battle maps: ice in winter, violet elsewhere
+        const Color crystal = season == 2 ? pal("water").lighter(0.35) : pal("violet").lighter(0.2);
         paintRuin(cr, s.x - 34, s.y - 8, 46, seed, season);
         paintRuin(cr, s.x + 8, s.y - 12, 56, seed + 1, season);
-        paintCrystals(cr, s.x + 44, s.y, 30, seed + 2, pal("water").lighter(0.35));
-        paintCrystals(cr, s.x - 8, s.y + 4, 22, seed + 3, pal("water").lighter(0.35));
+        paintCrystals(cr, s.x + 44, s.y, 30, seed + 2, crystal);
+        paintCrystals(cr, s.x - 8, s.y + 4, 22, seed + 3, crystal);
         break;
+    }
     case Site::FrozenLake:
         iceFang(cr, s.x + 54, s.y - 4, 7, 30);
         iceFang(cr, s.x + 66, s.y + 2, 6, 22);
         break;
     case Site::DeadWood:
-        paintDeadTree(cr, s.x, s.y, 44, seed);
+        paintDeadTree(cr, s.x - 18, s.y - 8, 44, seed);
+        paintDeadTree(cr, s.x + 20, s.y, 38, seed + 1);
+        paintRock(cr, s.x + 2, s.y + 4, 20, season, seed + 2);
         break;
     default:
         break;
