@@ -280,9 +280,8 @@ void GameShell::update(float dt)
 bool GameShell::showsSidePanels(ScreenState state)
 {
     // Every screen's picture is 1024 wide: a wider window shows the side pictures beside it;
-    // the logos of the splash stay on black. The battle is as wide as the widest window shows:
-    // its margins are its own, also under the windows laid over it.
-    return state != ScreenState::Splash && state != ScreenState::None && !showsBattle(state);
+    // the logos of the splash stay on black.
+    return state != ScreenState::Splash && state != ScreenState::None;
 }
 
 void GameShell::draw(render::Graphics& g)

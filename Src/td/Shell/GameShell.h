@@ -113,8 +113,7 @@ public:
     std::function<void()> onQuit;          // "cloze" in the main menu
     std::function<void()> onLoadingScreen; // draws the loading picture before a level load
     std::function<void(render::Graphics&)> onSidePanels; // fills the margins of a wide window
-    /// Whether the screen of a state shows the side pictures on a wide window: all but the splash
-    /// and the battle, whose scene fills the margins itself.
+    /// Whether the screen of a state shows the side pictures on a wide window (all but the splash).
     static bool showsSidePanels(ScreenState state);
     std::function<void()> onOptions;       // the options dialog
     std::function<void()> onProfileSwitched; // after the battle took the new profile's mode and gems

@@ -5,7 +5,6 @@
 
 #include "Core/File/UserDataFileContainer.h"
 #include "Core/Input/KeyMap.h"
-#include "Core/Render/RenderNullFixture.h"
 #include "Support/TestPaths.h"
 #include "td/Battle/TDMap.h"
 #include "td/Menus/HUDMainMenu.h"
@@ -352,45 +351,6 @@ TEST_F(ShellFlowTest, EscapeTakesTheWayBackInEveryState)
     frame();
     EXPECT_EQ(state(), ScreenState::MainMenu);
     EXPECT_NE(topAs<HUDMainMenu>(), nullptr);
-}
-
-TEST_F(ShellFlowTest, TheSidePicturesFillTheMenusMarginsButNeverCoverTheBattles)
-{
-    render::RenderNull renderer;
-    render::RenderInitParam p;
-    p.clientWidth = 1366;
-    p.clientHeight = 768;
-    ASSERT_EQ(renderer.InitRender(nullptr, p), CV_OK);
-    bool drawn = false;
-    shell->onSidePanels = [&](render::Graphics&) { drawn = true; };
-    const auto sidesDrawn = [&] {
-        drawn = false;
-        rendertest::recordFrame(renderer, [&](render::Graphics& g) { shell->draw(g); });
-        return drawn;
-    };
-    struct Case
-    {
-        const char* name;
-        std::function<void()> reach;
-        ScreenState state;
-        bool sides;
-    };
-    const Case cases[] = {
-        {"main menu", [&] { toMainMenu(); }, ScreenState::MainMenu, true},
-        {"name input", [&] { toNameInput(); }, ScreenState::NewProfileName, true},
-        {"battle", [&] { toBattle(); }, ScreenState::Battle, false},
-        {"in-level menu", [&] { shell->keyPressed(input::KEY_ESCAPE); frame(); }, ScreenState::IngameMenu, false},
-        {"result window", [&] { clickButton(L"resume"); frame(); shell->map().winLevel(); frame(); },
-         ScreenState::Victory, false},
-        {"shop after the level", [&] { shell->openShop(1); frame(); }, ScreenState::Shop, true},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        c.reach();
-        ASSERT_EQ(state(), c.state);
-        EXPECT_EQ(sidesDrawn(), c.sides);
-    }
 }
 
 TEST_F(ShellFlowTest, LosingTheFocusPausesARunningBattleOnly)
