@@ -11,6 +11,7 @@
 #include "Core/Resource/Image.h"
 #include "Framework/Widget/FrameManager.h"
 #include "td/Data/LocalStrings.h"
+#include "td/Data/TDFrameEntry.h"
 #include "td/Data/TDResources.h"
 #include "td/Manifest/TDDataManifest.h"
 #include "td/Shell/FrameShot.h"
@@ -350,6 +351,16 @@ CVResultEnum Game::drawBorders(render::Graphics* graphics)
     if (!graphics || !sidePanelsShown())
         return GameApplication::drawBorders(graphics);
     mSidePanels.drawBars(*graphics, render(), screenLayout());
+    // A window that dims the picture dims the decorated bars beside it too.
+    if (screenLayout().barsEnabled && mRoot && mRoot->shell())
+        for (const TDFrameEntry* shade : mRoot->shell()->shownShades())
+            for (const app::FloatRect& bar : screenLayout().bars)
+            {
+                graphics->SetColor(shade->color);
+                graphics->DrawImage(render::textureImageOf(*shade->image),
+                                    render::DestRect{math::Rect{bar.x, bar.y, bar.width, bar.height}});
+            }
+    graphics->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
     return CV_OK;
 }
 

@@ -301,6 +301,21 @@ void GameShell::draw(render::Graphics& g)
     mHud->drawWindows(g, 1);
 }
 
+std::vector<const TDFrameEntry*> GameShell::shownShades() const
+{
+    std::vector<const TDFrameEntry*> shades;
+    std::vector<const HUDWindow*> windows;
+    for (int pass : {0, 1})
+        for (const auto& window : mHud->stack())
+            if (window->drawPass == pass)
+                windows.push_back(window.get());
+    windows.push_back(mDialog.get());
+    for (const HUDWindow* window : windows)
+        if (const TDFrameEntry* shade = window ? window->pictureShade() : nullptr)
+            shades.push_back(shade);
+    return shades;
+}
+
 void GameShell::drawSlots(render::Graphics& g)
 {
     if (mDialog)

@@ -13,11 +13,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class BattleScreen;
 class HUD;
 class HUDWindow;
 class ShellProfiles;
+class TDFrameEntry;
 class TDMap;
 namespace render {
 class Graphics;
@@ -82,6 +84,9 @@ public:
     // ---- Slots of the root frame ----
     void setDialog(std::unique_ptr<HUDWindow> window);
     HUDWindow* dialog() const { return mDialog.get(); }
+    /// The shades over the whole picture of the windows shown, bottom to top: what the bars of a
+    /// wide window are dimmed with.
+    std::vector<const TDFrameEntry*> shownShades() const;
     void setBanner(std::unique_ptr<HUDWindow> window);
     HUDWindow* banner() const { return mBanner.get(); }
 

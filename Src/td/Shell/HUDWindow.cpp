@@ -233,6 +233,16 @@ const TDFrameEntry* HUDWindow::findTextSlot(const std::wstring& name) const
     return it == textSlots.end() ? nullptr : it->second.get();
 }
 
+const TDFrameEntry* HUDWindow::pictureShade() const
+{
+    if (offsetX != 0.0f || offsetY != 0.0f || scale != 1.0f)
+        return nullptr;
+    for (const auto& image : images)
+        if (image->visible && image->image && coversPicture(*image))
+            return image.get();
+    return nullptr;
+}
+
 void HUDWindow::drawImages(render::Graphics& g)
 {
     const float cx = sCentreX;
@@ -242,7 +252,7 @@ void HUDWindow::drawImages(render::Graphics& g)
         if (!image->visible || !image->image)
             continue;
         g.SetColor(image->color);
-        if (coversPicture(*image) && offsetX == 0.0f && offsetY == 0.0f && scale == 1.0f)
+        if (image.get() == pictureShade())
         {
             // A dimming layer over the whole picture also dims the margins of a wide window.
             const app::FloatRect area = ShellResources::visibleArea();

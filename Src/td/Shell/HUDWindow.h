@@ -63,6 +63,9 @@ public:
     TDButtonFrame* findButton(const std::wstring& name);
     TDFrameEntry* findImage(const std::wstring& name);
     const TDFrameEntry* findTextSlot(const std::wstring& name) const;
+    /// The shade the window lays over the whole picture (a visible layer "dim" spanning it, with
+    /// the window at rest), or null. It dims the margins of a wide window too, and its bars.
+    const TDFrameEntry* pictureShade() const;
 
     /// The point every window scales about (the buttons too).
     static void setScalingCentre(float cx, float cy);

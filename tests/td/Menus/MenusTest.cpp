@@ -329,4 +329,24 @@ TEST_F(MenusTest, AButtonThatWouldNotActStandsFadedAndClicksNothing)
     ShellResources::setSoundPlayer(nullptr);
 }
 
+TEST_F(MenusTest, AWindowThatDimsThePictureDimsTheBarsOfAWideWindowWhileItIsShown)
+{
+    toMainMenu();
+    EXPECT_TRUE(shell->shownShades().empty());
+    clickButton(L"play"); // no profile yet: the name input over the menu
+    frame();
+    auto* input = topAs<HUDModalInput>();
+    ASSERT_NE(input, nullptr);
+    const TDFrameEntry* shade = input->pictureShade();
+    ASSERT_NE(shade, nullptr);
+    EXPECT_EQ(shell->shownShades(), std::vector<const TDFrameEntry*>{shade});
+    // Moved or scaled (on its way in or out) it shades only where it stands.
+    input->scale = 0.5f;
+    EXPECT_TRUE(shell->shownShades().empty());
+    input->scale = 1.0f;
+    shell->keyPressed(input::KEY_ESCAPE);
+    frame();
+    EXPECT_TRUE(shell->shownShades().empty());
+}
+
 } // namespace
