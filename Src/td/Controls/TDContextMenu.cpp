@@ -112,7 +112,7 @@ bool TDContextMenu::itemOnPanel(const TDContextMenuItem& item) const
     const base::ImageRect& p = kSpeedPanel;
     const float dx = cx - std::clamp(cx, p.x, p.x + p.width);
     const float dy = cy - std::clamp(cy, p.y, p.y + p.height);
-    return dx * dx + dy * dy < kHitRadius * kHitRadius;
+    return dx * dx + dy * dy < kPanelClearance * kPanelClearance;
 }
 
 bool TDContextMenu::placementClear() const

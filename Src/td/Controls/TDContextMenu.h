@@ -53,6 +53,9 @@ public:
     /// The in-level panel's corner of speed and options buttons ("hud_speed" of the "td/ui"
     /// layout, logical units): the ring keeps its items off it.
     static constexpr base::ImageRect kSpeedPanel{752.0f, 684.0f, 272.0f, 84.0f};
+    /// How far an item's centre keeps from that corner: its hit circle and the small ability icons
+    /// drawn under it.
+    static constexpr float kPanelClearance = 48.0f;
     static constexpr float kScreenWidth = 1024.0f;
     static constexpr float kScreenHeight = 768.0f;
 
@@ -70,7 +73,8 @@ public:
     /// laid on a narrower arc (items never closer than their hit circles) and turned again, until
     /// every item is off the panel and on the screen; when nothing fits the plain layout stays.
     void layout();
-    /// Whether the item's hit circle at its full-radius centre reaches into the speed panel.
+    /// Whether the item at its full-radius centre comes closer to the speed panel than
+    /// kPanelClearance.
     bool itemOnPanel(const TDContextMenuItem& item) const;
     /// Centre of an item: with drawing on, the radius follows the fade.
     void itemCentre(const TDContextMenuItem& item, bool forDrawing, float& cx, float& cy) const;

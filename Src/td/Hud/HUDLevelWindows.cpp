@@ -95,19 +95,21 @@ float HUDLevelName::opacity() const
 
 namespace {
 
-render::Font* hintFont() { return ShellResources::font(L"main_32_2"); }
+/// The hint is written in the level number's outlined face, a little smaller than the number.
+render::Font* hintFont() { return ShellResources::font(L"main_42_3"); }
+constexpr float kHintTextScale = 0.75f;
 
 } // namespace
 
 float HUDLevelName::hintScale() const
 {
-    const float h = measureText(hintFont(), hint, kHintWrapWidth).second;
-    return h > kHintMaxHeight ? kHintMaxHeight / h : 1.0f;
+    const float h = measureText(hintFont(), hint, kHintWrapWidth / kHintTextScale).second * kHintTextScale;
+    return h > kHintMaxHeight ? kHintTextScale * kHintMaxHeight / h : kHintTextScale;
 }
 
 float HUDLevelName::hintHeight() const
 {
-    return measureText(hintFont(), hint, kHintWrapWidth).second * hintScale();
+    return measureText(hintFont(), hint, kHintWrapWidth / kHintTextScale).second * hintScale();
 }
 
 base::ImageRect HUDLevelName::band() const
@@ -125,15 +127,15 @@ void HUDLevelName::draw(render::Graphics& g)
     // A soft dark band keeps the texts readable over any map. The hint, under the level's number,
     // wraps and if need be shrinks to two lines; the band grows under it and stays centred.
     const base::ImageRect r = band();
-    g.SetColor(0.05f, 0.04f, 0.03f, 0.45f * a);
+    g.SetColor(0.05f, 0.04f, 0.03f, 0.55f * a);
     g.FillRect({r.x, r.y, r.width, r.height});
     g.SetColor(1, 1, 1, a);
     drawTextCentred(g, ShellResources::font(L"main_80"), title, centreX, r.y + 45.0f);
     drawTextCentred(g, ShellResources::font(L"main_42_3"), subtitle, centreX, r.y + 95.0f);
     const float h = hintHeight();
     if (h > 0.0f)
-        drawTextBlock(g, hintFont(), hint, centreX, r.y + 128.0f + h / 2.0f, kHintWrapWidth, hintScale(),
-                      Color4(1.0f, 0.9f, 0.7f, a), true);
+        drawTextBlock(g, hintFont(), hint, centreX, r.y + 126.0f + h / 2.0f, kHintWrapWidth / kHintTextScale,
+                      hintScale(), Color4(1.0f, 0.93f, 0.78f, a), true);
     g.SetColor(1, 1, 1, 1);
 }
 

@@ -46,7 +46,8 @@ public:
     static constexpr float kHintMaxHeight = 76.0f;
 
 private:
-    /// The hint's height as drawn (0 without one) and the scale that keeps it to kHintMaxHeight.
+    /// The scale the hint is drawn at (smaller when its lines would pass kHintMaxHeight) and its
+    /// height as drawn (0 without a hint).
     float hintScale() const;
     float hintHeight() const;
 };

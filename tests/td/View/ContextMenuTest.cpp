@@ -297,10 +297,10 @@ TEST(ContextMenu, RingsNearTheBottomRightCornerKeepOffTheSpeedPanel)
             float cx = 0, cy = 0;
             m.itemCentre(i, false, cx, cy);
             centres.emplace_back(cx, cy);
-            // Clear of the panel by the hit circle, and wholly on the 1024 x 768 screen.
+            // Clear of the panel with the ability icons under the item, and wholly on the screen.
             const float dx = std::max({panel.x - cx, 0.0f, cx - panel.x - panel.width});
             const float dy = std::max({panel.y - cy, 0.0f, cy - panel.y - panel.height});
-            EXPECT_GE(std::hypot(dx, dy), r) << cx << "," << cy;
+            EXPECT_GE(std::hypot(dx, dy), TDContextMenu::kPanelClearance) << cx << "," << cy;
             EXPECT_GE(cx, r);
             EXPECT_LE(cx, 1024.0f - r);
             EXPECT_GE(cy, r);
