@@ -420,7 +420,10 @@ int TDMap::payForKill(const TDUnit& unit)
     purse.addKillMoney(amount);
     if (amount != 0)
     {
-        FloatingText& text = addFloatingText(unit.x, unit.y, FloatingText::Money);
+        // The reward starts over the unit's health bar (64 units above its feet), so the coin
+        // rises clear of the falling body instead of covering it.
+        constexpr float kRewardLift = 84.0f;
+        FloatingText& text = addFloatingText(unit.x, unit.y - kRewardLift, FloatingText::Money);
         text.text = L"+ " + std::to_wstring(amount);
     }
     return amount;

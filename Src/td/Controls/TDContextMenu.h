@@ -5,6 +5,7 @@
 // under the pointer from the angles of the last layout. The battle controls create and act on it;
 // the menu itself only keeps its state and geometry.
 
+#include "Core/File/ImageInfo.h"
 #include "td/Data/TDProto.h"
 
 #include <memory>
@@ -49,6 +50,15 @@ public:
     static constexpr float kRadius = 80.0f;
     static constexpr float kHitRadius = 32.0f;
 
+    /// The in-level panel's corner of speed and options buttons ("hud_speed" of the "td/ui"
+    /// layout, logical units): the ring keeps its items off it.
+    static constexpr base::ImageRect kSpeedPanel{752.0f, 684.0f, 272.0f, 84.0f};
+    /// How far an item's centre keeps from that corner: its hit circle and the small ability icons
+    /// drawn under it.
+    static constexpr float kPanelClearance = 48.0f;
+    static constexpr float kScreenWidth = 1024.0f;
+    static constexpr float kScreenHeight = 768.0f;
+
     TDContextMenu(Kind kind, float x, float y);
 
     /// Starts the closing fade; false when it was already closing (no second sound).
@@ -59,7 +69,13 @@ public:
     float progress() const;
     bool atEdge() const;
     /// Lays the items out on the arc (angles); reverses the order once at the first edge layout.
+    /// A ring that would put an item on the speed panel is turned, and if turning is not enough
+    /// laid on a narrower arc (items never closer than their hit circles) and turned again, until
+    /// every item is off the panel and on the screen; when nothing fits the plain layout stays.
     void layout();
+    /// Whether the item at its full-radius centre comes closer to the speed panel than
+    /// kPanelClearance.
+    bool itemOnPanel(const TDContextMenuItem& item) const;
     /// Centre of an item: with drawing on, the radius follows the fade.
     void itemCentre(const TDContextMenuItem& item, bool forDrawing, float& cx, float& cy) const;
     /// The id of the item whose centre is closer than 32 units (it becomes hovered); -1 when none,
@@ -85,4 +101,12 @@ public:
     float y = 0.0f;
     bool shown = true;
     bool edgeReversed = false;
+
+private:
+    /// The ring's radius: wider at the screen's edges.
+    float ringRadius() const;
+    /// Every item off the speed panel, its hit circle inside the screen.
+    bool placementClear() const;
+    /// Turns, then narrows, a ring with an item on the speed panel (see layout).
+    void keepOffSpeedPanel();
 };

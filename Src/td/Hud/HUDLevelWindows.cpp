@@ -1,16 +1,26 @@
 #include "td/Hud/HUDLevelWindows.h"
 
+#include "Core/App/Log.h"
 #include "Core/Render/Graphics.h"
 #include "td/Battle/TDMap.h"
+#include "td/Data/GameConstants.h"
 #include "td/Data/LocalStrings.h"
 #include "td/Shell/ShellResources.h"
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 std::wstring episodeNameKey(int episode, int mode)
 {
     return (mode == 3 ? L"episodeHardcore" : L"episode") + std::to_wstring(episode);
+}
+
+std::wstring levelHintKey(int episode, int level, int mode)
+{
+    if (td::isHardcore(td::gameModeFrom(mode)))
+        return L"level_hint_hc_" + std::to_wstring(episode + 1);
+    return L"level_hint_" + std::to_wstring(episode + 1) + L"_" + std::to_wstring(level + 1);
 }
 
 // ---- In-level menu ----
@@ -46,6 +56,16 @@ HUDLevelName::HUDLevelName(const TDMap& map)
     LocalStrings& strings = LocalStrings::instance();
     title = strings.get(episodeNameKey(map.episode, static_cast<int>(map.mode)));
     subtitle = withNumber(strings.get(L"level_d"), map.level + 1, L" ");
+    const std::wstring key = levelHintKey(map.episode, map.level, td::modeIndex(map.mode));
+    if (strings.has(key))
+    {
+        hint = strings.get(key);
+        return;
+    }
+    // Asking the table would put its placeholder on screen: the banner goes without a hint.
+    static std::set<std::wstring> logged;
+    if (logged.insert(key).second)
+        CV_LOG_ERROR(L"no level hint '%s' in the strings table: the level banner shows none\n", key);
 }
 
 void HUDLevelName::update(float dt)
@@ -73,17 +93,49 @@ float HUDLevelName::opacity() const
     return std::clamp(2.0f * timer, 0.0f, 1.0f);
 }
 
+namespace {
+
+/// The hint is written in the level number's outlined face, a little smaller than the number.
+render::Font* hintFont() { return ShellResources::font(L"main_42_3"); }
+constexpr float kHintTextScale = 0.75f;
+
+} // namespace
+
+float HUDLevelName::hintScale() const
+{
+    const float h = measureText(hintFont(), hint, kHintWrapWidth / kHintTextScale).second * kHintTextScale;
+    return h > kHintMaxHeight ? kHintTextScale * kHintMaxHeight / h : kHintTextScale;
+}
+
+float HUDLevelName::hintHeight() const
+{
+    return measureText(hintFont(), hint, kHintWrapWidth / kHintTextScale).second * hintScale();
+}
+
+base::ImageRect HUDLevelName::band() const
+{
+    const float h = hintHeight();
+    const float extra = h > 0.0f ? h + 12.0f : 0.0f;
+    return {centreX - 683.0f, centreY - 70.0f - extra / 2.0f, 1366.0f, 140.0f + extra};
+}
+
 void HUDLevelName::draw(render::Graphics& g)
 {
     const float a = opacity();
     if (a <= 0.0f)
         return;
-    // A soft dark band keeps the name readable over any map.
-    g.SetColor(0.05f, 0.04f, 0.03f, 0.45f * a);
-    g.FillRect({centreX - 683.0f, centreY - 70.0f, 1366.0f, 140.0f});
+    // A soft dark band keeps the texts readable over any map. The hint, under the level's number,
+    // wraps and if need be shrinks to two lines; the band grows under it and stays centred.
+    const base::ImageRect r = band();
+    g.SetColor(0.05f, 0.04f, 0.03f, 0.55f * a);
+    g.FillRect({r.x, r.y, r.width, r.height});
     g.SetColor(1, 1, 1, a);
-    drawTextCentred(g, ShellResources::font(L"main_80"), title, centreX, centreY - 25.0f);
-    drawTextCentred(g, ShellResources::font(L"main_42_3"), subtitle, centreX, centreY + 25.0f);
+    drawTextCentred(g, ShellResources::font(L"main_80"), title, centreX, r.y + 45.0f);
+    drawTextCentred(g, ShellResources::font(L"main_42_3"), subtitle, centreX, r.y + 95.0f);
+    const float h = hintHeight();
+    if (h > 0.0f)
+        drawTextBlock(g, hintFont(), hint, centreX, r.y + 126.0f + h / 2.0f, kHintWrapWidth / kHintTextScale,
+                      hintScale(), Color4(1.0f, 0.93f, 0.78f, a), true);
     g.SetColor(1, 1, 1, 1);
 }
 

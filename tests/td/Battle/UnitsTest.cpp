@@ -277,3 +277,41 @@ TEST(Units, BadWaveDataDoesNotStopTheLevel)
         EXPECT_EQ(map.lives, 25.0f);
     }
 }
+
+TEST(Units, TheKillRewardRisesFromAboveTheHealthBarNotOnTheBody)
+{
+    TDMap map;
+    start(map, unitsSheet(unitRow(1, {{"cost", "5"}})), "<u id='1' upgrade='1'/>");
+    ASSERT_EQ(map.units.size(), 1u);
+    TDUnit& unit = *map.units[0];
+    unit.takeDamage(map, 1000.0f);
+    // The unit dies on its next update and lies still from then on.
+    const FloatingText* reward = nullptr;
+    for (int frame = 0; frame < 10 && !reward; ++frame)
+    {
+        map.update(0.01f);
+        for (const FloatingText& t : map.floatingTexts)
+            if (t.kind == FloatingText::Money)
+                reward = &t;
+    }
+    const float feetX = unit.x;
+    const float feetY = unit.y;
+    ASSERT_NE(reward, nullptr);
+    EXPECT_EQ(reward->text, L"+ 5");
+    EXPECT_FLOAT_EQ(reward->x, feetX);
+    // The health bar is drawn 64 units over the feet and the coin is 26 high: the coin starts
+    // wholly above the bar and only rises from there, so the falling body stays in view.
+    constexpr float kHealthBarTop = 64.0f;
+    constexpr float kCoinHalf = 13.0f;
+    EXPECT_LT(reward->y + kCoinHalf, feetY - kHealthBarTop);
+    const float startY = reward->y;
+    frames(map, 0.5f);
+    for (const FloatingText& t : map.floatingTexts)
+    {
+        if (t.kind == FloatingText::Money)
+        {
+            EXPECT_LT(t.y, startY);
+        }
+    }
+    EXPECT_EQ(map.purse.killMoney, 5);
+}

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -260,3 +261,63 @@ TEST(ContextMenu, APressHoldsItsItemThroughTheFadeUntilTheRelease)
 }
 
 } // namespace
+
+TEST(ContextMenu, RingsNearTheBottomRightCornerKeepOffTheSpeedPanel)
+{
+    struct Case
+    {
+        const char* what;
+        float x, y;
+        TDContextMenu::Kind kind;
+        std::vector<int> rows; // tower family rows; empty: plain items
+        int plainItems;
+    } cases[] = {
+        {"build spot at the right edge over the panel", 915, 626, TDContextMenu::BuildMenu,
+         {40000, 30000, 20000, 10000}, 0},
+        {"tower at the right edge, three items", 950, 640, TDContextMenu::TowerMenu, {}, 3},
+        {"free-standing ring over the panel", 800, 620, TDContextMenu::BuildMenu, {40000, 30000, 20000, 10000}, 0},
+        {"bottom edge beside the panel", 700, 700, TDContextMenu::TowerMenu, {}, 3},
+        {"free-standing tower ring, three items", 860, 600, TDContextMenu::TowerMenu, {}, 3},
+    };
+    const base::ImageRect& panel = TDContextMenu::kSpeedPanel;
+    const float r = TDContextMenu::kHitRadius;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TDContextMenu m(c.kind, c.x, c.y);
+        for (int row : c.rows)
+            m.items.push_back(item(row, row));
+        for (int i = 0; i < c.plainItems; ++i)
+            m.items.push_back(item(i + 1));
+        m.update(0.25f);
+        m.layout();
+        std::vector<std::pair<float, float>> centres;
+        for (const TDContextMenuItem& i : m.items)
+        {
+            float cx = 0, cy = 0;
+            m.itemCentre(i, false, cx, cy);
+            centres.emplace_back(cx, cy);
+            // Clear of the panel with the ability icons under the item, and wholly on the screen.
+            const float dx = std::max({panel.x - cx, 0.0f, cx - panel.x - panel.width});
+            const float dy = std::max({panel.y - cy, 0.0f, cy - panel.y - panel.height});
+            EXPECT_GE(std::hypot(dx, dy), TDContextMenu::kPanelClearance) << cx << "," << cy;
+            EXPECT_GE(cx, r);
+            EXPECT_LE(cx, 1024.0f - r);
+            EXPECT_GE(cy, r);
+            EXPECT_LE(cy, 768.0f - r);
+            // A press finds the item where it is drawn.
+            EXPECT_EQ(m.itemAt(cx, cy), i.id);
+        }
+        // Turned or narrowed, neighbours never overlap.
+        for (size_t a = 0; a < centres.size(); ++a)
+            for (size_t b = a + 1; b < centres.size(); ++b)
+                EXPECT_GE(std::hypot(centres[a].first - centres[b].first, centres[a].second - centres[b].second),
+                          2.0f * r - 0.5f);
+    }
+    // A ring away from the panel keeps its plain places.
+    TDContextMenu free(TDContextMenu::BuildMenu, 500, 400);
+    for (int row : {40000, 30000, 20000, 10000})
+        free.items.push_back(item(row, row));
+    free.layout();
+    EXPECT_FLOAT_EQ(free.items[1].angle, 0.0f); // the bottom place
+}
