@@ -237,10 +237,11 @@ void announceLevel(GameShell& shell)
 {
     TDMap& map = shell.map();
     const std::vector<int> ids = rules(shell).announcedIds(map.episode, map.level, map.mode);
-    if (!ids.empty() && ids.front() == -1)
-        return; // a level that opens everything announces nothing
+    // A level that opens everything has nothing new to announce; it still starts with its name and
+    // hint like every other level.
+    const bool opensEverything = !ids.empty() && ids.front() == -1;
     // Each tower and spell is announced once per profile: a restart or a replay goes straight on.
-    const std::vector<int> fresh = progress(shell).notAnnounced(ids);
+    const std::vector<int> fresh = opensEverything ? std::vector<int>{} : progress(shell).notAnnounced(ids);
     if (!fresh.empty())
     {
         auto window = std::make_unique<HUDUnlockMessage>(fresh);

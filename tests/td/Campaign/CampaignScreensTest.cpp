@@ -128,13 +128,15 @@ TEST_F(CampaignScreensTest, TheUnlockWindowNamesEachNewItemAndIsSkippedWithoutIc
     EXPECT_NE(shell->banner(), nullptr);
     EXPECT_TRUE(shell->map().idAvailable(10000));
 
-    // A list of -1 opens everything and shows nothing at all.
+    // A list of -1 opens everything: no window, and the level still starts with its name.
     shell->map().unlocks.parse("0;0;-1\n");
     shell->setBanner(nullptr);
     shell->startLevel();
     frame();
     EXPECT_EQ(state(), ScreenState::Battle);
-    EXPECT_EQ(shell->banner(), nullptr);
+    EXPECT_TRUE(shell->hud().stack().empty());
+    EXPECT_NE(shell->banner(), nullptr);
+    EXPECT_TRUE(shell->map().idAvailable(20000));
 
     // The first hardcore level announces its three ids one after another.
     shell->map().mode = td::GameMode::Hardcore;
