@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 namespace render {
 
@@ -92,36 +91,6 @@ GLuint attributeLocation(ElementSemantic semantic)
         return 3;
     default:
         return 4;
-    }
-}
-
-/// The lowest and highest of n indices of the given size (2 or 4 bytes).
-void indexRange(const std::uint8_t* indices, std::uint32_t n, std::uint32_t size, GLuint& low, GLuint& high)
-{
-    GLuint lo = ~GLuint(0);
-    GLuint hi = 0;
-    for (std::uint32_t i = 0; i < n; ++i)
-    {
-        GLuint v = 0;
-        if (size == 4)
-        {
-            std::uint32_t w = 0;
-            std::memcpy(&w, indices + std::size_t(i) * 4, 4);
-            v = w;
-        }
-        else
-        {
-            std::uint16_t w = 0;
-            std::memcpy(&w, indices + std::size_t(i) * 2, 2);
-            v = w;
-        }
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-    }
-    if (n != 0)
-    {
-        low = lo;
-        high = hi;
     }
 }
 
@@ -460,7 +429,6 @@ CVResultEnum RenderGL::SetVertexBuffer(VertexBufferImpl* buffer)
 
 CVResultEnum RenderGL::SetIndexBuffer(IndexBufferImpl* buffer)
 {
-    mIndexBuffer = buffer;
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer != nullptr ? static_cast<IndexBufferGL*>(buffer)->id() : 0);
     if (buffer != nullptr)
         mIndexSize = buffer->elementSize();
@@ -576,22 +544,11 @@ CVResultEnum RenderGL::DrawIndexedPrimitive(PrimitiveType type, std::uint32_t /*
     // Triangle lists go out in pieces of whole quads. llvmpipe cuts longer indexed draws at
     // arbitrary triangle counts, and a quad cut that way is drawn as two triangles that shade the
     // pixels along its diagonal twice; pieces of this size reach its rectangle path whole.
-    // The driver transforms every vertex of a draw's declared range, so each piece declares the
-    // range its own indices use, read from the buffer's copy in memory: with the whole draw's
-    // range every piece transformed all the draw's vertices again.
-    const std::uint8_t* indices = mIndexBuffer != nullptr ? mIndexBuffer->data() : nullptr;
-    const std::size_t indexBytes =
-        mIndexBuffer != nullptr ? std::size_t(mIndexBuffer->capacity()) * mIndexBuffer->elementSize() : 0;
     for (std::uint32_t done = 0; done < primitiveCount; done += kTrianglesPerIndexedPiece)
     {
         const std::uint32_t count = std::min(kTrianglesPerIndexedPiece, primitiveCount - done);
-        const std::uintptr_t at = offset + std::uintptr_t(done) * 3 * mIndexSize;
-        GLuint low = minVertexIndex;
-        GLuint high = last;
-        if (count < primitiveCount && indices != nullptr && at + std::uintptr_t(count) * 3 * mIndexSize <= indexBytes)
-            indexRange(indices + at, count * 3, mIndexSize, low, high);
-        glDrawRangeElements(GL_TRIANGLES, low, high, static_cast<GLsizei>(count * 3), indexType,
-                            reinterpret_cast<const void*>(at));
+        glDrawRangeElements(GL_TRIANGLES, minVertexIndex, last, static_cast<GLsizei>(count * 3), indexType,
+                            reinterpret_cast<const void*>(offset + std::uintptr_t(done) * 3 * mIndexSize));
     }
     return CV_OK;
 }

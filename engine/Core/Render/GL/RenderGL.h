@@ -116,7 +116,6 @@ private:
     unsigned mCurrentProgram = 0;
     std::uint32_t mFormatIndex = 0;
     VertexBufferImpl* mVertexBuffer = nullptr;
-    IndexBufferImpl* mIndexBuffer = nullptr;
     std::uint32_t mIndexSize = 2;
     TextureGL* mTarget = nullptr;
     int mTargetHeight = 0;
