@@ -23,12 +23,13 @@ constexpr int kKeptHeapBytes = 64 * 1024 * 1024;
 constexpr int kOwnMappingBytes = 32 * 1024 * 1024;
 
 /// A driver fills megabytes of command and state blocks for every frame and frees them when the
-/// frame is done; llvmpipe does so in 64 KiB blocks. When those blocks end up at the top of the
-/// heap, the allocator hands that memory back to the system after every frame and the next frame
-/// takes a page fault for every 4 KiB of it again (thousands a frame, milliseconds of kernel time
-/// on the drawing thread). The allocator is told to keep up to kKeptHeapBytes of free heap and to
-/// keep blocks below kOwnMappingBytes in the heap: its own dynamic thresholds end there too, but
-/// whether they get there depends on the order in which the program happened to allocate.
+/// frame is done (llvmpipe asks for 64 KiB at a time, several megabytes a frame in a busy battle).
+/// When those blocks end up at the top of the heap, the allocator hands that memory back to the
+/// system after every frame and the next frame takes a page fault for every 4 KiB of it again
+/// (thousands a frame, milliseconds of kernel time on the drawing thread). The allocator is told
+/// to keep up to kKeptHeapBytes of free heap and to keep blocks below kOwnMappingBytes in the
+/// heap: its own dynamic thresholds end there too, but whether they get there depends on the
+/// order in which the program happened to allocate.
 void keepFrameMemory()
 {
     mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
