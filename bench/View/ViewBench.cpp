@@ -2,11 +2,12 @@
 // health bars, 15 towers firing (a tower on every spot of a large level, and spots added between
 // them up to 15), their shots, the particle effects of shots and hits, the in-level panel over it,
 // recorded, replayed on the GL back end into a 1366 x 768 window and presented; every frame waits
-// for the device. Beside the wall time per frame it reports the processor time of the whole
-// process per frame (the renderer's own threads included: on a shared machine that is the figure
-// that holds), the fragments the device wrote per frame (blended and opaque) and the fill-rate
-// bound: those fragments divided by the fill rate measured the same way. Run it from the game
-// folder under an X server: bench/View/run-view-bench.sh <build dir>
+// for the device. Beside the wall time per frame it reports the processor time per frame of the
+// whole process (the renderer's own threads included: on a shared machine that is the figure that
+// holds) and of the main thread alone (the battle, the recording, the replay and the driver's work
+// on the calling thread), the fragments the device wrote per frame (blended and opaque) and the
+// fill-rate bound: those fragments divided by the fill rate measured the same way. Run it from the
+// game folder under an X server: bench/View/run-view-bench.sh <build dir>
 
 #include "Core/App/Random.h"
 #include "Core/File/FileManager.h"
@@ -34,6 +35,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 constexpr int kWidth = 1366;
@@ -41,6 +44,7 @@ constexpr int kHeight = 768;
 constexpr size_t kUnits = 100;
 constexpr size_t kTowers = 15;
 constexpr float kDt = 1.0f / 60.0f;
+constexpr int kWarmUpFrames = 10;
 
 /// Processor seconds of the whole process (every thread) so far.
 double processSeconds()
@@ -48,6 +52,28 @@ double processSeconds()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+/// Processor seconds of the calling thread so far.
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+/// The calling thread's use so far: its processor time in the kernel and the page faults it took.
+struct ThreadUse
+{
+    double systemSeconds = 0.0;
+    double pageFaults = 0.0;
+};
+
+ThreadUse threadUse()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return {double(u.ru_stime.tv_sec) + double(u.ru_stime.tv_usec) * 1e-6, double(u.ru_minflt + u.ru_majflt)};
 }
 
 /// Fill rates (fragments per processor second) BM_FillRate measured, for the busy battle's bound.
@@ -128,6 +154,63 @@ void placeTowers(TDMap& map)
     }
 }
 
+// One frame of the busy battle in three steps, kept out of line so that an instruction profile
+// can tell them apart. Only the timed frames go through busyFrame: profile those with
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*busyFrame*'
+//       bench_view --benchmark_filter=BM_BusyBattle/profile
+
+/// The battle's frame time: the map, the view's clips and the panel.
+[[gnu::noinline]] void stepBattle(TDMap& map, TDBattleView& view, HUDBattlePanel& panel)
+{
+    map.update(kDt);
+    map.screenState = ScreenState::Battle; // the crowd never ends the level
+    view.update(kDt);
+    panel.update(kDt);
+}
+
+/// Records the frame: the scene, the overlays, the panel and the effects, shifted to the window.
+[[gnu::noinline]] bool recordBattle(render::RenderGL& render, TDMap& map, TDBattleView& view, HUDBattlePanel& panel,
+                                    Transform3D& shift)
+{
+    if (!render.BeginFrame() || render.RecordBeginScene() != CV_OK)
+        return false;
+    {
+        render::Graphics g(render);
+        (void)g.Clear(render::ClearTarget, Color4(0, 0, 0, 1));
+        g.SetTransform(&shift);
+        view.pixelsDrawn = 0.0;
+        view.pixelsBlended = 0.0;
+        view.pixelsByKind = {};
+        view.drawScene(g, map);
+        view.drawMapOverlays(g, map);
+        panel.draw(g);
+        map.effects.draw(g);
+        g.SetTransform(nullptr);
+    }
+    (void)render.RecordEndScene();
+    (void)render.RecordPresent();
+    return true;
+}
+
+/// Replays what was recorded on the device and waits for it.
+[[gnu::noinline]] void replayFrame(render::RenderGL& render)
+{
+    (void)render.Playback();
+    render.Finish();
+}
+
+/// One whole frame, as the timed loop runs it.
+[[gnu::noinline]] bool busyFrame(render::RenderGL& render, TDMap& map, TDBattleView& view, HUDBattlePanel& panel,
+                                 Transform3D& shift, int frame)
+{
+    topUpUnits(map, frame);
+    stepBattle(map, view, panel);
+    if (!recordBattle(render, map, view, panel, shift))
+        return false;
+    replayFrame(render);
+    return true;
+}
+
 void BM_BusyBattle(benchmark::State& state)
 {
     const bool cut = state.range(0) != 0;
@@ -145,6 +228,10 @@ void BM_BusyBattle(benchmark::State& state)
     double effectsSum = 0.0;
     double drawCalls = 0.0;
     double process = 0.0;
+    double mainThread = 0.0;
+    double mainSystem = 0.0;
+    double mainFaults = 0.0;
+    double firstFrame = 0.0;
     {
         render::ParticleSystem& particles = render::ParticleSystem::instance();
         particles.SetEffectFolder(td::kEffectFolder);
@@ -185,44 +272,41 @@ void BM_BusyBattle(benchmark::State& state)
             map.update(kDt);
             map.screenState = ScreenState::Battle;
         }
+        Transform3D shift;
+        shift.Translate(171.0f, 0.0f, 0.0f);
+        // Drawn frames before the timing: the first ones compile the driver's shader variants and
+        // fill the view's caches, which a running game has long done. The first frame's cost is
+        // reported on its own.
+        const double firstStart = threadSeconds();
+        for (int i = 0; i < kWarmUpFrames; ++i)
+        {
+            topUpUnits(map, frame++);
+            stepBattle(map, view, panel);
+            if (!recordBattle(*s.render, map, view, panel, shift))
+            {
+                state.SkipWithError("frame failed");
+                return;
+            }
+            replayFrame(*s.render);
+            if (i == 0)
+                firstFrame = threadSeconds() - firstStart;
+        }
         const int shotsBefore = map.stats.shots;
         s.render->setFragmentCounting(true);
         (void)s.render->takeDrawCalls();
         const double processStart = processSeconds();
-        Transform3D shift;
-        shift.Translate(171.0f, 0.0f, 0.0f);
+        const double mainStart = threadSeconds();
+        const ThreadUse useStart = threadUse();
         for (auto _ : state)
         {
-            topUpUnits(map, frame++);
-            map.update(kDt);
-            map.screenState = ScreenState::Battle; // the crowd never ends the level
-            view.update(kDt);
-            panel.update(kDt);
-            if (!s.render->BeginFrame() || s.render->RecordBeginScene() != CV_OK)
+            if (!busyFrame(*s.render, map, view, panel, shift, frame++))
             {
                 state.SkipWithError("frame failed");
                 break;
             }
-            {
-                render::Graphics g(*s.render);
-                (void)g.Clear(render::ClearTarget, Color4(0, 0, 0, 1));
-                g.SetTransform(&shift);
-                view.pixelsDrawn = 0.0;
-                view.pixelsBlended = 0.0;
-                view.pixelsByKind = {};
-                view.drawScene(g, map);
-                view.drawMapOverlays(g, map);
-                panel.draw(g);
-                map.effects.draw(g);
-                g.SetTransform(nullptr);
-                pixels = view.pixelsDrawn;
-                blended = view.pixelsBlended;
-                byKind = view.pixelsByKind;
-            }
-            (void)s.render->RecordEndScene();
-            (void)s.render->RecordPresent();
-            (void)s.render->Playback();
-            s.render->Finish();
+            pixels = view.pixelsDrawn;
+            blended = view.pixelsBlended;
+            byKind = view.pixelsByKind;
             double opaque = 0.0;
             double blend = 0.0;
             s.render->takeFragmentCounts(opaque, blend);
@@ -231,6 +315,10 @@ void BM_BusyBattle(benchmark::State& state)
             effectsSum += double(map.effects.size());
             drawCalls += double(s.render->takeDrawCalls());
         }
+        mainThread = threadSeconds() - mainStart;
+        const ThreadUse useEnd = threadUse();
+        mainSystem = useEnd.systemSeconds - useStart.systemSeconds;
+        mainFaults = useEnd.pageFaults - useStart.pageFaults;
         process = processSeconds() - processStart;
         s.render->setFragmentCounting(false);
         shotsTimed = double(map.stats.shots - shotsBefore);
@@ -241,6 +329,10 @@ void BM_BusyBattle(benchmark::State& state)
         state.counters["effects"] = effectsSum / n;
         state.counters["draws"] = drawCalls / n;
         state.counters["cpu_ms"] = 1000.0 * process / n;
+        state.counters["main_cpu_ms"] = 1000.0 * mainThread / n;
+        state.counters["main_sys_ms"] = 1000.0 * mainSystem / n;
+        state.counters["main_faults"] = mainFaults / n;
+        state.counters["first_frame_ms"] = 1000.0 * firstFrame;
         state.counters["Mfrag_opaque"] = fragments[0] / n / 1e6;
         state.counters["Mfrag_blend"] = fragments[1] / n / 1e6;
         if (gFillRates.opaque > 0.0 && gFillRates.blended > 0.0)
@@ -321,6 +413,9 @@ void BM_FillRate(benchmark::State& state)
 BENCHMARK(BM_FillRate)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 // After the fill rate, which its bound divides by.
 BENCHMARK(BM_BusyBattle)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+// A fixed number of frames, for instruction profiles (a profiler slows the frames too much for a
+// timed run).
+BENCHMARK(BM_BusyBattle)->Name("BM_BusyBattle/profile")->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

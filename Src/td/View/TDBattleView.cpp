@@ -262,14 +262,11 @@ const std::vector<base::ImageRect>& TDBattleView::contentPieces(const render::Im
     int first = h;
     int last = -1;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (image.hitTest(x, y))
-            {
-                rowLeft[size_t(y)] = std::min(rowLeft[size_t(y)], x);
-                rowRight[size_t(y)] = std::max(rowRight[size_t(y)], x);
-                first = std::min(first, y);
-                last = std::max(last, y);
-            }
+        if (image.hitSpan(y, rowLeft[size_t(y)], rowRight[size_t(y)]))
+        {
+            first = std::min(first, y);
+            last = std::max(last, y);
+        }
     std::vector<base::ImageRect> pieces;
     if (last < 0)
         pieces.push_back({0.0f, 0.0f, float(w), float(h)}); // a faint picture keeps all of it

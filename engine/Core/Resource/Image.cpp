@@ -42,16 +42,45 @@ Texture* Image::texture() const
     return tex->deviceTexture();
 }
 
+void Image::maskOrigin(const Texture& device, int& ox, int& oy) const
+{
+    ox = oy = 0;
+    if (!mSubImage)
+        return;
+    ox = static_cast<int>(std::lround(mUOffset * float(device.width())));
+    oy = static_cast<int>(std::lround(mVOffset * float(device.height())));
+}
+
 bool Image::hitTest(int x, int y) const
 {
     const Texture* device = texture();
     if (!device || x < 0 || y < 0 || x >= mWidth || y >= mHeight)
         return false;
-    if (!mSubImage)
-        return device->HitTest(x, y);
-    const int ox = static_cast<int>(std::lround(mUOffset * float(device->width())));
-    const int oy = static_cast<int>(std::lround(mVOffset * float(device->height())));
+    int ox = 0;
+    int oy = 0;
+    maskOrigin(*device, ox, oy);
     return device->HitTest(ox + x, oy + y);
+}
+
+bool Image::hitSpan(int y, int& left, int& right) const
+{
+    const Texture* device = texture();
+    if (!device || y < 0 || y >= mHeight || mWidth <= 0)
+        return false;
+    int ox = 0;
+    int oy = 0;
+    maskOrigin(*device, ox, oy);
+    int first = 0;
+    while (first < mWidth && !device->HitTest(ox + first, oy + y))
+        ++first;
+    if (first == mWidth)
+        return false;
+    int last = mWidth - 1;
+    while (last > first && !device->HitTest(ox + last, oy + y))
+        --last;
+    left = first;
+    right = last;
+    return true;
 }
 
 } // namespace render

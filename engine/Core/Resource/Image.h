@@ -38,10 +38,17 @@ public:
     float vOffset() const { return mVOffset; }
     /// The alpha-mask bit at image pixel (x, y) (atlas layers test their region of the atlas).
     bool hitTest(int x, int y) const;
+    /// The first and the last column of image row y whose pixel hitTest takes; false (left and
+    /// right untouched) when the row has none. Scans from both ends, so a row costs the empty
+    /// columns at its sides instead of a test of every pixel.
+    bool hitSpan(int y, int& left, int& right) const;
 
     const resource::TextureHandle& resource() const { return mTexture; }
 
 private:
+    /// Where image pixel (0, 0) lies in the device texture.
+    void maskOrigin(const Texture& device, int& ox, int& oy) const;
+
     resource::TextureHandle mTexture;
     int mWidth = 0;
     int mHeight = 0;

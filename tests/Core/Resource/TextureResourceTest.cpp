@@ -167,6 +167,25 @@ TEST_F(TextureResourceTest, FolderLayersLoadTheirOwnFilesOrTheirAtlas)
     EXPECT_TRUE(red->hitTest(3, 3));
     EXPECT_FALSE(cyan->hitTest(3, 3)); // the transparent block of the atlas
     EXPECT_FALSE(red->hitTest(16, 3));
+    // A row's hit span is its first and last pixel that hitTest takes, for a whole texture and
+    // for atlas regions alike; rows outside the image have none.
+    for (const render::Image* image : {logo.get(), red.get(), cyan.get()})
+        for (int y = -1; y <= image->height(); ++y)
+        {
+            int first = -1;
+            int last = -1;
+            for (int x = 0; x < image->width(); ++x)
+                if (image->hitTest(x, y))
+                {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+            int left = -1;
+            int right = -1;
+            EXPECT_EQ(image->hitSpan(y, left, right), first >= 0) << "row " << y;
+            EXPECT_EQ(left, first) << "row " << y;
+            EXPECT_EQ(right, last) << "row " << y;
+        }
 
     // The atlas lives while one of its layers does.
     red.reset();

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -15,6 +16,25 @@
 namespace render {
 
 namespace {
+
+/// Heap the allocator keeps for the driver's per-frame memory (see keepFrameMemory).
+constexpr int kKeptHeapBytes = 64 * 1024 * 1024;
+/// Blocks from this size up get a mapping of their own (the allocator's own upper bound).
+constexpr int kOwnMappingBytes = 32 * 1024 * 1024;
+
+/// A driver fills megabytes of command and state blocks for every frame and frees them when the
+/// frame is done (llvmpipe asks for 64 KiB at a time, several megabytes a frame in a busy battle).
+/// When those blocks end up at the top of the heap, the allocator hands that memory back to the
+/// system after every frame and the next frame takes a page fault for every 4 KiB of it again
+/// (thousands a frame, milliseconds of kernel time on the drawing thread). The allocator is told
+/// to keep up to kKeptHeapBytes of free heap and to keep blocks below kOwnMappingBytes in the
+/// heap: its own dynamic thresholds end there too, but whether they get there depends on the
+/// order in which the program happened to allocate.
+void keepFrameMemory()
+{
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+    mallopt(M_TRIM_THRESHOLD, kKeptHeapBytes);
+}
 
 /// 170 quads (1020 indices): a piece that llvmpipe takes into its rectangle path whole.
 constexpr std::uint32_t kTrianglesPerIndexedPiece = 340;
@@ -114,6 +134,7 @@ CVResultEnum RenderGL::InitRender(void* window, const RenderInitParam& param)
         CV_LOG_ERROR(L"RenderGL: no window\n");
         return CV_FAIL;
     }
+    keepFrameMemory();
     mWindow = window;
     mWidth = param.clientWidth;
     mHeight = param.clientHeight;
