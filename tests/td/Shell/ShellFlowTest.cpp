@@ -5,6 +5,7 @@
 
 #include "Core/File/UserDataFileContainer.h"
 #include "Core/Input/KeyMap.h"
+#include "Core/Render/RenderNullFixture.h"
 #include "Support/TestPaths.h"
 #include "td/Battle/TDMap.h"
 #include "td/Menus/HUDMainMenu.h"
@@ -15,6 +16,8 @@
 #include "td/Shell/TDSplashScreens.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -351,6 +354,29 @@ TEST_F(ShellFlowTest, EscapeTakesTheWayBackInEveryState)
     frame();
     EXPECT_EQ(state(), ScreenState::MainMenu);
     EXPECT_NE(topAs<HUDMainMenu>(), nullptr);
+}
+
+TEST_F(ShellFlowTest, AQuestionIsDrawnOverTheLevelsName)
+{
+    /// A window that notes when it is drawn.
+    struct Noting : HUDWindow
+    {
+        Noting(std::vector<std::string>& order, std::string name) : order(order), name(std::move(name)) {}
+        void draw(render::Graphics&) override { order.push_back(name); }
+        std::vector<std::string>& order;
+        std::string name;
+    };
+    std::vector<std::string> order;
+    toBattle();
+    shell->setBanner(std::make_unique<Noting>(order, "banner"));
+    shell->setDialog(std::make_unique<Noting>(order, "question"));
+    render::RenderNull renderer;
+    render::RenderInitParam p;
+    p.clientWidth = 1024;
+    p.clientHeight = 768;
+    ASSERT_EQ(renderer.InitRender(nullptr, p), CV_OK);
+    rendertest::recordFrame(renderer, [&](render::Graphics& g) { shell->drawSlots(g); });
+    EXPECT_EQ(order, (std::vector<std::string>{"banner", "question"}));
 }
 
 TEST_F(ShellFlowTest, LosingTheFocusPausesARunningBattleOnly)
