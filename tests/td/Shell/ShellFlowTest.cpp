@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -354,6 +355,31 @@ TEST_F(ShellFlowTest, EscapeTakesTheWayBackInEveryState)
     frame();
     EXPECT_EQ(state(), ScreenState::MainMenu);
     EXPECT_NE(topAs<HUDMainMenu>(), nullptr);
+}
+
+TEST_F(ShellFlowTest, AMenuButtonThatOpensTheOptionsSpringsBack)
+{
+    int opened = 0;
+    shell->onOptions = [&] { ++opened; };
+    const std::pair<const char*, std::function<void()>> menus[] = {
+        {"main menu", [&] { toMainMenu(); }},
+        {"in-level menu", [&] { toBattle(); shell->keyPressed(input::KEY_ESCAPE); frame(); }},
+    };
+    for (const auto& [name, open] : menus)
+    {
+        SCOPED_TRACE(name);
+        open();
+        auto* menu = dynamic_cast<HUDMenuWindow*>(top());
+        ASSERT_NE(menu, nullptr);
+        HUDButtonOver* options = menu->findMenuButton(L"options");
+        ASSERT_NE(options, nullptr);
+        opened = 0;
+        clickButton(L"options");
+        frame();
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(top(), menu);
+        EXPECT_FALSE(options->pressed); // not left showing its pressed picture under the dialog
+    }
 }
 
 TEST_F(ShellFlowTest, AQuestionIsDrawnOverTheLevelsName)
