@@ -318,10 +318,11 @@ std::vector<const TDFrameEntry*> GameShell::shownShades() const
 
 void GameShell::drawSlots(render::Graphics& g)
 {
-    if (mDialog)
-        mDialog->draw(g);
+    // A question is read over the level's name, never under it.
     if (mBanner)
         mBanner->draw(g);
+    if (mDialog)
+        mDialog->draw(g);
 }
 
 // ---- Input ----

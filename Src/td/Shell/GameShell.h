@@ -94,7 +94,7 @@ public:
     void update(float dt);
     /// The battle, the panel and the window stack.
     void draw(render::Graphics& g);
-    /// The dialog slot, then the banner slot (above everything else).
+    /// The banner slot, then the dialog slot (above everything else, the banner too).
     void drawSlots(render::Graphics& g);
 
     // ---- Input, in logical coordinates ----

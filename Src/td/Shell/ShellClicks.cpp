@@ -102,9 +102,10 @@ bool GameShell::dispatchIngameMenu(const std::wstring& name)
     }
     if (name == L"options")
     {
+        // The menu stays under the dialog: its release lets the button spring back.
         if (onOptions)
             onOptions();
-        return true;
+        return false;
     }
     if (name == L"levels")
     {

@@ -5,6 +5,7 @@
 
 #include "Core/File/UserDataFileContainer.h"
 #include "Core/Input/KeyMap.h"
+#include "Core/Render/RenderNullFixture.h"
 #include "Support/TestPaths.h"
 #include "td/Battle/TDMap.h"
 #include "td/Menus/HUDMainMenu.h"
@@ -15,6 +16,9 @@
 #include "td/Shell/TDSplashScreens.h"
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -351,6 +355,54 @@ TEST_F(ShellFlowTest, EscapeTakesTheWayBackInEveryState)
     frame();
     EXPECT_EQ(state(), ScreenState::MainMenu);
     EXPECT_NE(topAs<HUDMainMenu>(), nullptr);
+}
+
+TEST_F(ShellFlowTest, AMenuButtonThatOpensTheOptionsSpringsBack)
+{
+    int opened = 0;
+    shell->onOptions = [&] { ++opened; };
+    const std::pair<const char*, std::function<void()>> menus[] = {
+        {"main menu", [&] { toMainMenu(); }},
+        {"in-level menu", [&] { toBattle(); shell->keyPressed(input::KEY_ESCAPE); frame(); }},
+    };
+    for (const auto& [name, open] : menus)
+    {
+        SCOPED_TRACE(name);
+        open();
+        auto* menu = dynamic_cast<HUDMenuWindow*>(top());
+        ASSERT_NE(menu, nullptr);
+        HUDButtonOver* options = menu->findMenuButton(L"options");
+        ASSERT_NE(options, nullptr);
+        opened = 0;
+        clickButton(L"options");
+        frame();
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(top(), menu);
+        EXPECT_FALSE(options->pressed); // not left showing its pressed picture under the dialog
+    }
+}
+
+TEST_F(ShellFlowTest, AQuestionIsDrawnOverTheLevelsName)
+{
+    /// A window that notes when it is drawn.
+    struct Noting : HUDWindow
+    {
+        Noting(std::vector<std::string>& order, std::string name) : order(order), name(std::move(name)) {}
+        void draw(render::Graphics&) override { order.push_back(name); }
+        std::vector<std::string>& order;
+        std::string name;
+    };
+    std::vector<std::string> order;
+    toBattle();
+    shell->setBanner(std::make_unique<Noting>(order, "banner"));
+    shell->setDialog(std::make_unique<Noting>(order, "question"));
+    render::RenderNull renderer;
+    render::RenderInitParam p;
+    p.clientWidth = 1024;
+    p.clientHeight = 768;
+    ASSERT_EQ(renderer.InitRender(nullptr, p), CV_OK);
+    rendertest::recordFrame(renderer, [&](render::Graphics& g) { shell->drawSlots(g); });
+    EXPECT_EQ(order, (std::vector<std::string>{"banner", "question"}));
 }
 
 TEST_F(ShellFlowTest, LosingTheFocusPausesARunningBattleOnly)
