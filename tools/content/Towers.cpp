@@ -903,6 +903,10 @@ void paintTower(cairo_t* cr, int family, int tier, double cx, double by, double 
             fillVertical(cr, by - 117 * s, by - 83 * s, tunic.lighter(0.25), tunic.darker(0.35));
             ellipse(cr, dx, by - 123 * s, 6.5 * s, 6.5 * s);
             fillVertical(cr, by - 130 * s, by - 116 * s, skinC.lighter(0.15), skinC.darker(0.2));
+            for (int sgn = -1; sgn <= 1; sgn += 2)
+                ellipse(cr, dx + sgn * 2.4 * s, by - 122 * s, 1.1 * s, 1.3 * s);
+            setColor(cr, pal("ink"));
+            cairo_fill(cr);
             // an iron cap
             cairo_arc(cr, dx, by - 124 * s, 7.2 * s, M_PI, 2 * M_PI);
             cairo_close_path(cr);
