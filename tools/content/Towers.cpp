@@ -730,6 +730,12 @@ void paintTower(cairo_t* cr, int family, int tier, double cx, double by, double 
     {
         Color orb = pal("grass_light");
         Color body = pal("stone_light").mix(pal("violet"), 0.2);
+        if (tier == 1)
+        {
+            // the first improvement already looks it: a blue-washed spire, a brighter orb
+            orb = pal("grass_light").mix(pal("glow"), 0.2);
+            body = pal("stone_light").mix(pal("royal"), 0.38);
+        }
         if (tier == 2)
         {
             orb = pal("leaf_light");
@@ -781,6 +787,23 @@ void paintTower(cairo_t* cr, int family, int tier, double cx, double by, double 
             // a plain stone cup holds the orb
             ellipse(cr, cx, topY - 2 * s, 12 * s, 5 * s);
             fillVertical(cr, topY - 7 * s, topY + 3 * s, pal("stone_light"), pal("stone"));
+        }
+        if (tier == 1)
+        {
+            // a gold band set with one orb-stone, and a glowing rune either side of the window
+            goldBand(cr, cx, by - 44 * s, 25 * s, s, 1, orb);
+            goldBand(cr, cx, by - 92 * s, 18 * s, s, 0, orb);
+            for (int sgn = -1; sgn <= 1; sgn += 2)
+            {
+                const double rx = cx + sgn * 13 * s, ry = by - 66 * s;
+                cairo_move_to(cr, rx, ry - 6 * s);
+                cairo_line_to(cr, rx + 3.5 * s, ry);
+                cairo_line_to(cr, rx, ry + 6 * s);
+                cairo_line_to(cr, rx - 3.5 * s, ry);
+                cairo_close_path(cr);
+                setColor(cr, orb.lighter(0.35), 0.65 + 0.25 * std::sin(phase * 2 * M_PI + sgn));
+                cairo_fill(cr);
+            }
         }
         if (tier >= 2)
         {
@@ -870,8 +893,24 @@ void paintTower(cairo_t* cr, int family, int tier, double cx, double by, double 
             // the bastion
             cylinder(cr, cx, by - 62 * s, by - 22 * s, 32 * s, 36 * s, pal("stone_light").darker(0.08), true);
             goldBand(cr, cx, by - 40 * s, 34 * s, s, 3, pal("crimson"));
-            // the great drum on the bastion's top, hooped in gold and laced with cords
+            // the great drum on the bastion's top, hooped in gold and laced with cords, and the
+            // drummer standing behind it
             const double beat = fire > 0 ? fire : 0.0;
+            const double lift = (1 - beat) * 12 * s;
+            const double dx = cx - 4 * s;
+            const Color tunic = pal("crimson").darker(0.15), skinC = pal("autumn").lighter(0.15);
+            roundRect(cr, dx - 11 * s, by - 117 * s, 22 * s, 34 * s, 6 * s);
+            fillVertical(cr, by - 117 * s, by - 83 * s, tunic.lighter(0.25), tunic.darker(0.35));
+            ellipse(cr, dx, by - 123 * s, 6.5 * s, 6.5 * s);
+            fillVertical(cr, by - 130 * s, by - 116 * s, skinC.lighter(0.15), skinC.darker(0.2));
+            for (int sgn = -1; sgn <= 1; sgn += 2)
+                ellipse(cr, dx + sgn * 2.4 * s, by - 122 * s, 1.1 * s, 1.3 * s);
+            setColor(cr, pal("ink"));
+            cairo_fill(cr);
+            // an iron cap
+            cairo_arc(cr, dx, by - 124 * s, 7.2 * s, M_PI, 2 * M_PI);
+            cairo_close_path(cr);
+            fillVertical(cr, by - 132 * s, by - 124 * s, pal("stone_light"), pal("stone").darker(0.2));
             cylinder(cr, cx - 4 * s, by - 88 * s, by - 62 * s, 24 * s, 24 * s, pal("ember").darker(0.25), false);
             setColor(cr, pal("parchment").darker(0.35), 0.9);
             cairo_set_line_width(cr, 1.4 * s);
@@ -901,12 +940,21 @@ void paintTower(cairo_t* cr, int family, int tier, double cx, double by, double 
                 cairo_set_line_width(cr, 1.6 * s);
                 cairo_stroke(cr);
             }
-            // two drumsticks, raised and brought down on the beat
+            // the drummer's arms, and the two drumsticks in his fists, raised and brought down on
+            // the beat
             for (int sgn = -1; sgn <= 1; sgn += 2)
             {
-                const double lift = (1 - beat) * 12 * s;
-                const double headX = cx - 4 * s + sgn * 9 * s, headY = by - 90 * s - lift;
-                cairo_move_to(cr, cx - 4 * s + sgn * 26 * s, by - 104 * s - lift * 0.6);
+                const double handX = dx + sgn * 26 * s, handY = by - 104 * s - lift * 0.6;
+                cairo_move_to(cr, dx + sgn * 8 * s, by - 112 * s);
+                cairo_line_to(cr, dx + sgn * 18 * s, by - 106 * s - lift * 0.2);
+                cairo_line_to(cr, handX, handY);
+                setColor(cr, tunic.darker(0.2));
+                cairo_set_line_width(cr, 5 * s);
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                cairo_stroke(cr);
+                const double headX = dx + sgn * 9 * s, headY = by - 90 * s - lift;
+                cairo_move_to(cr, handX, handY);
                 cairo_line_to(cr, headX, headY);
                 setColor(cr, pal("wood_dark"));
                 cairo_set_line_width(cr, 3 * s);
@@ -915,7 +963,11 @@ void paintTower(cairo_t* cr, int family, int tier, double cx, double by, double 
                 ellipse(cr, headX, headY, 3.2 * s, 3.2 * s);
                 setColor(cr, pal("bone"));
                 cairo_fill(cr);
+                ellipse(cr, handX, handY, 3.4 * s, 3.4 * s);
+                setColor(cr, skinC.darker(0.1));
+                cairo_fill(cr);
             }
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
             break;
         }
         if (tier == 0)

@@ -590,7 +590,9 @@ void biped(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, doubl
 /// raised before it; a skull buckle on its belt.
 void brute(cairo_t* cr, const UnitLook& u, double cx, double fy, double s, double ph, double special)
 {
-    const Color skin = u.body;
+    // the hide is pushed a little towards a ruddy, darker brown so the figure stands off every
+    // land's ground, the tan autumn ground included
+    const Color skin = u.body.mix(pal("crimson"), 0.22).darker(0.08);
     const Color cloth = u.accent;
     const Color leather = pal("wood_dark").mix(pal("wood"), 0.35);
     // a heavy rolling stomp: the body drops hard on each footfall and sways side to side
@@ -2073,19 +2075,20 @@ void paintUnitFrame(Surface& target, const UnitLook& u, double cx, double fy, Un
     Surface fig(target.width(), target.height());
     paintFigure(fig.cr(), u, cx, fy, pose, t);
     shadeFigure(fig, 1.2 + 2.2 * unitScale(u), lookSeed(u));
+    if (pose == UnitPose::Death && t < 0.3)
+    {
+        // the hit flash: the figure's own shape washed towards a warm white, before the ink line
+        // goes round it, so the flash keeps a dark rim and still reads on snow
+        cairo_t* fc = fig.cr();
+        cairo_set_operator(fc, CAIRO_OPERATOR_ATOP);
+        cairo_set_source_rgba(fc, 1, 0.9, 0.68, 0.65 * (1 - t / 0.3));
+        cairo_paint(fc);
+        cairo_set_operator(fc, CAIRO_OPERATOR_OVER);
+    }
     inkFigure(fig, pal("ink").darker(0.35), target.width() >= 160 ? 2.0 : 1.5, 0.4);
     cairo_t* cr = target.cr();
     if (!u.flies() && pose != UnitPose::Death)
         groundShadow(cr, cx, fy, 16 * s * (u.kind == "quad" ? 1.4 : u.size > 1.2 ? 1.15 : 1.0), 4.5 * s, 0.38);
-    if (pose == UnitPose::Death && t < 0.3)
-    {
-        // the hit flash: the figure's own shape washed towards white
-        cairo_t* fc = fig.cr();
-        cairo_set_operator(fc, CAIRO_OPERATOR_ATOP);
-        cairo_set_source_rgba(fc, 1, 0.96, 0.85, 0.65 * (1 - t / 0.3));
-        cairo_paint(fc);
-        cairo_set_operator(fc, CAIRO_OPERATOR_OVER);
-    }
     target.blit(fig, 0, 0, pose == UnitPose::Death ? 1.0 - t * 0.5 : 1.0);
     paintAfter(cr, u, cx, fy, pose, t);
 }
