@@ -11,6 +11,7 @@
 #include "td/Data/LocalStrings.h"
 #include "td/Hud/HUDLevelWindows.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,6 +124,11 @@ TEST_F(LevelBannerTest, EveryHintFitsTheScreenAndTheBand)
             banners.push_back(bannerOf(episode, level, td::GameMode::Normal));
         banners.push_back(bannerOf(episode, 0, td::GameMode::Hardcore));
     }
+    // A translation far longer than any hint now: wrapped, then shrunk to two lines' height.
+    LocalStrings::instance().parse("level_hint_10_10;Wraiths vanish, drummers hasten their kin, harpies fly "
+                                   "straight at the keep, sappers blow up beside your towers and hexers slow "
+                                   "them: build rangers and lookouts early and keep a cannon by every road.\n");
+    banners.push_back(bannerOf(9, 9, td::GameMode::Normal));
     for (const std::unique_ptr<HUDLevelName>& made : banners)
     {
         HUDLevelName& banner = *made;
@@ -130,7 +136,16 @@ TEST_F(LevelBannerTest, EveryHintFitsTheScreenAndTheBand)
         SCOPED_TRACE(trace);
         ASSERT_FALSE(banner.hint.empty());
         const BannerFrame f = drawShown(banner);
-        ASSERT_FALSE(hintGlyphs(f).empty());
+        const std::vector<rendertest::DrawnQuad> hint = hintGlyphs(f);
+        ASSERT_FALSE(hint.empty());
+        float hintTop = hint.front().cy;
+        float hintBottom = hint.front().cy;
+        for (const rendertest::DrawnQuad& q : hint)
+        {
+            hintTop = std::min(hintTop, q.cy - q.h / 2.0f);
+            hintBottom = std::max(hintBottom, q.cy + q.h / 2.0f);
+        }
+        EXPECT_LE(hintBottom - hintTop, HUDLevelName::kHintMaxHeight);
         const float bandTop = f.band.y;
         const float bandBottom = f.band.y + f.band.height;
         for (const rendertest::DrawnQuad& q : f.glyphs)
