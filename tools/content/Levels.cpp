@@ -576,7 +576,8 @@ std::vector<std::pair<double, double>> chooseRiver(const LevelGeometry& g, const
             const auto [x, y] = pts[k];
             if (x < -10 || x > 1034 || y < -10 || y > 770)
                 continue;
-            ++inside;
+            if (y > 40 && y < 690) // the battle's panels cover the top and bottom strips
+                ++inside;
             for (const auto& [sx, sy] : info.spots)
                 clearance = std::min(clearance, std::hypot(sx - x, (sy - y) * 1.2) - 72);
             for (const auto& [id, p] : g.points)

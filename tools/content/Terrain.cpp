@@ -89,7 +89,7 @@ MapCharacter mapCharacter(const std::string& pictureFolder)
         c.ruins = 1.5;
         c.iceCracks = true;
         c.landmark = 2;
-        c.light = light({0.3, 0.42, 0.75}, 0.3, {0.04, 0.06, 0.22}, 0.55, 0.7, 0.3);
+        c.light = light({0.25, 0.35, 0.7}, 0.38, {0.03, 0.05, 0.2}, 0.6, 0.7, 0.35);
         m["level_03_08"] = c;
         // 3-1 hardcore: the burning pass. Ash and cinders with a rag of snow, lava in the cracks.
         c = {};
