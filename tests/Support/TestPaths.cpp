@@ -1,7 +1,10 @@
 #include "Support/TestPaths.h"
 
 #include <atomic>
+#include <utility>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -30,5 +33,22 @@ std::filesystem::path makeTempDir(const char* tag)
     std::filesystem::create_directories(dir);
     return dir;
 }
+
+KeepFile::KeepFile(std::filesystem::path path) : mPath(std::move(path))
+{
+    std::ifstream in(mPath, std::ios::binary);
+    if (!in)
+        return;
+    mBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    mKept = true;
+}
+
+KeepFile::~KeepFile()
+{
+    if (mKept)
+        std::ofstream(mPath, std::ios::binary | std::ios::trunc) << mBytes;
+}
+
+std::filesystem::path gameStringsTable() { return gameDir() / "td" / "strings.csv"; }
 
 } // namespace testsupport

@@ -22,10 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -584,19 +581,8 @@ TEST_F(CampaignScreensTest, EachEpisodeShowsItsOwnMapAndOthersTheSharedOne)
     } cases[] = {{0, L"maps/episode_01"}, {1, L"maps/episode_02"}, {2, L"maps/episode_03"}, {episodes + 5, L"bg"}};
     // An episode past the last has no name: the strings table appends the missing key to the data
     // folder's file, which the other tests share, so the file is put back afterwards.
-    const std::filesystem::path table = testsupport::gameDir() / "td" / "strings.csv";
-    std::string bytes;
-    {
-        std::ifstream in(table, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    ASSERT_FALSE(bytes.empty());
-    struct Restore
-    {
-        const std::filesystem::path& path;
-        const std::string& bytes;
-        ~Restore() { std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes; }
-    } restore{table, bytes};
+    const testsupport::KeepFile strings(testsupport::gameStringsTable());
+    ASSERT_TRUE(strings.kept());
     for (const auto& c : cases)
     {
         shell->map().episode = c.episode;

@@ -6,6 +6,7 @@
 
 #include "Core/Render/Graphics.h"
 #include "Core/Render/RenderNullFixture.h"
+#include "Support/TestPaths.h"
 #include "td/Battle/TDMap.h"
 #include "td/Data/GameConstants.h"
 #include "td/Data/LocalStrings.h"
@@ -28,6 +29,10 @@ struct BannerFrame
 class LevelBannerTest : public DrawnShellFixture
 {
 public:
+    // Episodes past the last have no name, and the strings table appends a key it lacks to the
+    // shared data folder's file: put the file back after each case.
+    const testsupport::KeepFile strings{testsupport::gameStringsTable()};
+
     BannerFrame drawShown(HUDLevelName& banner)
     {
         banner.update(0.6f); // past the fade-in
