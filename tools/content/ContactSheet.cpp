@@ -1,6 +1,7 @@
 #include "ContactSheet.h"
 
 #include "Art.h"
+#include "Sprites.h"
 
 #include <algorithm>
 
@@ -11,27 +12,6 @@ namespace {
 constexpr int kPad = 8;       // ground round a row's cells
 constexpr int kSpacing = 4;   // between two cells
 constexpr int kGroupGap = 28; // between the groups of a row
-constexpr int kClearAlpha = 8;
-
-/// The painted box of s (alpha above kClearAlpha); x1 < 0 when nothing is painted.
-void paintedBox(const Surface& s, int& x0, int& y0, int& x1, int& y1)
-{
-    s.flush();
-    const uint32_t* px = s.pixels();
-    const int stride = s.stride();
-    x0 = s.width();
-    y0 = s.height();
-    x1 = y1 = -1;
-    for (int y = 0; y < s.height(); ++y)
-        for (int x = 0; x < s.width(); ++x)
-            if (static_cast<int>(px[y * stride + x] >> 24) > kClearAlpha)
-            {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
-            }
-}
 
 } // namespace
 

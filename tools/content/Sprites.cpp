@@ -375,15 +375,15 @@ void writeTurretGroup(LayeredFolder& f, const TowerArt& t, Sheet& sheet, int& in
 
 } // namespace
 
+/// Pixels at or below this alpha count as clear (the faintest glow edge).
+constexpr int kClearAlpha = 8;
+
+void paintedBox(const Surface& s, int& x0, int& y0, int& x1, int& y1) { boxAbove(s, kClearAlpha, x0, y0, x1, y1); }
+
 namespace {
 
 /// Every unit frame keeps this many clear pixels between its painted pixels and its edges.
 constexpr int kUnitFrameMargin = 3;
-/// Pixels at or below this alpha count as clear (the faintest glow edge).
-constexpr int kClearAlpha = 8;
-
-/// The box round the pixels of s above kClearAlpha; x1 < 0 when there are none.
-void paintedBox(const Surface& s, int& x0, int& y0, int& x1, int& y1) { boxAbove(s, kClearAlpha, x0, y0, x1, y1); }
 
 /// The frames of one look, framed so that every pose stays clear of the edges.
 struct UnitFrames

@@ -15,4 +15,8 @@ bool writeUiParts(const Output& out);
 bool writeEffectSets(const Output& out);
 bool writeSpellArt(const Output& out);
 
+/// The box round the painted pixels of s (alpha above the faintest glow edge); x1 < 0 when there
+/// are none.
+void paintedBox(const Surface& s, int& x0, int& y0, int& x1, int& y1);
+
 } // namespace gen
