@@ -43,6 +43,21 @@ struct Lettering
     double outlineWidth;
 };
 
+/// The lettering at the largest size, up to its own and not below 30, at which 'word' fits in
+/// 'room'.
+Lettering fittedTo(cairo_t* cr, const Lettering& l, const std::string& word, double room)
+{
+    cairo_save(cr);
+    useFace(cr, l.face, l.size);
+    double size = l.size;
+    while (trackedWidth(cr, word, l.tracking) > room && size > 30)
+        useFace(cr, l.face, --size);
+    cairo_restore(cr);
+    Lettering fitted = l;
+    fitted.size = size;
+    return fitted;
+}
+
 /// A word in metal: a drop shadow, a dark outline, a fill running from 'top' to 'bottom', and a
 /// bright line along the upper half of the letters. Returns its width.
 double wordmark(cairo_t* cr, const std::string& word, double x, double baseline, const Lettering& l)
@@ -296,16 +311,9 @@ Surface paintStudioLogo()
     cairo_restore(cr);
     // the lettering: the name in gold capitals, "GAMES" between rules under it
     const Lettering name{Face::SerifBold, 84, 6, pal("glow").lighter(0.3), pal("gold").darker(0.25), pal("ink").darker(0.4), 3.5};
-    cairo_save(cr);
-    useFace(cr, name.face, name.size);
-    const double room = kLogoWidth - (ex + r + 30) - 24;
-    double size = name.size;
-    while (trackedWidth(cr, "BRACKWEN", name.tracking) > room && size > 30)
-        useFace(cr, name.face, --size);
-    cairo_restore(cr);
-    Lettering fitted = name;
-    fitted.size = size;
     const double tx = ex + r + 30;
+    const Lettering fitted = fittedTo(cr, name, "BRACKWEN", kLogoWidth - tx - 24);
+    const double size = fitted.size;
     const double w = wordmark(cr, "BRACKWEN", tx, ey + size * 0.2, fitted);
     tagline(cr, "GAMES", tx + w / 2, ey + size * 0.2 + 48, 24, 9, pal("parchment"), w * 0.22);
     return s;
@@ -410,16 +418,9 @@ Surface paintEngineLogo()
     cairo_restore(cr);
     // the lettering: the name in steel capitals, "ENGINE" in teal between rules
     const Lettering name{Face::SansBold, 80, 10, pal("stone_light").lighter(0.75), pal("stone").darker(0.1), pal("night").darker(0.4), 3};
-    cairo_save(cr);
-    useFace(cr, name.face, name.size);
-    const double room = kLogoWidth - (ex + r + 28) - 24;
-    double size = name.size;
-    while (trackedWidth(cr, "CORVANE", name.tracking) > room && size > 30)
-        useFace(cr, name.face, --size);
-    cairo_restore(cr);
-    Lettering fitted = name;
-    fitted.size = size;
     const double tx = ex + r + 28;
+    const Lettering fitted = fittedTo(cr, name, "CORVANE", kLogoWidth - tx - 24);
+    const double size = fitted.size;
     const double w = wordmark(cr, "CORVANE", tx, ey + size * 0.2, fitted);
     tagline(cr, "ENGINE", tx + w / 2, ey + size * 0.2 + 46, 24, 10, pal("teal").lighter(0.45), w * 0.2);
     return s;
