@@ -37,13 +37,16 @@ if(TD_USE_GOLD)
 endif()
 
 # Adds a GoogleTest executable that links the given libraries and registers its tests with ctest.
-# Usage: corvane_add_test(NAME test_x SOURCES a.cpp b.cpp LIBS corvane_file [LABELS gl ...] [ENV K=V ...])
+# Usage: corvane_add_test(NAME test_x SOURCES a.cpp b.cpp LIBS corvane_file [LABELS gl ...] [ENV K=V ...]
+#                         [LOCKS name ...])
+# LOCKS names shared things the suite's tests change and put back (a file of the generated data
+# folder): ctest never runs two tests holding the same lock at once.
 # The label "slow" marks suites that take long (whole game runs, whole data folder checks, and
 # the same under the sanitizers): `ctest -j` starts them first, so that none is left running alone
 # at the end, and `ctest -LE slow` leaves them out of a quick run. `./build.sh test` runs them all.
 include(GoogleTest)
 function(corvane_add_test)
-    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS;ENV;LOCKS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} corvane_test_support GTest::gtest GTest::gmock GTest::gtest_main corvane_options)
     set(env
@@ -58,17 +61,23 @@ function(corvane_add_test)
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         TEST_LIST ${T_NAME}_TESTS
         DISCOVERY_TIMEOUT 60)
-    # Labels are a list, which gtest_discover_tests' PROPERTIES would split: a file read by ctest
-    # after the discovered tests sets them on every test of the suite.
+    # Labels and locks are lists, which gtest_discover_tests' PROPERTIES would split: a file read by
+    # ctest after the discovered tests sets them on every test of the suite.
+    set(props "")
     if(T_LABELS)
-        set(cost "")
+        string(APPEND props " LABELS \"${T_LABELS}\"")
         if("slow" IN_LIST T_LABELS)
-            set(cost "COST 1000")
+            string(APPEND props " COST 1000")
         endif()
+    endif()
+    if(T_LOCKS)
+        string(APPEND props " RESOURCE_LOCK \"${T_LOCKS}\"")
+    endif()
+    if(props)
         set(props_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_labels.cmake)
         file(WRITE ${props_file}
             "if(${T_NAME}_TESTS)\n"
-            "    set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES LABELS \"${T_LABELS}\" ${cost})\n"
+            "    set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES${props})\n"
             "endif()\n")
         set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props_file})
     endif()
